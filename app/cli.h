@@ -1,0 +1,26 @@
+#pragma once
+// The command line of bridgeworks.
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace bw {
+
+struct LaunchOptions {
+  EngineOptions engine;
+  std::string scene;          // number or name; empty: scene 0
+  long long frames = -1;      // stop after this many frames (-1: run on)
+  double dt = 1.0 / 60.0;     // headless frame step
+  std::string script;         // scripted session file
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv. On a bad flag returns false with `error` set.
+bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
+std::string UsageText();
+// $XDG_DATA_HOME/bridgeworks, or ~/.local/share/bridgeworks.
+std::string DefaultDataDir();
+
+}  // namespace bw

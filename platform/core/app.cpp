@@ -1,0 +1,102 @@
+#include "platform/core/app.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+extern char** environ;
+
+namespace bw {
+
+bool IsOpenableUrl(std::string_view url) {
+  auto startsWith = [&](std::string_view p) {
+    if (url.size() < p.size()) return false;
+    for (size_t i = 0; i < p.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+    return true;
+  };
+  std::string_view rest;
+  if (startsWith("https://")) rest = url.substr(8);
+  else if (startsWith("http://")) rest = url.substr(7);
+  else return false;
+  if (rest.empty() || rest[0] == '/' || rest[0] == '-') return false;
+  // Printable ASCII only: no spaces or control characters that a browser
+  // or opener could read as something else.
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+  return true;
+}
+
+void App::Quit() { Engine::Get().RequestQuit(); }
+bool App::quitRequested() { return Engine::Get().quitRequested(); }
+
+bool App::OpenURL(std::string_view url) {
+  if (!IsOpenableUrl(url)) {
+    Log::Error("refused to open link: " + std::string(url));
+    return false;
+  }
+  const std::string link(url);
+  if (App::isHeadless()) {
+    Log::Debug("OpenURL: " + link);
+    return true;
+  }
+  // The link is handed over as one argument to the desktop's opener; no
+  // shell sees it. The opener is reaped in the background by a double fork.
+  pid_t child = fork();
+  if (child == 0) {
+    pid_t opener = 0;
+    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(link.c_str()), nullptr};
+    int rc = posix_spawnp(&opener, "xdg-open", nullptr, nullptr, argv, environ);
+    _exit(rc == 0 ? 0 : 127);
+  }
+  if (child < 0) {
+    Log::Error("cannot open link: " + link);
+    return false;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    Log::Error("no program to open links (xdg-open) for: " + link);
+    return false;
+  }
+  Log::Debug("OpenURL: " + link);
+  return true;
+}
+
+void App::setTargetFrameRate(int fps) { Engine::Get().targetFrameRate = fps; }
+int App::targetFrameRate() { return Engine::Get().targetFrameRate; }
+bool App::isHeadless() { return Engine::Get().options().headless; }
+bool App::isPaused() { return Engine::Get().paused(); }
+const std::string& App::dataDir() { return Engine::Get().options().dataDir; }
+const std::string& App::contentDir() { return Engine::Get().options().contentDir; }
+std::string App::ContentPath(std::string_view relative) {
+  return Engine::Get().options().contentDir + "/" + std::string(relative);
+}
+
+// ---- Time -------------------------------------------------------------------
+
+float Time::time() { return static_cast<float>(Engine::Get().gameTime()); }
+float Time::deltaTime() { return Engine::Get().deltaTime(); }
+float Time::unscaledTime() { return static_cast<float>(Engine::Get().realTime()); }
+float Time::unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime(); }
+float Time::timeSinceLevelLoad() {
+  const Engine& e = Engine::Get();
+  return static_cast<float>(e.gameTime() - e.sceneLoadTime());
+}
+float Time::timeScale() { return Engine::Get().timeScale(); }
+void Time::setTimeScale(float scale) { Engine::Get().setTimeScale(scale); }
+uint64_t Time::frameCount() { return Engine::Get().frameCount(); }
+
+namespace detail {
+double GameClock() { return Engine::Get().gameTime(); }
+double RealClock() { return Engine::Get().realTime(); }
+uint64_t FrameClock() { return Engine::Get().frameCount(); }
+}  // namespace detail
+
+}  // namespace bw

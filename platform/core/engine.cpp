@@ -1,0 +1,666 @@
+#include "platform/core/engine.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_file.h"
+#include "platform/core/time.h"
+
+namespace bw {
+namespace {
+
+Engine* gCurrent = nullptr;
+constexpr double kWaitEpsilon = 1e-6;   // clock sums drift by far less than a frame
+constexpr float kMaxDeltaTime = 1.0f / 3.0f;  // a stall never asks for more fixed steps than this
+
+std::vector<SubsystemFactory>& Factories() {
+  static std::vector<SubsystemFactory> factories;
+  return factories;
+}
+
+bool MakeDirs(const std::string& path) {
+  if (path.empty()) return false;
+  std::string partial;
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = path.find('/', pos + 1);
+    partial = path.substr(0, pos);
+    if (partial.empty()) continue;
+    if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RegisterSubsystem(SubsystemFactory factory) { Factories().push_back(std::move(factory)); }
+
+// ---- background loads ----------------------------------------------------------
+
+struct Engine::AsyncLoad {
+  std::shared_ptr<AsyncOperation> op;
+  std::string file;
+  std::thread worker;
+  std::atomic<bool> parsed{false};
+  nlohmann::json doc;
+  std::string parseError;
+  std::vector<std::unique_ptr<GameObject>> roots;
+  bool built = false;
+
+  void Parse() {
+    std::string text;
+    if (!ReadTextFile(file, text)) {
+      parseError = file + ": cannot be read";
+    } else {
+      doc = nlohmann::json::parse(text, nullptr, false);
+      if (doc.is_discarded()) parseError = file + ": not valid JSON";
+    }
+    parsed = true;
+  }
+  ~AsyncLoad() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+// ---- construction -----------------------------------------------------------------
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  if (gCurrent) Log::Error("a second engine was created while one was live");
+  gCurrent = this;
+  Log::SetEcho(options_.echoLog);
+  if (!options_.dataDir.empty()) {
+    if (!MakeDirs(options_.dataDir)) Log::Error("cannot create the data folder " + options_.dataDir);
+    Log::OpenFiles(options_.dataDir);
+    prefs_.Open(options_.dataDir + "/settings.json");
+  }
+  Random::Seed(options_.seed);
+  std::vector<SubsystemFactory> factories = Factories();
+  std::stable_sort(factories.begin(), factories.end(),
+                   [](const SubsystemFactory& a, const SubsystemFactory& b) { return a.order < b.order; });
+  for (const SubsystemFactory& f : factories) subsystems_.push_back(f.make(*this));
+}
+
+Engine::~Engine() {
+  Shutdown();
+  subsystems_.clear();
+  Log::CloseFiles();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine& Engine::Get() { return *gCurrent; }
+Engine* Engine::Current() { return gCurrent; }
+
+bool Engine::LoadProject() {
+  const std::string file = options_.contentDir + "/project.json";
+  std::string text;
+  if (!ReadTextFile(file, text)) {
+    Log::Error(file + ": cannot be read");
+    return false;
+  }
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Error(file + ": not a valid JSON object");
+    return false;
+  }
+  buildList_.clear();
+  layers_.clear();
+  const nlohmann::json& build = doc.value("build", nlohmann::json::array());
+  for (const auto& s : build) {
+    if (!s.is_string()) {
+      Log::Error(file + ": build: every entry must be a scene name");
+      return false;
+    }
+    buildList_.push_back(s.get<std::string>());
+  }
+  if (buildList_.empty()) {
+    Log::Error(file + ": build: the list of scenes is empty");
+    return false;
+  }
+  const nlohmann::json& layers = doc.value("layers", nlohmann::json::array({"Default"}));
+  for (const auto& l : layers) {
+    if (!l.is_string() || layers_.size() >= 32) {
+      Log::Error(file + ": layers: at most 32 names");
+      return false;
+    }
+    layers_.push_back(l.get<std::string>());
+  }
+  return true;
+}
+
+int Engine::LayerFromName(std::string_view name) const {
+  for (size_t i = 0; i < layers_.size(); ++i)
+    if (layers_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& Engine::activeSceneName() const {
+  static const std::string none;
+  return activeScene_ >= 0 && activeScene_ < static_cast<int>(buildList_.size())
+             ? buildList_[static_cast<size_t>(activeScene_)]
+             : none;
+}
+
+// ---- objects --------------------------------------------------------------------------
+
+GameObject* Engine::NewObject(std::string name, GameObject* parent) {
+  std::unique_ptr<GameObject> o(new GameObject(std::move(name)));
+  return AttachTree(std::move(o), parent);
+}
+
+GameObject* Engine::AttachTree(std::unique_ptr<GameObject> tree, GameObject* parent) {
+  GameObject* o = tree.get();
+  struct Mark {
+    static void Set(GameObject* g, bool attached) {
+      g->attached_ = attached;
+      for (auto& c : g->children_) Set(c.get(), attached);
+    }
+  };
+  const bool attached = parent ? parent->attached_ : true;
+  Mark::Set(o, attached);
+  o->parent_ = parent;
+  o->MarkDirty();
+  if (parent) parent->children_.push_back(std::move(tree));
+  else roots_.push_back(std::move(tree));
+  if (attached) o->RefreshActive(parent ? parent->activeInHierarchy_ : true);
+  return o;
+}
+
+void Engine::Reparent(GameObject* o, GameObject* newParent, int index) {
+  auto& from = o->parent_ ? o->parent_->children_ : roots_;
+  auto it = std::find_if(from.begin(), from.end(), [o](const auto& p) { return p.get() == o; });
+  if (it == from.end()) return;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  from.erase(it);
+  auto& to = newParent ? newParent->children_ : roots_;
+  const size_t at = index < 0 || index > static_cast<int>(to.size()) ? to.size() : static_cast<size_t>(index);
+  to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
+  if (o->parent_ != newParent) {
+    o->parent_ = newParent;
+    if (newParent) o->carried_ = false;  // only roots are carried
+    o->MarkDirty();
+    o->RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
+  }
+}
+
+void Engine::MarkCarried(GameObject* o) {
+  if (o->parent_) {
+    Log::Error("only root objects can be carried across scene loads: " + o->path());
+    return;
+  }
+  o->carried_ = true;
+}
+
+void Engine::QueueDestroy(GameObject* o) {
+  if (o->destroyPending_) return;
+  o->destroyPending_ = true;
+  destroyObjects_.push_back({o, o->life_});
+}
+
+void Engine::QueueDestroy(Component* c) {
+  if (c->destroyPending_) return;
+  c->destroyPending_ = true;
+  destroyComponents_.push_back({c, c->life_});
+}
+
+// ---- lifecycle ------------------------------------------------------------------------
+
+void Engine::OnObjectActivated(GameObject* o) {
+  // Index loop: Awake may add components to this very object.
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    if (!o->activeInHierarchy_) return;
+    Component* c = o->components_[i].get();
+    if (c->destroyPending_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+      if (!o->activeInHierarchy_) return;
+    }
+    if (c->enabled_ && !c->live_ && !c->destroyPending_) ComponentBecameLive(c);
+  }
+}
+
+void Engine::OnObjectDeactivated(GameObject* o) {
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c->routines_ > 0) StopRoutinesOf(c);
+    if (c->live_) ComponentLeftLive(c);
+    if (o->activeInHierarchy_) return;  // reactivated from OnDisable
+  }
+}
+
+void Engine::ComponentBecameLive(Component* c) {
+  c->live_ = true;
+  const unsigned hooks = c->type().hooks;
+  if (!c->started_) {
+    if (hooks & kHookStart) starts_.Add(c);
+    else c->started_ = true;
+  }
+  if (hooks & kHookUpdate) updates_.Add(c);
+  if (hooks & kHookFixedUpdate) fixedUpdates_.Add(c);
+  if (hooks & kHookLateUpdate) lateUpdates_.Add(c);
+  c->OnEnable();
+}
+
+void Engine::ComponentLeftLive(Component* c) {
+  c->live_ = false;
+  starts_.Remove(c);
+  updates_.Remove(c);
+  fixedUpdates_.Remove(c);
+  lateUpdates_.Remove(c);
+  c->OnDisable();
+}
+
+void Engine::FrameList::Add(Component* c) {
+  if (c->slot_[which] >= 0) return;
+  c->slot_[which] = static_cast<int>(items.size());
+  items.push_back(c);
+}
+
+void Engine::FrameList::Remove(Component* c) {
+  const int slot = c->slot_[which];
+  if (slot < 0) return;
+  items[static_cast<size_t>(slot)] = nullptr;
+  c->slot_[which] = -1;
+  holes = true;
+}
+
+void Engine::FrameList::Compact() {
+  if (!holes) return;
+  size_t out = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
+    if (!c) continue;
+    c->slot_[which] = static_cast<int>(out);
+    items[out++] = c;
+  }
+  items.resize(out);
+  holes = false;
+}
+
+// ---- the frame ---------------------------------------------------------------------------
+
+void Engine::Frame(double realDt) {
+  if (shutDown_) return;
+  ++frameCount_;
+  unscaledDeltaTime_ = static_cast<float>(realDt);
+  realTime_ += realDt;
+  deltaTime_ = std::min(static_cast<float>(realDt), kMaxDeltaTime) * timeScale_;
+  gameTime_ += deltaTime_;
+
+  for (auto& s : subsystems_) s->BeginFrame();
+  StepFixed();
+  RunStarts();
+  RunUpdates(updates_, &Component::Update);
+  RunRoutines();
+  RunUpdates(lateUpdates_, &Component::LateUpdate);
+
+  ProcessDestroys();
+  AdvanceAsync();
+  ProcessSceneSwitch();
+  ProcessDestroys();  // what the new scene's Awake asked to remove (duplicates)
+  prefs_.Flush();
+  for (auto& s : subsystems_) s->EndFrame();
+  for (auto& s : subsystems_) s->Render();
+}
+
+void Engine::StepFixed() {
+  const float frameDelta = deltaTime_;
+  while (fixedTime_ + Time::kFixedDeltaTime <= gameTime_ + kWaitEpsilon) {
+    fixedTime_ += Time::kFixedDeltaTime;
+    deltaTime_ = Time::kFixedDeltaTime;
+    inFixedStep_ = true;
+    RunUpdates(fixedUpdates_, &Component::FixedUpdate);
+    for (auto& s : subsystems_) s->PhysicsStep(Time::kFixedDeltaTime);
+    inFixedStep_ = false;
+  }
+  deltaTime_ = frameDelta;
+}
+
+void Engine::RunStarts() {
+  const size_t n = starts_.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = starts_.items[i];
+    if (!c) continue;
+    starts_.Remove(c);
+    c->started_ = true;
+    c->Start();
+  }
+  starts_.Compact();
+}
+
+void Engine::RunUpdates(FrameList& list, void (Component::*hook)()) {
+  // Components made live during the pass wait for the next frame.
+  const size_t n = list.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.items[i];
+    if (c && c->started_) (c->*hook)();
+  }
+  list.Compact();
+}
+
+// ---- routines -------------------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return {};
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(routines_.size());
+    routines_.push_back({});
+    routines_.back().generation = 1;
+  }
+  RoutineSlot& s = routines_[slot];
+  s.handle = h;
+  s.owner = owner;
+  s.stopAsked = false;
+  ++owner->routines_;
+  ++liveRoutines_;
+  const RoutineHandle handle{slot, s.generation};
+  Resume(slot);  // runs up to its first wait
+  return handle;
+}
+
+void Engine::Resume(uint32_t slot) {
+  routines_[slot].running = true;
+  Routine::Handle h = routines_[slot].handle;
+  h.resume();
+  // The vector may have grown while the routine ran: index again.
+  RoutineSlot& s = routines_[slot];
+  s.running = false;
+  if (s.stopAsked || h.done()) FreeSlot(slot);
+}
+
+void Engine::FreeSlot(uint32_t slot) {
+  RoutineSlot& s = routines_[slot];
+  Routine::Handle h = s.handle;
+  Component* owner = s.owner;
+  s.handle = {};
+  s.owner = nullptr;
+  s.stopAsked = false;
+  if (++s.generation == 0) s.generation = 1;
+  freeSlots_.push_back(slot);
+  --liveRoutines_;
+  if (owner) --owner->routines_;
+  if (h) h.destroy();
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+  if (!handle || handle.slot >= routines_.size()) return;
+  RoutineSlot& s = routines_[handle.slot];
+  if (s.generation != handle.generation || !s.handle) return;
+  if (s.running) s.stopAsked = true;  // freed as soon as it suspends
+  else FreeSlot(handle.slot);
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+  for (uint32_t i = 0; i < routines_.size() && owner->routines_ > 0; ++i) {
+    RoutineSlot& s = routines_[i];
+    if (s.owner != owner || !s.handle) continue;
+    if (s.running) s.stopAsked = true;
+    else FreeSlot(i);
+  }
+}
+
+int Engine::liveRoutineCount() const { return liveRoutines_; }
+
+void Engine::RunRoutines() {
+  const size_t n = routines_.size();
+  for (uint32_t i = 0; i < n; ++i) {
+    const RoutineSlot& s = routines_[i];
+    if (!s.handle || s.running) continue;
+    const WaitState& w = s.handle.promise().wait;
+    if (frameCount_ < w.notBeforeFrame) continue;
+    bool ready = false;
+    switch (w.kind) {
+      case WaitKind::None:
+      case WaitKind::NextFrame: ready = true; break;
+      case WaitKind::GameSeconds: ready = gameTime_ + kWaitEpsilon >= w.wakeAt; break;
+      case WaitKind::RealSeconds: ready = realTime_ + kWaitEpsilon >= w.wakeAt; break;
+      case WaitKind::Until: ready = w.predicate(w.predicateData); break;
+    }
+    // The predicate may have stopped this very routine.
+    if (ready && routines_[i].handle) Resume(i);
+  }
+}
+
+// ---- destroying ------------------------------------------------------------------------------
+
+void Engine::SendDestroy(GameObject* o) {
+  if (o->activeInHierarchy_) {
+    o->activeInHierarchy_ = false;
+    OnObjectDeactivated(o);
+  }
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c->routines_ > 0) StopRoutinesOf(c);
+    if (c->live_) ComponentLeftLive(c);
+    if (c->awoken_ && !c->destroyed_) {
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+    c->life_->alive = false;
+  }
+  for (size_t i = 0; i < o->children_.size(); ++i) SendDestroy(o->children_[i].get());
+  o->life_->alive = false;
+}
+
+void Engine::DestroyNow(GameObject* o) {
+  SendDestroy(o);
+  auto& owner = o->parent_ ? o->parent_->children_ : roots_;
+  auto it = std::find_if(owner.begin(), owner.end(), [o](const auto& p) { return p.get() == o; });
+  if (it != owner.end()) owner.erase(it);  // deletes the subtree
+}
+
+void Engine::ProcessDestroys() {
+  // OnDestroy may queue more, and a queued entry may already have gone with
+  // its parent: the life tokens tell.
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    if (!destroyComponents_.empty()) {
+      auto [c, token] = destroyComponents_.back();
+      destroyComponents_.pop_back();
+      if (token.expired() || !c->life_->alive) continue;
+      GameObject* o = c->object_;
+      if (o->destroyPending_) continue;  // goes with its object
+      if (c->routines_ > 0) StopRoutinesOf(c);
+      if (c->live_) ComponentLeftLive(c);
+      if (c->awoken_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      }
+      auto& list = o->components_;
+      auto it = std::find_if(list.begin(), list.end(), [c = c](const auto& p) { return p.get() == c; });
+      if (it != list.end()) list.erase(it);
+      continue;
+    }
+    auto [o, token] = destroyObjects_.back();
+    destroyObjects_.pop_back();
+    if (token.expired() || !o->life_->alive) continue;
+    DestroyNow(o);
+  }
+  starts_.Compact();
+  updates_.Compact();
+  fixedUpdates_.Compact();
+  lateUpdates_.Compact();
+}
+
+// ---- scenes --------------------------------------------------------------------------------
+
+void Engine::RequestScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("there is no scene " + std::to_string(buildIndex) + " in the build list");
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
+
+std::shared_ptr<AsyncOperation> Engine::RequestSceneAsync(int buildIndex) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneIndex_ = buildIndex;
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("there is no scene " + std::to_string(buildIndex) + " in the build list");
+    op->done_ = true;
+    return op;
+  }
+  async_ = std::make_unique<AsyncLoad>();
+  async_->op = op;
+  async_->file = options_.contentDir + "/scenes/" + buildList_[static_cast<size_t>(buildIndex)] + ".json";
+  if (options_.threads) async_->worker = std::thread([load = async_.get()] { load->Parse(); });
+  else async_->Parse();
+  return op;
+}
+
+void Engine::AdvanceAsync() {
+  if (!async_) return;
+  AsyncLoad& a = *async_;
+  float cap = 0.5f;
+  if (a.parsed) {
+    if (a.worker.joinable()) a.worker.join();
+    if (!a.built) {
+      std::string error = a.parseError;
+      if (error.empty()) {
+        SceneBuilder builder(options_.contentDir);
+        builder.BuildDocument(a.doc, a.file, a.roots, error);
+      }
+      if (!error.empty()) {
+        Log::Error(error);
+        a.op->done_ = true;  // the current scene stays
+        async_.reset();
+        return;
+      }
+      a.built = true;
+    }
+    cap = 1.0f;
+  }
+  a.op->progress_ = std::min(cap, a.op->progress_ + 0.25f);
+}
+
+bool Engine::BuildScene(int buildIndex, std::vector<std::unique_ptr<GameObject>>& roots) {
+  const std::string file =
+      options_.contentDir + "/scenes/" + buildList_[static_cast<size_t>(buildIndex)] + ".json";
+  SceneBuilder builder(options_.contentDir);
+  std::string error;
+  if (!builder.BuildFile(file, roots, error)) {
+    Log::Error(error);
+    return false;
+  }
+  return true;
+}
+
+void Engine::UnloadScene() {
+  // Back to front so that later roots, which may refer to earlier ones, go first.
+  for (size_t i = roots_.size(); i-- > 0;) {
+    if (i >= roots_.size() || roots_[i]->carried_) continue;
+    DestroyNow(roots_[i].get());
+  }
+  for (auto& s : subsystems_) s->OnSceneUnloaded();
+}
+
+void Engine::ProcessSceneSwitch() {
+  std::vector<std::unique_ptr<GameObject>> roots;
+  int index = -1;
+  if (pendingScene_ >= 0) {
+    index = pendingScene_;
+    pendingScene_ = -1;
+    if (async_) {
+      async_->op->done_ = true;  // a direct load replaces a background one
+      async_.reset();
+    }
+    if (!BuildScene(index, roots)) return;
+  } else if (async_ && async_->built && async_->op->progress_ >= 1.0f) {
+    index = async_->op->sceneIndex_;
+    roots = std::move(async_->roots);
+    async_->op->done_ = true;
+    async_.reset();
+  } else {
+    return;
+  }
+  UnloadScene();
+  activeScene_ = index;
+  sceneLoadTime_ = gameTime_;
+  for (auto& r : roots) AttachTree(std::move(r), nullptr);
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("there is no scene " + std::to_string(buildIndex) + " in the build list");
+    return false;
+  }
+  pendingScene_ = buildIndex;
+  const int before = activeScene_;
+  activeScene_ = -1;
+  ProcessSceneSwitch();
+  ProcessDestroys();
+  if (activeScene_ != buildIndex) {
+    activeScene_ = before;
+    return false;
+  }
+  return true;
+}
+
+// ---- app state -------------------------------------------------------------------------------
+
+void Engine::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  if (paused) prefs_.Flush();
+  struct Walker {
+    static void Send(GameObject* o, bool p) {
+      if (!o->activeInHierarchy()) return;
+      for (int i = 0; i < o->componentCount(); ++i)
+        if (o->component(i)->isActiveAndEnabled()) o->component(i)->OnApplicationPause(p);
+      for (int i = 0; i < o->childCount(); ++i) Send(o->child(i), p);
+    }
+  };
+  for (size_t i = 0; i < roots_.size(); ++i) Walker::Send(roots_[i].get(), paused);
+  for (auto& s : subsystems_) s->OnAppPause(paused);
+}
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  async_.reset();
+  for (size_t i = roots_.size(); i-- > 0;) SendDestroy(roots_[i].get());
+  roots_.clear();
+  destroyObjects_.clear();
+  destroyComponents_.clear();
+  prefs_.Flush();
+}
+
+// ---- facades -----------------------------------------------------------------------------------
+
+void SceneManager::LoadScene(int buildIndex) { Engine::Get().RequestScene(buildIndex); }
+void SceneManager::LoadScene(std::string_view name) {
+  const int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Error("there is no scene named '" + std::string(name) + "' in the build list");
+    return;
+  }
+  Engine::Get().RequestScene(index);
+}
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+  return Engine::Get().RequestSceneAsync(buildIndex);
+}
+int SceneManager::activeSceneIndex() { return Engine::Get().activeScene(); }
+const std::string& SceneManager::activeSceneName() { return Engine::Get().activeSceneName(); }
+int SceneManager::sceneCountInBuild() { return static_cast<int>(Engine::Get().buildList().size()); }
+int SceneManager::BuildIndexOf(std::string_view name) {
+  const auto& list = Engine::Get().buildList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace bw

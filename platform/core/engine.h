@@ -1,0 +1,220 @@
+#pragma once
+// The engine: owns the live hierarchy, the frame lists, the timed routines,
+// the clocks, the scenes and the stored settings, and runs the frame:
+//
+//   input and UI events (subsystems' BeginFrame)
+//   fixed steps: FixedUpdate, then the physics step, as game time asks
+//   Start / Update
+//   timed routines
+//   LateUpdate
+//   deferred destroys and scene switches, settings written
+//   render (subsystems' Render)
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
+
+namespace bw {
+
+struct EngineOptions {
+  std::string contentDir;   // holds project.json, scenes/, prefabs/...
+  std::string dataDir;      // stored settings and logs
+  bool headless = true;
+  uint64_t seed = 1;
+  bool threads = true;      // background parsing on a worker thread
+  bool echoLog = true;      // logs to stderr too
+  // Launch settings for subsystems, from the command line ("window" = "1280x720",
+  // "fullscreen" = "1", "screenshot" = FILE, ...).
+  std::map<std::string, std::string> settings;
+  std::string Setting(const std::string& key, const std::string& fallback = {}) const {
+    auto it = settings.find(key);
+    return it == settings.end() ? fallback : it->second;
+  }
+};
+
+// A piece of the framework that takes part in the frame (physics, input,
+// rendering, audio). Modules register a factory; every engine makes one of each.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void BeginFrame() {}
+  virtual void PhysicsStep(float /*dt*/) {}
+  virtual void EndFrame() {}
+  virtual void Render() {}
+  virtual void OnAppPause(bool /*paused*/) {}
+  virtual void OnSceneUnloaded() {}
+  // True for the subsystem that owns a window and presents frames.
+  virtual bool providesWindow() const { return false; }
+};
+
+struct SubsystemFactory {
+  const char* name;
+  int order;  // lower runs first in every phase
+  std::function<std::unique_ptr<Subsystem>(class Engine&)> make;
+};
+void RegisterSubsystem(SubsystemFactory factory);
+#define BW_REGISTER_SUBSYSTEM(NAME, ORDER, TYPE)                                    \
+  [[maybe_unused]] static const bool bwSubsystem##TYPE = (::bw::RegisterSubsystem( \
+      {NAME, ORDER, [](::bw::Engine& e) { return std::unique_ptr<::bw::Subsystem>(new TYPE(e)); }}), true);
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this run; exactly one exists at a time.
+  static Engine& Get();
+  static Engine* Current();
+
+  const EngineOptions& options() const { return options_; }
+
+  // Reads content/project.json (build list, layers). False with an error line.
+  bool LoadProject();
+  // Loads a scene right away (start-up and tests). False with an error line.
+  bool LoadSceneNow(int buildIndex);
+
+  // Runs one frame of `realDt` seconds of real time.
+  void Frame(double realDt);
+  // Flushes settings and tears the hierarchy down (OnDisable, OnDestroy).
+  void Shutdown();
+
+  // App state.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  int targetFrameRate = -1;
+
+  // Build list and layers.
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  const std::vector<std::string>& layerNames() const { return layers_; }
+  int LayerFromName(std::string_view name) const;
+
+  // Live hierarchy.
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  PrefsStore& prefs() { return prefs_; }
+  bool hasWindow() const {
+    for (const auto& s : subsystems_)
+      if (s->providesWindow()) return true;
+    return false;
+  }
+  template <class T>
+  T* subsystem() const {
+    for (const auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Clocks (see Time).
+  double gameTime() const { return gameTime_; }
+  double realTime() const { return realTime_; }
+  uint64_t frameCount() const { return frameCount_; }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  double sceneLoadTime() const { return sceneLoadTime_; }
+
+  // Scenes (see SceneManager).
+  int activeScene() const { return activeScene_; }
+  const std::string& activeSceneName() const;
+  void RequestScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> RequestSceneAsync(int buildIndex);
+
+  // Objects (see GameObject).
+  GameObject* NewObject(std::string name, GameObject* parent);
+  // Puts a detached tree under `parent` (a root when null) and activates it.
+  GameObject* AttachTree(std::unique_ptr<GameObject> tree, GameObject* parent);
+  void Reparent(GameObject* o, GameObject* newParent, int index);
+  void QueueDestroy(GameObject* o);
+  void QueueDestroy(Component* c);
+  void MarkCarried(GameObject* o);
+
+  // Lifecycle plumbing called by GameObject and Component.
+  void OnObjectActivated(GameObject* o);    // after activeInHierarchy became true
+  void OnObjectDeactivated(GameObject* o);  // after activeInHierarchy became false
+  void ComponentBecameLive(Component* c);
+  void ComponentLeftLive(Component* c);
+
+  // Routines.
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(Component* owner);
+  int liveRoutineCount() const;
+
+ private:
+  struct RoutineSlot {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    uint32_t generation = 0;
+    bool running = false;    // inside resume: destroy when it suspends
+    bool stopAsked = false;
+  };
+  // A list of components called every frame; removals leave holes that are
+  // closed after the pass, so the list may change while it is walked.
+  struct FrameList {
+    std::vector<Component*> items;
+    bool holes = false;
+    int which = 0;
+    void Add(Component* c);
+    void Remove(Component* c);
+    void Compact();
+  };
+
+  void StepFixed();
+  void RunStarts();
+  void RunUpdates(FrameList& list, void (Component::*hook)());
+  void RunRoutines();
+  void Resume(uint32_t slot);
+  void FreeSlot(uint32_t slot);
+  void ProcessDestroys();
+  void ProcessSceneSwitch();
+  void UnloadScene();
+  bool BuildScene(int buildIndex, std::vector<std::unique_ptr<GameObject>>& roots);
+  void DestroyNow(GameObject* o);
+  void SendDestroy(GameObject* o);
+  void AdvanceAsync();
+
+  EngineOptions options_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::string> buildList_;
+  std::vector<std::string> layers_;
+  PrefsStore prefs_;
+
+  FrameList starts_{{}, false, 0};
+  FrameList updates_{{}, false, 1};
+  FrameList fixedUpdates_{{}, false, 2};
+  FrameList lateUpdates_{{}, false, 3};
+
+  std::vector<RoutineSlot> routines_;
+  std::vector<uint32_t> freeSlots_;
+  int liveRoutines_ = 0;
+
+  std::vector<std::pair<GameObject*, std::weak_ptr<LifeToken>>> destroyObjects_;
+  std::vector<std::pair<Component*, std::weak_ptr<LifeToken>>> destroyComponents_;
+
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  struct AsyncLoad;
+  std::unique_ptr<AsyncLoad> async_;
+
+  double gameTime_ = 0.0, realTime_ = 0.0, fixedTime_ = 0.0, sceneLoadTime_ = 0.0;
+  float deltaTime_ = 0.0f, unscaledDeltaTime_ = 0.0f, timeScale_ = 1.0f;
+  bool inFixedStep_ = false;
+  uint64_t frameCount_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace bw

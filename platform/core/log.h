@@ -1,0 +1,33 @@
+#pragma once
+// The debug log and the error log. Both go to stderr and to a file in the
+// data folder; the last lines stay in memory so that tests and scripted
+// sessions can read them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+enum class LogKind { Debug, Error };
+
+struct LogLine {
+  LogKind kind;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Debug(std::string_view text);
+  static void Error(std::string_view text);
+  // Recent lines, oldest first.
+  static const std::vector<LogLine>& Recent();
+  static bool Contains(std::string_view text);
+  // Opens debug.log and error.log in `folder` (closes the previous ones).
+  static void OpenFiles(const std::string& folder);
+  static void CloseFiles();
+  // Mirrors lines to stderr (on by default).
+  static void SetEcho(bool echo);
+  static void ClearRecent();
+};
+
+}  // namespace bw

@@ -1,0 +1,407 @@
+#include "platform/core/scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = ss.str();
+  return true;
+}
+
+namespace {
+
+// Stops a build; carries the one error line.
+struct BuildFailure {
+  std::string line;
+};
+
+std::string_view Trim(std::string_view p) {
+  while (!p.empty() && p.back() == '/') p.remove_suffix(1);
+  return p;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> SceneBuilder::NewDetached(const std::string& name) {
+  return std::unique_ptr<GameObject>(new GameObject(name));
+}
+
+GameObject* SceneBuilder::AddDetachedChild(GameObject* parent, std::unique_ptr<GameObject> child) {
+  GameObject* c = child.get();
+  c->parent_ = parent;
+  parent->children_.push_back(std::move(child));
+  return c;
+}
+
+GameObject* SceneBuilder::FindDirectChild(GameObject* parent, std::string_view name) {
+  for (auto& c : parent->children_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+struct SceneBuilder::Impl : LoadContext {
+  std::string contentDir;
+
+  // Where values are being read, for references and error lines.
+  struct Where {
+    std::string file;
+    std::string objectPath;  // as written in the file being read
+    std::string field;
+    GameObject* owner = nullptr;
+    GameObject* scope = nullptr;  // prefab root, or null for the file's roots
+  } where;
+
+  struct PendingRef {
+    Where where;
+    std::string path;
+    GameObject** slot = nullptr;
+    std::function<bool(GameObject*)> bind;
+    std::string wanted;
+  };
+  std::vector<PendingRef> pending;
+  std::vector<std::unique_ptr<GameObject>>* roots = nullptr;
+  std::vector<std::string> prefabStack;
+  std::map<std::string, nlohmann::json> prefabCache;
+
+  [[noreturn]] void Fail(const std::string& field, const std::string& reason) const {
+    std::string line = where.file + ": " + (where.objectPath.empty() ? "/" : where.objectPath);
+    if (!field.empty()) line += ": " + field;
+    throw BuildFailure{line + ": " + reason};
+  }
+
+  // ---- LoadContext ----
+  void DeferObject(std::string path, GameObject** slot) override {
+    pending.push_back({where, std::move(path), slot, nullptr, {}});
+  }
+  void DeferComponent(std::string path, std::function<bool(GameObject*)> bind, std::string wanted) override {
+    pending.push_back({where, std::move(path), nullptr, std::move(bind), std::move(wanted)});
+  }
+  std::string ContentPath(std::string_view relative) const override {
+    return contentDir + "/" + std::string(relative);
+  }
+
+  GameObject* Resolve(const PendingRef& r) const {
+    std::string_view p = r.path;
+    if (p == ".") return r.where.owner;
+    if (p.rfind("./", 0) == 0) return r.where.owner->FindChild(p.substr(2));
+    if (p.rfind("../", 0) == 0) {
+      GameObject* parent = r.where.owner->parent();
+      return parent ? parent->FindChild(p.substr(3)) : nullptr;
+    }
+    if (p.empty() || p[0] != '/') return nullptr;
+    p.remove_prefix(1);
+    p = Trim(p);
+    if (r.where.scope) return p.empty() ? r.where.scope : r.where.scope->FindChild(p);
+    const size_t slash = p.find('/');
+    const std::string_view first = p.substr(0, slash);
+    for (auto& root : *roots) {
+      if (root->name() != first) continue;
+      if (slash == std::string_view::npos) return root.get();
+      if (GameObject* found = root->FindChild(p.substr(slash + 1))) return found;
+    }
+    return nullptr;
+  }
+
+  void ResolveAll() {
+    for (const PendingRef& r : pending) {
+      GameObject* target = Resolve(r);
+      if (!target) {
+        where = r.where;
+        Fail(r.where.field, "dangling reference: nothing at '" + r.path + "'");
+      }
+      if (r.slot) *r.slot = target;
+      else if (!r.bind(target)) {
+        where = r.where;
+        Fail(r.where.field, "'" + r.path + "' has no " + r.wanted);
+      }
+    }
+  }
+
+  // ---- objects ----
+  static const char* const* ObjectKeys() {
+    static const char* const keys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                       "components", "children", "prefab", "overrides", nullptr};
+    return keys;
+  }
+
+  void CheckKeys(const nlohmann::json& node) const {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      bool known = false;
+      for (const char* const* k = ObjectKeys(); *k; ++k)
+        if (it.key() == *k) known = true;
+      if (!known) Fail(it.key(), "unknown key");
+    }
+  }
+
+  Vec3 ReadVec3(const nlohmann::json& j, const char* key) const {
+    Vec3 v;
+    try {
+      if (j.is_number() && std::string(key) == "scale") return Vec3(j.get<float>());
+      detail::ReadFloats(j, &v[0], 3, "a vector");
+    } catch (const FieldError& e) {
+      Fail(key, e.reason);
+    }
+    return v;
+  }
+
+  void ApplyObjectProperties(GameObject* o, const nlohmann::json& node) {
+    if (node.contains("tag")) {
+      if (!node["tag"].is_string()) Fail("tag", "expected string");
+      o->setTag(node["tag"].get<std::string>());
+    }
+    if (node.contains("layer")) {
+      const auto& l = node["layer"];
+      if (l.is_string()) {
+        const int layer = Engine::Get().LayerFromName(l.get<std::string>());
+        if (layer < 0) Fail("layer", "unknown layer '" + l.get<std::string>() + "'");
+        o->setLayer(layer);
+      } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+        o->setLayer(l.get<int>());
+      } else {
+        Fail("layer", "expected a layer name");
+      }
+    }
+    if (node.contains("active")) {
+      if (!node["active"].is_boolean()) Fail("active", "expected bool");
+      o->SetActive(node["active"].get<bool>());
+    }
+    if (node.contains("position")) o->setLocalPosition(ReadVec3(node["position"], "position"));
+    if (node.contains("rotation")) o->setLocalEulerAngles(ReadVec3(node["rotation"], "rotation"));
+    if (node.contains("scale")) o->setLocalScale(ReadVec3(node["scale"], "scale"));
+  }
+
+  void ReadComponentFields(Component* c, const nlohmann::json& node) {
+    const TypeInfo& type = c->type();
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      if (it.key() == "type") continue;
+      if (it.key() == "enabled") {
+        if (!it.value().is_boolean()) Fail(type.name + ".enabled", "expected bool");
+        c->setEnabled(it.value().get<bool>());
+        continue;
+      }
+      const FieldInfo* f = type.FindField(it.key());
+      if (!f) Fail(type.name + "." + it.key(), "unknown field");
+      where.field = type.name + "." + it.key();
+      try {
+        f->read(static_cast<Component*>(c), it.value(), *this);
+      } catch (const FieldError& e) {
+        Fail(where.field, e.reason.rfind("[", 0) == 0 || e.reason.rfind(".", 0) == 0
+                              ? std::string("in ") + e.reason
+                              : e.reason);
+      }
+      where.field.clear();
+    }
+  }
+
+  // Components listed on a prefab instance override the fields of the
+  // prefab's component of the same type; others are added.
+  void ApplyComponents(GameObject* o, const nlohmann::json& list, bool mergeSameType) {
+    if (!list.is_array()) Fail("components", "expected array");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const auto& cn = list[i];
+      const std::string label = "components[" + std::to_string(i) + "]";
+      if (!cn.is_object()) Fail(label, "expected object");
+      if (!cn.contains("type") || !cn["type"].is_string()) Fail(label, "missing component \"type\"");
+      const std::string typeName = cn["type"].get<std::string>();
+      const TypeInfo* type = Registry::Find(typeName);
+      if (!type) Fail(label, "unknown component type '" + typeName + "'");
+      Component* c = mergeSameType ? o->GetComponent(*type) : nullptr;
+      if (c && &c->type() != type) c = nullptr;
+      if (!c) {
+        if (!type->create) Fail(label, "component type '" + typeName + "' is abstract");
+        c = o->AddComponent(*type);
+      }
+      where.owner = o;
+      ReadComponentFields(c, cn);
+    }
+  }
+
+  const nlohmann::json& LoadPrefab(const std::string& name) {
+    auto it = prefabCache.find(name);
+    if (it != prefabCache.end()) return it->second;
+    const std::string file = contentDir + "/prefabs/" + name + ".json";
+    std::string text;
+    if (!ReadTextFile(file, text)) Fail("prefab", "no prefab '" + name + "' (" + file + ")");
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+      where = {file, "", "", nullptr, nullptr};
+      Fail("", "not valid JSON");
+    }
+    if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
+      where = {file, "", "", nullptr, nullptr};
+      Fail("", "a prefab file holds one object under \"object\"");
+    }
+    return prefabCache.emplace(name, std::move(doc)).first->second;
+  }
+
+  std::unique_ptr<GameObject> BuildObject(const nlohmann::json& node, const std::string& parentPath) {
+    if (!node.is_object()) Fail("", "expected an object");
+    if (!node.contains("name") || !node["name"].is_string()) {
+      where.objectPath = parentPath + "/?";
+      Fail("name", "every object needs a name");
+    }
+    const std::string name = node["name"].get<std::string>();
+    const std::string path = parentPath + "/" + name;
+    where.objectPath = path;
+    where.owner = nullptr;
+    CheckKeys(node);
+
+    std::unique_ptr<GameObject> o;
+    if (node.contains("prefab")) {
+      if (!node["prefab"].is_string()) Fail("prefab", "expected prefab name");
+      o = BuildPrefabInstance(node["prefab"].get<std::string>());
+      where.objectPath = path;
+      o->setName(name);
+    } else {
+      if (node.contains("overrides")) Fail("overrides", "only prefab instances have overrides");
+      o = SceneBuilder::NewDetached(name);
+    }
+    where.owner = o.get();
+    ApplyObjectProperties(o.get(), node);
+    if (node.contains("components")) ApplyComponents(o.get(), node["components"], node.contains("prefab"));
+    if (node.contains("overrides")) ApplyOverrides(o.get(), node["overrides"], path);
+    if (node.contains("children")) {
+      const auto& children = node["children"];
+      if (!children.is_array()) Fail("children", "expected array");
+      for (const auto& child : children) {
+        std::unique_ptr<GameObject> c = BuildObject(child, path);
+        SceneBuilder::AddDetachedChild(o.get(), std::move(c));
+        where.objectPath = path;
+      }
+    }
+    return o;
+  }
+
+  std::unique_ptr<GameObject> BuildPrefabInstance(const std::string& prefab) {
+    for (const std::string& p : prefabStack)
+      if (p == prefab) {
+        std::string chain;
+        for (const std::string& q : prefabStack) chain += q + " -> ";
+        Fail("prefab", "prefab loop: " + chain + prefab);
+      }
+    const nlohmann::json& doc = LoadPrefab(prefab);
+    prefabStack.push_back(prefab);
+    const Where outer = where;
+    where = {contentDir + "/prefabs/" + prefab + ".json", "", "", nullptr, nullptr};
+    // The root is built first, detached, so that its own paths resolve inside it.
+    std::unique_ptr<GameObject> root = BuildObjectScoped(doc["object"]);
+    prefabStack.pop_back();
+    where = outer;
+    return root;
+  }
+
+  // Builds a prefab's root with references scoped to that root.
+  std::unique_ptr<GameObject> BuildObjectScoped(const nlohmann::json& node) {
+    // The scope must exist before fields are read: build the bare root
+    // object, then fill it through the normal path with scope set.
+    std::unique_ptr<GameObject> holder = SceneBuilder::NewDetached("");
+    GameObject* savedScope = where.scope;
+    where.scope = holder.get();
+    std::unique_ptr<GameObject> root = BuildObject(node, "");
+    where.scope = savedScope;
+    // Re-point references that named the scope holder to the real root.
+    for (PendingRef& r : pending)
+      if (r.where.scope == holder.get()) r.where.scope = root.get();
+    return root;
+  }
+
+  void ApplyOverrides(GameObject* instance, const nlohmann::json& list, const std::string& path) {
+    if (!list.is_array()) Fail("overrides", "expected array");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const auto& ov = list[i];
+      const std::string label = "overrides[" + std::to_string(i) + "]";
+      where.objectPath = path;
+      if (!ov.is_object()) Fail(label, "expected object");
+      const std::string target = ov.value("path", std::string());
+      GameObject* o = target.empty() ? instance : instance->FindChild(target);
+      if (!o) Fail(label, "the prefab has no object '" + target + "'");
+      where.objectPath = path + (target.empty() ? "" : "/" + target);
+      where.owner = o;
+      for (auto it = ov.begin(); it != ov.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "path" || k == "component" || k == "fields") continue;
+        if (k != "active" && k != "tag" && k != "layer" && k != "position" && k != "rotation" && k != "scale")
+          Fail(label + "." + k, "unknown key");
+      }
+      ApplyObjectProperties(o, ov);
+      if (ov.contains("component")) {
+        if (!ov["component"].is_string()) Fail(label + ".component", "expected component type");
+        const std::string typeName = ov["component"].get<std::string>();
+        const TypeInfo* type = Registry::Find(typeName);
+        if (!type) Fail(label + ".component", "unknown component type '" + typeName + "'");
+        Component* c = o->GetComponent(*type);
+        if (!c) Fail(label + ".component", "the object has no " + typeName);
+        if (!ov.contains("fields") || !ov["fields"].is_object()) Fail(label + ".fields", "expected object");
+        ReadComponentFields(c, ov["fields"]);
+      } else if (ov.contains("fields")) {
+        Fail(label + ".fields", "fields need a \"component\"");
+      }
+    }
+    where.objectPath = path;
+  }
+
+  bool Build(const nlohmann::json& doc, const std::string& label, std::vector<std::unique_ptr<GameObject>>& out,
+             std::string& error) {
+    std::vector<std::unique_ptr<GameObject>> built;
+    roots = &built;
+    pending.clear();
+    prefabStack.clear();
+    where = {label, "", "", nullptr, nullptr};
+    try {
+      if (!doc.is_object()) Fail("", "a scene file is a JSON object");
+      for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") Fail(it.key(), "unknown key");
+      if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("objects", "expected array of objects");
+      for (const auto& node : doc["objects"]) {
+        where = {label, "", "", nullptr, nullptr};
+        built.push_back(BuildObject(node, ""));
+      }
+      ResolveAll();
+    } catch (const BuildFailure& f) {
+      error = f.line;
+      return false;
+    }
+    for (auto& r : built) out.push_back(std::move(r));
+    return true;
+  }
+};
+
+SceneBuilder::SceneBuilder(std::string contentDir) : impl_(std::make_unique<Impl>()) {
+  impl_->contentDir = std::move(contentDir);
+}
+SceneBuilder::~SceneBuilder() = default;
+
+bool SceneBuilder::BuildFile(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots,
+                             std::string& error) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = file + ": not valid JSON (" + e.what() + ")";
+    return false;
+  }
+  return BuildDocument(doc, file, roots, error);
+}
+
+bool SceneBuilder::BuildDocument(const nlohmann::json& doc, const std::string& label,
+                                 std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) {
+  return impl_->Build(doc, label, roots, error);
+}
+
+}  // namespace bw
