@@ -1,0 +1,30 @@
+#include "platform/core/hooks.h"
+
+#include <vector>
+
+namespace bw {
+namespace {
+std::vector<RawEventListener>& Listeners() {
+  static std::vector<RawEventListener> listeners;
+  return listeners;
+}
+TextureOffsetSetter gTextureOffsetSetter = nullptr;
+}  // namespace
+
+void AddRawEventListener(RawEventListener listener) {
+  for (RawEventListener l : Listeners())
+    if (l == listener) return;
+  Listeners().push_back(listener);
+}
+
+void DispatchRawEvent(const void* event) {
+  for (RawEventListener l : Listeners()) l(event);
+}
+
+void SetTextureOffsetSetter(TextureOffsetSetter setter) { gTextureOffsetSetter = setter; }
+
+bool SetTextureOffset(GameObject& object, int materialIndex, Vec2 offset) {
+  return gTextureOffsetSetter && gTextureOffsetSetter(object, materialIndex, offset);
+}
+
+}  // namespace bw
