@@ -1,1 +1,59 @@
-int main() { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+
+#include "bench/bench.h"
+
+namespace bw::bench {
+namespace {
+std::map<std::string, BenchFn>& Benches() {
+  static std::map<std::string, BenchFn> benches;  // NOLINT: registry filled at start-up
+  return benches;
+}
+uint64_t gAllocations = 0;  // the bench is single-threaded where it counts
+}  // namespace
+
+bool Register(const char* name, BenchFn fn) {
+  Benches()[name] = std::move(fn);
+  return true;
+}
+
+uint64_t AllocationCount() { return gAllocations; }
+
+}  // namespace bw::bench
+
+// Counting allocator: every heap allocation of the process goes through here.
+void* operator new(std::size_t size) {
+  ++bw::bench::gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+  auto& benches = bw::bench::Benches();
+  std::map<std::string, bw::bench::BenchFn> chosen;
+  for (int i = 1; i < argc; ++i) {
+    auto it = benches.find(argv[i]);
+    if (it == benches.end()) {
+      std::fprintf(stderr, "bridgeworks-bench: no benchmark named '%s'\n", argv[i]);
+      return 2;
+    }
+    chosen.insert(*it);
+  }
+  if (chosen.empty()) chosen = benches;
+  for (auto& [name, fn] : chosen) {
+    nlohmann::json figures = fn();
+    nlohmann::json line = {{"bench", name}};
+    for (auto it = figures.begin(); it != figures.end(); ++it) line[it.key()] = it.value();
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
