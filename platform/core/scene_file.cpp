@@ -94,6 +94,7 @@ struct SceneBuilder::Impl : LoadContext {
   GameObject* Resolve(const PendingRef& r) const {
     std::string_view p = r.path;
     if (p == ".") return r.where.owner;
+    if (p == "..") return r.where.owner->parent();
     if (p.rfind("./", 0) == 0) return r.where.owner->FindChild(p.substr(2));
     if (p.rfind("../", 0) == 0) {
       GameObject* parent = r.where.owner->parent();

@@ -1,0 +1,151 @@
+// Stored settings: values, the file on disk, and what survives crashes and damage.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/prefs.h"
+#include "platform/core/scene_file.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bw::test {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::string text;
+  ReadTextFile(path, text);
+  return text;
+}
+
+TEST(PrefsStoreTest, AbsentKeysReadZeroAndTypesStaySeparate) {
+  PrefsStore store;
+  EXPECT_FALSE(store.Has("LevelsUnlocked"));
+  EXPECT_EQ(store.GetInt("LevelsUnlocked", 0), 0);
+  EXPECT_EQ(store.GetFloat("SoundVolume", 0.0f), 0.0f);
+  store.Set("LevelsUnlocked", int32_t{4});
+  store.Set("SoundVolume", 0.7f);
+  EXPECT_EQ(store.GetInt("LevelsUnlocked", 0), 4);
+  EXPECT_FLOAT_EQ(store.GetFloat("SoundVolume", 0.0f), 0.7f);
+  EXPECT_EQ(store.GetFloat("LevelsUnlocked", 0.0f), 0.0f) << "an int key does not read as a float";
+  EXPECT_FALSE(store.Has("levelsunlocked")) << "keys are case-sensitive";
+  store.Set("SoundVolume", int32_t{1});  // a write replaces the value, type and all
+  EXPECT_EQ(store.GetInt("SoundVolume", 0), 1);
+}
+
+TEST(PrefsStoreTest, SerializedFileIsReadableAndRoundTrips) {
+  PrefsStore store;
+  store.Set("StarLevel12", int32_t{3});
+  store.Set("MusicVolume", 1.0f);
+  store.Set("SoundVolume", 0.1f);
+  store.Set("Odd \"key\"", int32_t{-2147483647 - 1});
+  const std::string text = store.Serialize();
+  EXPECT_NE(text.find("\"StarLevel12\": 3"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"MusicVolume\": 1.0"), std::string::npos) << "floats stay floats: " << text;
+
+  std::map<std::string, PrefsStore::Value, std::less<>> back;
+  std::string error;
+  ASSERT_TRUE(PrefsStore::Parse(text, back, error)) << error;
+  EXPECT_EQ(std::get<int32_t>(back.at("StarLevel12")), 3);
+  EXPECT_EQ(std::get<float>(back.at("MusicVolume")), 1.0f);
+  EXPECT_EQ(std::get<float>(back.at("SoundVolume")), 0.1f) << "exact float round trip";
+  EXPECT_EQ(std::get<int32_t>(back.at("Odd \"key\"")), -2147483647 - 1);
+}
+
+TEST(PrefsStoreTest, DamagedTextIsRecognised) {
+  const char* damaged[] = {"", "{", "[1,2]", "{\"a\": \"text\"}", "{\"a\": 99999999999}", "{\"a\": [1]}",
+                           "{\"a\": 1,}"};
+  for (const char* text : damaged) {
+    std::map<std::string, PrefsStore::Value, std::less<>> out;
+    std::string error;
+    EXPECT_FALSE(PrefsStore::Parse(text, out, error)) << text;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+class PrefsFileTest : public EngineTest {};
+
+TEST_F(PrefsFileTest, ValuesSurviveARestart) {
+  StartEngine();
+  Prefs::SetInt("LevelsUnlocked", 5);
+  Prefs::SetFloat("SoundVolume", 0.25f);
+  Frames(1);  // written at the end of the frame
+  StartEngine();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 5);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("SoundVolume"), 0.25f);
+  EXPECT_TRUE(Prefs::HasKey("SoundVolume"));
+}
+
+TEST_F(PrefsFileTest, WritesAreCoalescedToOncePerFrameAndFlushedAtPauseAndShutdown) {
+  StartEngine();
+  const std::string file = data_ / "settings.json";
+  for (int i = 0; i < 100; ++i) Prefs::SetInt("PlayerCash", i * 5000);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "nothing written mid-frame";
+  Frames(1);
+  EXPECT_NE(Slurp(file).find("495000"), std::string::npos);
+
+  Prefs::SetInt("RateUs", 1);
+  engine().SetPaused(true);
+  EXPECT_NE(Slurp(file).find("RateUs"), std::string::npos) << "app pause flushes";
+  engine().SetPaused(false);
+
+  Prefs::SetInt("ModeUnlocked", 0);
+  engine_.reset();  // quitting flushes
+  EXPECT_NE(Slurp(file).find("ModeUnlocked"), std::string::npos);
+}
+
+TEST_F(PrefsFileTest, DamagedFileIsSetAsideWithAnErrorAndDefaultsUsed) {
+  const std::string file = data_ / "settings.json";
+  {
+    std::ofstream out(file);
+    out << "{\"LevelsUnlocked\": 3, \"Star";  // cut off mid-write by something else
+  }
+  StartEngine();
+  // StartEngine clears the recent log after construction; read the error file.
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 0);
+  EXPECT_FALSE(Prefs::HasKey("LevelsUnlocked"));
+  EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
+  EXPECT_EQ(Slurp(file + ".damaged"), "{\"LevelsUnlocked\": 3, \"Star") << "kept as it was";
+  EXPECT_NE(Slurp(data_ / "error.log").find("are damaged"), std::string::npos);
+
+  Prefs::SetInt("LevelsUnlocked", 1);
+  Frames(1);
+  EXPECT_EQ(Slurp(file + ".damaged"), "{\"LevelsUnlocked\": 3, \"Star") << "never overwritten";
+  StartEngine();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 1);
+}
+
+// A process killed at random moments while it rewrites the file leaves a
+// file that reads back whole: the old values or the new ones.
+TEST(PrefsCrashTest, KillDuringWriteLeavesReadableFile) {
+  TempDir dir;
+  const std::string file = dir / "settings.json";
+  for (int round = 0; round < 12; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PrefsStore store;
+      store.Open(file);
+      for (int i = 0;; ++i) {
+        for (int k = 0; k < 200; ++k) store.Set("StarLevel" + std::to_string(k), int32_t{i});
+        store.Flush();
+      }
+    }
+    usleep(static_cast<useconds_t>(3000 + round * 1700));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!std::filesystem::exists(file)) continue;  // killed before the first rename
+    std::map<std::string, PrefsStore::Value, std::less<>> values;
+    std::string error;
+    ASSERT_TRUE(PrefsStore::Parse(Slurp(file), values, error)) << "round " << round << ": " << error;
+    // Every key of one file holds the same generation.
+    const int32_t first = std::get<int32_t>(values.begin()->second);
+    for (const auto& [k, v] : values) ASSERT_EQ(std::get<int32_t>(v), first) << k;
+  }
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,80 @@
+#pragma once
+// Small components that write down what the engine does to them.
+#include <string>
+#include <vector>
+
+#include "platform/core/registry.h"
+
+namespace bw::test {
+
+std::vector<std::string>& Events();
+
+class Probe : public Component {
+  BW_COMPONENT(Probe)
+ public:
+  std::string label = "probe";
+  int updates = 0;
+  void Awake() override { Events().push_back(label + ".Awake"); }
+  void OnEnable() override { Events().push_back(label + ".OnEnable"); }
+  void Start() override { Events().push_back(label + ".Start"); }
+  void Update() override {
+    ++updates;
+    Events().push_back(label + ".Update");
+  }
+  void LateUpdate() override { Events().push_back(label + ".LateUpdate"); }
+  void FixedUpdate() override { Events().push_back(label + ".FixedUpdate"); }
+  void OnDisable() override { Events().push_back(label + ".OnDisable"); }
+  void OnDestroy() override { Events().push_back(label + ".OnDestroy"); }
+  void OnApplicationPause(bool p) override { Events().push_back(label + (p ? ".Pause" : ".Resume")); }
+};
+
+enum class Mood { Calm = 0, Busy = 1, Gone = -1 };
+BW_ENUM(Mood, {"Calm", 0}, {"Busy", 1}, {"Gone", -1})
+
+struct Spot {
+  std::string name;
+  float radius = 1.0f;
+  GameObject* marker = nullptr;
+  static void Describe(RecordBuilder<Spot>& r) {
+    r.field("name", &Spot::name);
+    r.field("radius", &Spot::radius);
+    r.field("marker", &Spot::marker);
+  }
+};
+
+// Holds one field of every kind the scene files support.
+class Holder : public Component {
+  BW_COMPONENT(Holder)
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 0.0f;
+  std::string title;
+  Mood mood = Mood::Calm;
+  Vec3 offset{0.0f};
+  Vec4 colour{1.0f};
+  std::vector<int> numbers;
+  std::vector<Spot> spots;
+  GameObject* target = nullptr;
+  Probe* probe = nullptr;
+  std::vector<GameObject*> others;
+  int calls = 0;
+  float lastArg = 0.0f;
+  void Ping() { ++calls; }
+  void SetSpeed(float v) {
+    lastArg = v;
+    speed = v;
+  }
+};
+
+// Removes itself when another of its kind already lives (like a game-wide singleton).
+class Singleton : public Component {
+  BW_COMPONENT(Singleton)
+ public:
+  static Singleton* instance;
+  int value = 0;
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace bw::test

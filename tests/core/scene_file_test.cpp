@@ -1,0 +1,168 @@
+// Scene files: what they can say, and the one clear line for each kind of fault.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/scene_file.h"
+#include "probe_components.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bw::test {
+namespace {
+
+class SceneFileTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    StartEngine();
+    ASSERT_TRUE(engine().LoadProject());
+  }
+  // Builds `json` and attaches it; returns the error line ("" when it built).
+  std::string Build(const std::string& json) {
+    SceneBuilder builder(FixturePath("core"));
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::string error;
+    auto doc = nlohmann::json::parse(json);
+    if (!builder.BuildDocument(doc, "test.json", roots, error)) {
+      EXPECT_TRUE(roots.empty()) << "a failed build yields nothing";
+      return error;
+    }
+    for (auto& r : roots) engine().AttachTree(std::move(r), nullptr);
+    return "";
+  }
+};
+
+TEST_F(SceneFileTest, EveryFieldKindLoads) {
+  ASSERT_EQ(Build(R"({"objects": [
+    {"name": "Hub", "tag": "Finish", "layer": "Ground", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
+     "components": [{"type": "Holder", "flag": true, "count": -4, "speed": 2.5, "title": "Level 1",
+                     "mood": "Busy", "offset": [1, 0, -1], "colour": "#ff8000", "numbers": [1, 2, 3],
+                     "spots": [{"name": "gate", "radius": 3, "marker": "/Hub/Marker"}],
+                     "target": "/Hub/Marker", "probe": "./Marker", "others": [".", "/Hub"]}],
+     "children": [{"name": "Marker", "active": false, "components": [{"type": "Probe", "enabled": false}]}]}
+  ]})"),
+            "");
+  GameObject* hub = GameObject::Find("/Hub");
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(hub->tag(), "Finish");
+  EXPECT_EQ(hub->layer(), 2);
+  EXPECT_EQ(hub->localPosition(), Vec3(1, 2, 3));
+  EXPECT_NEAR(hub->localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(hub->localScale(), Vec3(2));
+  auto* h = hub->GetComponent<Holder>();
+  GameObject* marker = GameObject::FindPath("/Hub/Marker", true);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(h->flag);
+  EXPECT_EQ(h->count, -4);
+  EXPECT_FLOAT_EQ(h->speed, 2.5f);
+  EXPECT_EQ(h->title, "Level 1");
+  EXPECT_EQ(h->mood, Mood::Busy);
+  EXPECT_EQ(h->offset, Vec3(1, 0, -1));
+  EXPECT_NEAR(h->colour.y, 128.0f / 255.0f, 1e-6f);
+  EXPECT_EQ(h->numbers, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(h->spots.size(), 1u);
+  EXPECT_EQ(h->spots[0].marker, marker);
+  EXPECT_EQ(h->target, marker);
+  EXPECT_EQ(h->probe, marker->GetComponent<Probe>());
+  EXPECT_FALSE(h->probe->enabled());
+  EXPECT_EQ(h->others, (std::vector<GameObject*>{hub, hub}));
+  EXPECT_FALSE(marker->activeSelf());
+}
+
+TEST_F(SceneFileTest, PrefabsNestResolveInsideThemselvesAndTakeOverrides) {
+  ASSERT_EQ(Build(R"({"objects": [
+    {"name": "Yard", "children": [
+      {"name": "Pile", "prefab": "stack", "position": [5, 0, 0],
+       "overrides": [{"path": "Top", "active": false},
+                     {"path": "Bottom", "component": "Holder", "fields": {"count": 9, "others": ["/Yard"]}}]}]}
+  ]})"),
+            "");
+  GameObject* bottom = GameObject::Find("/Yard/Pile/Bottom");
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_EQ(bottom->tag(), "PickUpObject");
+  auto* h = bottom->GetComponent<Holder>();
+  EXPECT_EQ(h->count, 9);
+  EXPECT_EQ(h->target, bottom->FindChild("Lid")) << "prefab paths start at the prefab's root";
+  EXPECT_EQ(h->others, (std::vector<GameObject*>{GameObject::Find("/Yard")})) << "override paths are the scene's";
+  auto* label = bottom->FindChild("Label")->GetComponent<Holder>();
+  EXPECT_EQ(label->target, bottom);
+  EXPECT_EQ(label->others, (std::vector<GameObject*>{bottom, bottom->FindChild("Lid")}));
+  GameObject* top = GameObject::FindPath("/Yard/Pile/Top", true);
+  ASSERT_NE(top, nullptr);
+  EXPECT_FALSE(top->activeSelf());
+  EXPECT_EQ(top->GetComponent<Holder>()->target, top->FindChild("Lid")) << "each instance points at its own parts";
+}
+
+TEST_F(SceneFileTest, FaultsAreRefusedWithOneLineNamingFileObjectFieldAndReason) {
+  struct Case {
+    const char* what;
+    const char* json;
+    const char* line;
+  } cases[] = {
+      {"unknown component", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+       "test.json: /A/B: components[0]: unknown component type 'Nope'"},
+      {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "cuont": 1}]}]})",
+       "test.json: /A: Holder.cuont: unknown field"},
+      {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "three"}]}]})",
+       "test.json: /A: Holder.count: expected int, found string"},
+      {"wrong enum", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mood": "Happy"}]}]})",
+       "test.json: /A: Holder.mood: 'Happy' is not a Mood"},
+      {"wrong element", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "numbers": [1, 2.5]}]}]})",
+       "test.json: /A: Holder.numbers: in [1]: expected int, found number"},
+      {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "/A/Gone"}]}]})",
+       "test.json: /A: Holder.target: dangling reference: nothing at '/A/Gone'"},
+      {"reference to a missing component", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "probe": "/A"}]}]})",
+       "test.json: /A: Holder.probe: '/A' has no Probe"},
+      {"record field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "spots": [{"radius": true}]}]}]})",
+       "test.json: /A: Holder.spots: in [0]: .radius: expected float, found boolean"},
+      {"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})", "test.json: /A: postion: unknown key"},
+      {"unknown layer", R"({"objects": [{"name": "A", "layer": "Sky"}]})", "test.json: /A: layer: unknown layer 'Sky'"},
+      {"missing name", R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})",
+       "test.json: /A/?: name: every object needs a name"},
+      {"missing prefab", R"({"objects": [{"name": "A", "prefab": "nothing"}]})", "test.json: /A: prefab: no prefab 'nothing'"},
+      {"prefab loop", R"({"objects": [{"name": "A", "prefab": "loop_a"}]})", "prefab loop: loop_a -> loop_b -> loop_a"},
+      {"bad override", R"({"objects": [{"name": "A", "prefab": "crate", "overrides": [{"path": "Nope", "active": false}]}]})",
+       "test.json: /A: overrides[0]: the prefab has no object 'Nope'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string error = Build(c.json);
+    EXPECT_NE(error.find(c.line), std::string::npos) << "got: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    EXPECT_EQ(GameObject::Find("/A"), nullptr) << "nothing of a faulty file is built";
+  }
+}
+
+TEST_F(SceneFileTest, BadJsonNamesTheFile) {
+  TempDir dir;
+  const std::string file = dir / "bad.json";
+  {
+    std::ofstream out(file);
+    out << "{\"objects\": [ {\"name\": \"A\" ]}";
+  }
+  SceneBuilder builder(FixturePath("core"));
+  std::vector<std::unique_ptr<GameObject>> roots;
+  std::string error;
+  EXPECT_FALSE(builder.BuildFile(file, roots, error));
+  EXPECT_EQ(error.rfind(file + ": not valid JSON", 0), 0u) << error;
+  EXPECT_TRUE(roots.empty());
+}
+
+TEST_F(SceneFileTest, InstantiateCopiesTheSubtreeAndMapsItsReferences) {
+  ASSERT_EQ(Build(R"({"objects": [{"name": "Yard"}, {"name": "Box", "prefab": "crate",
+      "components": [{"type": "Holder", "others": ["/Yard", "/Box/Lid"]}]}]})"),
+            "");
+  GameObject* original = GameObject::Find("/Box");
+  GameObject* yard = GameObject::Find("/Yard");
+  GameObject* copy = GameObject::Instantiate(*original, yard);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->parent(), yard);
+  auto* h = copy->GetComponent<Holder>();
+  EXPECT_EQ(h->target, copy->FindChild("Lid"));
+  EXPECT_EQ(h->probe, copy->FindChild("Lid")->GetComponent<Probe>());
+  EXPECT_EQ(h->others, (std::vector<GameObject*>{yard, copy->FindChild("Lid")})) << "outside references stay";
+  EXPECT_EQ(copy->FindChild("Label")->GetComponent<Holder>()->target, copy);
+  EXPECT_EQ(original->GetComponent<Holder>()->target, original->FindChild("Lid")) << "the original is untouched";
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,166 @@
+// Scripted sessions: timing, checks, and how a failed check is reported.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "app/script.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "probe_components.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bw::test {
+namespace {
+
+class SessionTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    StartEngine();
+    ASSERT_TRUE(engine().LoadProject());
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+  }
+  // Plays `text` for up to `maxFrames`; returns the failure ("" when it held).
+  std::string Play(const std::string& text, int maxFrames = 600) {
+    Session s;
+    std::string error;
+    if (!s.Parse("t.session", text, error)) return "parse: " + error;
+    for (int i = 0; i < maxFrames && !s.finished(); ++i) {
+      engine().Frame(1.0 / 60.0);
+      s.Tick(engine());
+    }
+    if (!s.finished()) return "unfinished";
+    return s.failure();
+  }
+};
+
+TEST_F(SessionTest, ExpectationsThatHoldPass) {
+  GameObject* board = GameObject::Find("/Board");
+  auto* h = board->AddComponent<Holder>();
+  h->count = 3;
+  h->mood = Mood::Busy;
+  h->offset = {1, 2, 3};
+  Prefs::SetFloat("SoundVolume", 1.0f);
+  EXPECT_EQ(Play(R"(# a comment line
+expect scene 0
+expect scene first
+expect active /Board/Label
+expect active Label
+expect active type:Holder
+expect field /Board Holder.count 3
+expect field Board Holder.mood Busy
+expect field Board Holder.offset [1,2,3]
+expect pref SoundVolume 1
+expect nopref LevelsUnlocked
+expect timescale 1
+)"),
+            "");
+}
+
+TEST_F(SessionTest, FailedExpectationNamesTheLineAndBothValues) {
+  Prefs::SetInt("LevelsUnlocked", 2);
+  const struct {
+    const char* script;
+    const char* failure;
+  } cases[] = {
+      {"expect scene 0\nexpect scene 1\n", "t.session:2: expected scene 1, found scene 0"},
+      {"\n\nexpect pref LevelsUnlocked 5", "t.session:3: expected LevelsUnlocked = 5, found LevelsUnlocked = 2"},
+      {"expect inactive /Board", "t.session:1: expected /Board inactive, found /Board active"},
+      {"expect active /Nowhere", "t.session:1: expected /Nowhere active, found no object at /Nowhere"},
+      {"expect log \"never said\"", "t.session:1: expected a log line with \"never said\", found none"},
+      {"click /Board", "t.session:1: 'click' is not available in this build"},
+      {"frobnicate", "t.session:1: unknown command 'frobnicate'"},
+      {"wait-until scene 1 within 0.5", "t.session:1: expected scene 1 within 0.5 s, found scene 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Play(c.script), c.failure);
+  }
+}
+
+TEST_F(SessionTest, LinesRunAtTheirTimes) {
+  // `at` is real time since the run began, `+T` after the previous line.
+  Session s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("t", "at 0.5 app pause\n+0.25 app resume\nquit\n", error)) << error;
+  std::vector<std::pair<double, bool>> seen;
+  for (int i = 0; i < 120 && !s.finished(); ++i) {
+    const bool before = engine().paused();
+    engine().Frame(1.0 / 60.0);
+    s.Tick(engine());
+    if (engine().paused() != before) seen.push_back({engine().realTime(), engine().paused()});
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NEAR(seen[0].first, 0.5, 1.0 / 60.0 + 1e-9);
+  EXPECT_TRUE(seen[0].second);
+  EXPECT_NEAR(seen[1].first - seen[0].first, 0.25, 1.0 / 60.0 + 1e-9);
+  EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(SessionTest, WaitUntilHoldsOnceTheConditionBecomesTrue) {
+  Session s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("t", "wait-until pref PlayerCash 5000 within 2\nexpect pref PlayerCash 5000\n", error));
+  for (int i = 0; i < 200 && !s.finished(); ++i) {
+    if (i == 30) Prefs::SetInt("PlayerCash", 5000);
+    engine().Frame(1.0 / 60.0);
+    s.Tick(engine());
+  }
+  EXPECT_TRUE(s.finished());
+  EXPECT_EQ(s.failure(), "");
+}
+
+TEST(SessionParseTest, MalformedLinesAreRejectedWithTheirNumber) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"expect text Title \"unclosed", "f:1: unclosed quote"},
+      {"\nat soon click X", "f:2: 'at' needs seconds and a command"},
+      {"+x quit", "f:1: '+T' needs seconds and a command"},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    std::string error;
+    EXPECT_FALSE(s.Parse("f", c.text, error));
+    EXPECT_EQ(error, c.error);
+  }
+  std::vector<std::string> words;
+  std::string error;
+  ASSERT_TRUE(Session::SplitWords(R"(expect text "/Canvas/Time" "02:00 \"left\"")", words, error));
+  EXPECT_EQ(words, (std::vector<std::string>{"expect", "text", "/Canvas/Time", "02:00 \"left\""}));
+}
+
+// The game binary itself: exit codes and the failure line on stderr.
+int RunGame(const std::string& args, std::string& errorOutput) {
+  TempDir dir;
+  const std::string cmd = std::string(BW_GAME_BINARY) + " " + args + " --data-dir " + dir.path() + " 2>" +
+                          (dir / "stderr.txt");
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(dir / "stderr.txt");
+  errorOutput.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameBinaryTest, ExitCodesTellHowTheRunWent) {
+  TempDir dir;
+  const std::string good = dir / "good.session", bad = dir / "bad.session";
+  std::ofstream(good) << "expect scene 0\n+0.5 expect nopref LevelsUnlocked\n";
+  std::ofstream(bad) << "expect scene 0\n\nexpect scene 3\n";
+  const std::string content = " --headless --content " + FixturePath("core");
+  std::string err;
+  EXPECT_EQ(RunGame(content + " --script " + good, err), 0) << err;
+  EXPECT_EQ(RunGame(content + " --script " + bad, err), 1);
+  EXPECT_NE(err.find(bad + ":3: expected scene 3, found scene 0"), std::string::npos) << err;
+  EXPECT_EQ(RunGame(content + " --frames 120", err), 0) << err;
+  EXPECT_EQ(RunGame(content + " --scene first --frames 3", err), 0) << err;
+  EXPECT_EQ(RunGame(content + " --scene nowhere --frames 3", err), 1);
+  EXPECT_EQ(RunGame("--frames -3", err), 2);
+  EXPECT_NE(err.find("usage: bridgeworks"), std::string::npos);
+  EXPECT_EQ(RunGame("--bogus", err), 2);
+}
+
+}  // namespace
+}  // namespace bw::test
