@@ -1,0 +1,10 @@
+# Runs one benchmark and checks that FIGURE is at most MAX.
+execute_process(COMMAND ${BENCH} ${NAME} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NAME} failed (exit ${rc})")
+endif()
+string(JSON value GET "${out}" ${FIGURE})
+message(STATUS "${out}")
+if(value GREATER ${MAX})
+  message(FATAL_ERROR "${NAME}: ${FIGURE} is ${value}, more than ${MAX}")
+endif()
