@@ -128,7 +128,7 @@ TEST_F(RoutineTest, StoppedRoutinesNeverResume) {
       EXPECT_EQ(r->steps, before) << "reactivation does not bring a routine back";
     }
     EXPECT_EQ(engine().liveRoutineCount(), liveBefore - 1);
-    r->StopRoutine(h);  // a stale handle is ignored
+    engine().StopRoutine(h);  // a stale handle is ignored
   }
 }
 
