@@ -1,0 +1,84 @@
+// Links, logs and random numbers.
+#include <gtest/gtest.h>
+
+#include "platform/core/app.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_file.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bw::test {
+namespace {
+
+TEST(LinkTest, OnlyPlainHttpLinksAreOpened) {
+  const struct {
+    const char* url;
+    bool ok;
+  } cases[] = {
+      {"https://example.com/privacy", true},
+      {"HTTP://example.com", true},
+      {"market://details?id=x", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},
+      {"https://-n evil", false},
+      {"https://example.com/a b", false},
+      {"https://example.com/\n", false},
+      {"--help", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOpenableUrl(c.url), c.ok) << c.url;
+}
+
+class AppTest : public EngineTest {
+ protected:
+  void SetUp() override { StartEngine(); }
+};
+
+TEST_F(AppTest, HeadlessRunsLogLinksInsteadOfOpeningThem) {
+  EXPECT_TRUE(App::OpenURL("https://example.com/more-apps"));
+  EXPECT_TRUE(Log::Contains("OpenURL: https://example.com/more-apps"));
+  EXPECT_FALSE(App::OpenURL("ftp://example.com"));
+  EXPECT_TRUE(Log::Contains("refused to open link: ftp://example.com"));
+}
+
+TEST_F(AppTest, LogsReachTheirFilesInTheDataFolder) {
+  Log::Debug("Start DumperAnim");
+  Log::Error("something broke");
+  std::string debug, error;
+  ASSERT_TRUE(ReadTextFile(data_ / "debug.log", debug));
+  ASSERT_TRUE(ReadTextFile(data_ / "error.log", error));
+  EXPECT_NE(debug.find("Start DumperAnim"), std::string::npos);
+  EXPECT_NE(debug.find("error: something broke"), std::string::npos);
+  EXPECT_NE(error.find("something broke"), std::string::npos);
+  EXPECT_EQ(error.find("DumperAnim"), std::string::npos);
+}
+
+TEST_F(AppTest, RandomNumbersStayInRangeAndRepeatForASeed) {
+  Random::Seed(42);
+  std::vector<int> first;
+  for (int i = 0; i < 200; ++i) {
+    const int v = Random::Range(0, 5);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 5);
+    first.push_back(v);
+    const float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  Random::Seed(42);
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(Random::Range(0, 5), first[static_cast<size_t>(i)]);
+    Random::Range(-1.0f, 1.0f);
+  }
+  EXPECT_EQ(Random::Range(3, 3), 3) << "an empty range gives its start";
+}
+
+TEST_F(AppTest, QuitAndFrameRateAreRequests) {
+  App::setTargetFrameRate(30);
+  EXPECT_EQ(App::targetFrameRate(), 30);
+  EXPECT_FALSE(App::quitRequested());
+  App::Quit();
+  EXPECT_TRUE(App::quitRequested());
+}
+
+}  // namespace
+}  // namespace bw::test
