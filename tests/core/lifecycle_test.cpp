@@ -153,3 +153,29 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
 
 }  // namespace
 }  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+TEST_F(LifecycleTest, LookupsInChildrenAndParentsHonourInactiveObjects) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* hidden = GameObject::Create("Hidden", root);
+  GameObject* leaf = GameObject::Create("Leaf", hidden);
+  Probe* rootProbe = AddProbe(root, "root");
+  Probe* leafProbe = AddProbe(leaf, "leaf");
+  hidden->SetActive(false);
+
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), rootProbe) << "the object itself comes first";
+  EXPECT_EQ(hidden->GetComponentInChildren<Probe>(), nullptr);
+  EXPECT_EQ(hidden->GetComponentInChildren<Probe>(true), leafProbe);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
+  EXPECT_EQ(leaf->GetComponentInParent<Probe>(), nullptr) << "inactive objects are skipped";
+  EXPECT_EQ(leaf->GetComponentInParent<Probe>(true), leafProbe);
+  EXPECT_EQ(leaf->GetComponentsInParent<Probe>(true).size(), 2u);
+  EXPECT_EQ(leaf->GetComponent<Holder>(), nullptr);
+  EXPECT_EQ(leaf->GetComponent(Probe::StaticType()), leafProbe);
+}
+
+}  // namespace
+}  // namespace bw::test
