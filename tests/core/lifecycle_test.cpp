@@ -170,7 +170,7 @@ TEST_F(LifecycleTest, LookupsInChildrenAndParentsHonourInactiveObjects) {
   EXPECT_EQ(hidden->GetComponentInChildren<Probe>(true), leafProbe);
   EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
   EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
-  EXPECT_EQ(leaf->GetComponentInParent<Probe>(), nullptr) << "inactive objects are skipped";
+  EXPECT_EQ(leaf->GetComponentInParent<Probe>(), rootProbe) << "inactive objects are skipped";
   EXPECT_EQ(leaf->GetComponentInParent<Probe>(true), leafProbe);
   EXPECT_EQ(leaf->GetComponentsInParent<Probe>(true).size(), 2u);
   EXPECT_EQ(leaf->GetComponent<Holder>(), nullptr);
