@@ -70,7 +70,6 @@ TEST_F(SessionTest, FailedExpectationNamesTheLineAndBothValues) {
       {"expect inactive /Board", "t.session:1: expected /Board inactive, found /Board active"},
       {"expect active /Nowhere", "t.session:1: expected /Nowhere active, found no object at /Nowhere"},
       {"expect log \"never said\"", "t.session:1: expected a log line with \"never said\", found none"},
-      {"click /Board", "t.session:1: 'click' is not available in this build"},
       {"frobnicate", "t.session:1: unknown command 'frobnicate'"},
       {"wait-until scene 1 within 0.5", "t.session:1: expected scene 1 within 0.5 s, found scene 0"},
   };

@@ -1,0 +1,26 @@
+#include "platform/input/input_monitor.h"
+
+#include "platform/input/input.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(InputMonitor)
+void InputMonitor::Describe(TypeBuilder<InputMonitor>& r) {
+  r.field("axisName", &InputMonitor::axisName);
+  r.field("keyName", &InputMonitor::keyName);
+  r.field("axis", &InputMonitor::axis);
+  r.field("keyHeld", &InputMonitor::keyHeld);
+  r.field("keyPresses", &InputMonitor::keyPresses);
+  r.field("keyReleases", &InputMonitor::keyReleases);
+  r.field("acceleration", &InputMonitor::acceleration);
+}
+
+void InputMonitor::Update() {
+  axis = Input::GetAxis(axisName);
+  keyHeld = Input::GetKey(keyName);
+  if (Input::GetKeyDown(keyName)) ++keyPresses;
+  if (Input::GetKeyUp(keyName)) ++keyReleases;
+  acceleration = Input::acceleration();
+}
+
+}  // namespace bw

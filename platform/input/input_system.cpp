@@ -1,0 +1,339 @@
+#include "platform/input/input_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/hooks.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_file.h"
+#include "platform/core/script_hooks.h"
+#include "platform/input/input.h"
+
+namespace bw {
+namespace {
+
+InputSystem* gInput = nullptr;
+
+void OnRawEvent(const void* event) {
+  if (gInput) gInput->Handle(*static_cast<const SDL_Event*>(event));
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+// The scripted-session commands: axis NAME VALUE, key NAME down|up|tap, tilt X Y Z.
+bool AxisCommand(const std::vector<std::string>& args, std::string& error) {
+  float v = 0;
+  if (args.size() != 2 || !ParseFloat(args[1], v)) {
+    error = "needs a name and a value in -1..1";
+    return false;
+  }
+  Input::SetVirtualAxis(args[0], v);
+  return true;
+}
+
+bool KeyCommand(const std::vector<std::string>& args, std::string& error) {
+  InputSystem* in = InputSystem::Get();
+  if (args.size() != 2 || (args[1] != "down" && args[1] != "up" && args[1] != "tap")) {
+    error = "needs a key name and down, up or tap";
+    return false;
+  }
+  if (!in) {
+    error = "no input in this run";
+    return false;
+  }
+  InputSystem::Key* k = in->FindKey(args[0], true);
+  if (args[1] == "tap") k->tap = 2;
+  else k->scriptHeld = args[1] == "down";
+  return true;
+}
+
+bool TiltCommand(const std::vector<std::string>& args, std::string& error) {
+  Vec3 g;
+  if (args.size() != 3 || !ParseFloat(args[0], g.x) || !ParseFloat(args[1], g.y) || !ParseFloat(args[2], g.z)) {
+    error = "needs X Y Z in g";
+    return false;
+  }
+  if (InputSystem* in = InputSystem::Get()) in->SetTilt(g);
+  return true;
+}
+
+[[maybe_unused]] const bool kCommands = [] {
+  ScriptHooks::AddCommand("axis", AxisCommand);
+  ScriptHooks::AddCommand("key", KeyCommand);
+  ScriptHooks::AddCommand("tilt", TiltCommand);
+  AddRawEventListener(&OnRawEvent);
+  return true;
+}();
+
+std::vector<int> Scancodes(const Json& list, const std::string& where) {
+  std::vector<int> out;
+  if (!list.is_array()) return out;
+  for (const Json& n : list) {
+    const SDL_Scancode code = n.is_string() ? SDL_GetScancodeFromName(n.get<std::string>().c_str()) : SDL_SCANCODE_UNKNOWN;
+    if (code == SDL_SCANCODE_UNKNOWN) Log::Error(where + ": no key named " + n.dump());
+    else out.push_back(static_cast<int>(code));
+  }
+  return out;
+}
+
+}  // namespace
+
+BW_REGISTER_SUBSYSTEM("input", 20, InputSystem)
+
+InputSystem::InputSystem(Engine& engine) : engine_(engine) {
+  if (!gInput) gInput = this;
+  LoadBindings(engine.options().contentDir + "/input.json");
+  if (!engine.options().headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0) {
+    sdl_ = true;
+    OpenDevices();
+  }
+}
+
+InputSystem::~InputSystem() {
+  if (sdl_) {
+    for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
+    if (sensor_) SDL_SensorClose(sensor_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+  }
+  if (gInput == this) gInput = nullptr;
+}
+
+InputSystem* InputSystem::Get() { return gInput; }
+
+bool InputSystem::LoadBindings(const std::string& file) {
+  std::string text;
+  if (!ReadTextFile(file, text)) return false;  // no bindings: virtual axes and keys only
+  const Json doc = Json::parse(text, nullptr, false);
+  if (!doc.is_object()) {
+    Log::Error(file + ": not a JSON object");
+    return false;
+  }
+  const Json& axes = doc.value("axes", Json::object());
+  for (auto it = axes.begin(); it != axes.end(); ++it) {
+    Axis* a = FindAxis(it.key(), true);
+    const Json& b = it.value();
+    const std::string where = file + ": axes." + it.key();
+    a->negative = Scancodes(b.value("negative", Json::array()), where);
+    a->positive = Scancodes(b.value("positive", Json::array()), where);
+    if (b.contains("stick")) {
+      a->stick = SDL_GameControllerGetAxisFromString(b["stick"].get<std::string>().c_str());
+      if (a->stick < 0) Log::Error(where + ": no gamepad axis " + b["stick"].dump());
+    }
+    a->invert = b.value("invert", false);
+    a->deadZone = b.value("deadZone", 0.15f);
+  }
+  const Json& keys = doc.value("keys", Json::object());
+  for (auto it = keys.begin(); it != keys.end(); ++it) {
+    Key* k = FindKey(it.key(), true);
+    const std::string where = file + ": keys." + it.key();
+    k->scancodes = Scancodes(it.value().value("keys", Json::array()), where);
+    for (const Json& n : it.value().value("buttons", Json::array())) {
+      const int b = n.is_string() ? SDL_GameControllerGetButtonFromString(n.get<std::string>().c_str()) : -1;
+      if (b < 0) Log::Error(where + ": no gamepad button " + n.dump());
+      else k->buttons.push_back(b);
+    }
+  }
+  const Json& acc = doc.value("accelerometer", Json::object());
+  const Json& fallback = acc.value("fallback", Json::object());
+  const char* names[3] = {"x", "y", "z"};
+  for (int i = 0; i < 3; ++i) fallback_[i] = fallback.value(names[i], std::string());
+  if (acc.contains("rest")) {
+    const Json& r = acc["rest"];
+    if (r.is_array() && r.size() == 3) rest_ = Vec3(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
+  }
+  return true;
+}
+
+void InputSystem::OpenDevices() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i))
+      if (SDL_GameController* p = SDL_GameControllerOpen(i)) pads_.push_back(p);
+  for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor_ = SDL_SensorOpen(i);
+}
+
+InputSystem::Axis* InputSystem::FindAxis(std::string_view name, bool create) {
+  for (Axis& a : axes_)
+    if (a.name == name) return &a;
+  if (!create) return nullptr;
+  axes_.push_back({});
+  axes_.back().name = std::string(name);
+  return &axes_.back();
+}
+
+InputSystem::Key* InputSystem::FindKey(std::string_view name, bool create) {
+  for (Key& k : keys_)
+    if (k.name == name) return &k;
+  if (!create) return nullptr;
+  keys_.push_back({});
+  keys_.back().name = std::string(name);
+  return &keys_.back();
+}
+
+void InputSystem::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int code = e.key.keysym.scancode;
+      if (code <= 0 || code >= static_cast<int>(scanHeld_.size()) || e.key.repeat) return;
+      const bool down = e.type == SDL_KEYDOWN;
+      scanHeld_[static_cast<size_t>(code)] = down;
+      (down ? scanDown_ : scanUp_)[static_cast<size_t>(code)] = true;
+      return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const int b = e.cbutton.button;
+      if (b < 0 || b >= static_cast<int>(buttonHeld_.size())) return;
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      buttonHeld_[static_cast<size_t>(b)] = down;
+      (down ? buttonDown_ : buttonUp_)[static_cast<size_t>(b)] = true;
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis < stick_.size()) stick_[e.caxis.axis] = static_cast<float>(e.caxis.value) / 32767.0f;
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (sdl_)
+        if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(p);
+      return;
+    case SDL_SENSORUPDATE:
+      if (sensor_ && e.sensor.which == SDL_SensorGetInstanceID(sensor_)) {
+        sensorReading_ = Vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]);
+        sensorRead_ = true;
+      }
+      return;
+    default: return;
+  }
+}
+
+bool InputSystem::PhysicalHeld(const Key& k) const {
+  for (int c : k.scancodes)
+    if (scanHeld_[static_cast<size_t>(c)]) return true;
+  for (int b : k.buttons)
+    if (buttonHeld_[static_cast<size_t>(b)]) return true;
+  return false;
+}
+
+void InputSystem::BeginFrame() {
+  for (Key& k : keys_) {
+    if (k.tap == 2) {
+      k.scriptHeld = true;
+      k.tap = 1;
+    } else if (k.tap == 1) {
+      k.scriptHeld = false;
+      k.tap = 0;
+    }
+    // A press and release between two frames still counts as both.
+    bool pressed = false, released = false;
+    for (int c : k.scancodes) {
+      pressed |= scanDown_[static_cast<size_t>(c)];
+      released |= scanUp_[static_cast<size_t>(c)];
+    }
+    for (int b : k.buttons) {
+      pressed |= buttonDown_[static_cast<size_t>(b)];
+      released |= buttonUp_[static_cast<size_t>(b)];
+    }
+    const bool was = k.held;
+    k.held = PhysicalHeld(k) || k.virtualHeld || k.scriptHeld;
+    k.down = (k.held && !was) || (pressed && !was);
+    // A tap within one frame: down in this frame, up in the next.
+    k.up = (!k.held && was) || k.pendingUp;
+    k.pendingUp = k.down && !k.held && released;
+  }
+  scanDown_.fill(false);
+  scanUp_.fill(false);
+  buttonDown_.fill(false);
+  buttonUp_.fill(false);
+  if (sensor_ && !sensorRead_) {
+    float data[3];
+    if (SDL_SensorGetData(sensor_, data, 3) == 0) sensorReading_ = Vec3(data[0], data[1], data[2]);
+  }
+}
+
+float InputSystem::AxisValue(const Axis& a) const {
+  float best = a.virtualValue;
+  float keys = 0.0f;
+  for (int c : a.negative)
+    if (scanHeld_[static_cast<size_t>(c)]) keys = -1.0f;
+  for (int c : a.positive)
+    if (scanHeld_[static_cast<size_t>(c)]) keys += 1.0f;
+  if (std::fabs(keys) > std::fabs(best)) best = keys;
+  if (a.stick >= 0 && a.stick < static_cast<int>(stick_.size())) {
+    float s = stick_[static_cast<size_t>(a.stick)];
+    if (a.invert) s = -s;
+    s = std::fabs(s) < a.deadZone ? 0.0f : s;
+    if (std::fabs(s) > std::fabs(best)) best = s;
+  }
+  return std::clamp(best, -1.0f, 1.0f);
+}
+
+Vec3 InputSystem::Acceleration() const {
+  if (tiltSet_) return tilt_;
+  if (sensor_) {
+    // SDL reports m/s^2 in portrait device axes, pointing away from gravity;
+    // the game reads g towards gravity in landscape screen axes.
+    const Vec3 d = sensorReading_ / SDL_STANDARD_GRAVITY;
+    return -Vec3(-d.y, d.x, d.z);
+  }
+  Vec3 g = rest_;
+  for (int i = 0; i < 3; ++i)
+    if (!fallback_[i].empty())
+      if (const Axis* a = const_cast<InputSystem*>(this)->FindAxis(fallback_[i], false)) g[i] += AxisValue(*a);
+  return g;
+}
+
+// ---- the facade -------------------------------------------------------------------------
+
+float Input::GetAxis(std::string_view name) {
+  InputSystem* in = InputSystem::Get();
+  const InputSystem::Axis* a = in ? in->FindAxis(name, false) : nullptr;
+  return a ? in->AxisValue(*a) : 0.0f;
+}
+
+void Input::SetVirtualAxis(std::string_view name, float value) {
+  if (InputSystem* in = InputSystem::Get()) in->FindAxis(name, true)->virtualValue = std::clamp(value, -1.0f, 1.0f);
+}
+
+float Input::GetVirtualAxis(std::string_view name) {
+  InputSystem* in = InputSystem::Get();
+  const InputSystem::Axis* a = in ? in->FindAxis(name, false) : nullptr;
+  return a ? a->virtualValue : 0.0f;
+}
+
+bool Input::GetKey(std::string_view name) {
+  InputSystem* in = InputSystem::Get();
+  const InputSystem::Key* k = in ? in->FindKey(name, false) : nullptr;
+  return k && k->held;
+}
+
+bool Input::GetKeyDown(std::string_view name) {
+  InputSystem* in = InputSystem::Get();
+  const InputSystem::Key* k = in ? in->FindKey(name, false) : nullptr;
+  return k && k->down;
+}
+
+bool Input::GetKeyUp(std::string_view name) {
+  InputSystem* in = InputSystem::Get();
+  const InputSystem::Key* k = in ? in->FindKey(name, false) : nullptr;
+  return k && k->up;
+}
+
+void Input::SetVirtualKey(std::string_view name, bool held) {
+  if (InputSystem* in = InputSystem::Get()) in->FindKey(name, true)->virtualHeld = held;
+}
+
+Vec3 Input::acceleration() {
+  InputSystem* in = InputSystem::Get();
+  return in ? in->Acceleration() : Vec3(0.0f);
+}
+
+}  // namespace bw

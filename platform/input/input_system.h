@@ -1,0 +1,78 @@
+#pragma once
+// The input subsystem behind Input: bindings from content/input.json, raw
+// SDL events from the window's pump (bw::AddRawEventListener), key edges
+// per engine frame (BeginFrame), gamepads and the accelerometer sensor, and
+// the scripted-session commands axis, key and tilt.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+union SDL_Event;
+struct _SDL_Sensor;
+struct _SDL_GameController;
+
+namespace bw {
+
+class InputSystem : public Subsystem {
+ public:
+  explicit InputSystem(Engine& engine);
+  ~InputSystem() override;
+  static InputSystem* Get();
+
+  void BeginFrame() override;
+  void Handle(const SDL_Event& e);
+
+  struct Axis {
+    std::string name;
+    std::vector<int> negative, positive;  // scancodes
+    int stick = -1;                       // gamepad axis
+    bool invert = false;
+    float deadZone = 0.15f;
+    float virtualValue = 0.0f;
+  };
+  struct Key {
+    std::string name;
+    std::vector<int> scancodes;
+    std::vector<int> buttons;
+    bool virtualHeld = false;
+    bool scriptHeld = false;
+    int tap = 0;  // 2: press next frame, 1: release next frame
+    bool held = false, down = false, up = false;
+    bool pendingUp = false;
+  };
+
+  Axis* FindAxis(std::string_view name, bool create);
+  Key* FindKey(std::string_view name, bool create);
+  float AxisValue(const Axis& a) const;
+  Vec3 Acceleration() const;
+  void SetTilt(const Vec3& g) {
+    tilt_ = g;
+    tiltSet_ = true;
+  }
+
+ private:
+  bool LoadBindings(const std::string& file);
+  void OpenDevices();
+  bool PhysicalHeld(const Key& k) const;
+
+  Engine& engine_;
+  bool sdl_ = false;
+  std::vector<Axis> axes_;
+  std::vector<Key> keys_;
+  std::array<bool, 512> scanHeld_{}, scanDown_{}, scanUp_{};
+  std::array<bool, 32> buttonHeld_{}, buttonDown_{}, buttonUp_{};
+  std::array<float, 8> stick_{};
+  std::vector<_SDL_GameController*> pads_;
+  _SDL_Sensor* sensor_ = nullptr;
+  Vec3 sensorReading_{0.0f};
+  bool sensorRead_ = false;
+  std::string fallback_[3];  // axes standing in for the sensor, per component
+  Vec3 rest_{0.0f};
+  Vec3 tilt_{0.0f};
+  bool tiltSet_ = false;
+};
+
+}  // namespace bw

@@ -1,0 +1,964 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigidbody.h"
+
+namespace bw {
+namespace {
+
+PhysicsWorld* gWorld = nullptr;
+constexpr uint64_t kTriggerBit = 1ull << 63;
+constexpr float kStep = 0.02f;
+constexpr float kRayLimit = 1.0e6f;  // an "infinite" ray still needs an end point
+
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+// Group and mask as usual, and the parts of one body never meet each other.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const int sa = a->getUserIndex2();
+    return sa == 0 || sa != b->getUserIndex2();
+  }
+};
+
+// Kinematic bodies read their pose from here at the start of each step.
+struct KinematicMotion : btMotionState {
+  btTransform target = btTransform::getIdentity();
+  void getWorldTransform(btTransform& t) const override { t = target; }
+  void setWorldTransform(const btTransform&) override {}
+};
+
+uint32_t LowId(uint64_t key) { return static_cast<uint32_t>((key >> 32) & 0x7fffffffu); }
+uint32_t HighId(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); }
+
+// Velocity factor per step for the usual drag, as Bullet's damping rate.
+btScalar DragToDamping(float drag) {
+  if (drag <= 0.0f) return 0;
+  const double perStep = 1.0 / (1.0 + static_cast<double>(drag) * kStep);
+  return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / kStep), 0.0, 1.0));
+}
+
+Vec3 AbsScale(const GameObject* o) { return glm::abs(o->lossyScale()); }
+
+bool NearlySame(const Vec3& a, const Vec3& b) {
+  const Vec3 d = glm::abs(a - b);
+  return d.x <= 1e-5f * (1.0f + std::fabs(a.x)) && d.y <= 1e-5f * (1.0f + std::fabs(a.y)) &&
+         d.z <= 1e-5f * (1.0f + std::fabs(a.z));
+}
+
+// Calls `fn` on every component of an active object.
+template <class Fn>
+void CallOn(GameObject* o, Fn&& fn) {
+  if (!o || !o->activeInHierarchy()) return;
+  for (int i = 0; i < o->componentCount(); ++i) fn(o->component(i));
+}
+
+bool LayerIn(int layerMask, const Collider* c) { return (layerMask >> c->gameObject()->layer()) & 1; }
+
+}  // namespace
+
+int BulletMaskFor(int group) {
+  switch (group) {
+    case kGroupKinematic: return kGroupDynamic | kGroupBodyTrigger | kGroupStaticTrigger;
+    case kGroupStatic: return kGroupDynamic | kGroupBodyTrigger;
+    case kGroupStaticTrigger: return kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+    default: return -1;  // dynamic bodies and triggers on bodies meet everything
+  }
+}
+
+std::unique_ptr<BulletWorld> CreateBulletWorld() {
+  auto w = std::make_unique<BulletWorld>();
+  w->configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  w->dispatcher = std::make_unique<btCollisionDispatcher>(w->configuration.get());
+  w->broadphase = std::make_unique<btDbvtBroadphase>();
+  w->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  w->world = std::make_unique<btDiscreteDynamicsWorld>(w->dispatcher.get(), w->broadphase.get(),
+                                                       w->solver.get(), w->configuration.get());
+  w->filter = std::make_unique<PairFilter>();
+  w->world->getPairCache()->setOverlapFilterCallback(w->filter.get());
+  w->world->setGravity(btVector3(0, btScalar(-9.81), 0));
+  // Static objects only move when code moves them; the world updates those itself.
+  w->world->setForceUpdateAllAabbs(false);
+  gCalculateCombinedFrictionCallback = &AverageFriction;
+  gCalculateCombinedRestitutionCallback = &AverageRestitution;
+  return w;
+}
+
+btDiscreteDynamicsWorld* CurrentBulletWorld() { return gWorld ? &gWorld->world() : nullptr; }
+btRigidBody* BulletBodyOf(const Rigidbody& body) { return body.body_.get(); }
+
+// ---- construction -------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bullet_(CreateBulletWorld()) {
+  if (!gWorld) gWorld = this;
+  entered_.reserve(256);
+  now_.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Whatever is still registered leaves the world before it goes.
+  for (Joint* j : joints_) DropConstraint(j);
+  for (Collider* c : colliders_)
+    if (c) {
+      Unbind(c);
+      c->id_ = -1;
+    }
+  for (Rigidbody* rb : bodies_)
+    if (rb) {
+      RemoveBodyFromWorld(rb);
+      rb->id_ = -1;
+    }
+  if (gWorld == this) gWorld = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Get() { return gWorld; }
+
+BW_REGISTER_SUBSYSTEM("physics", 40, PhysicsWorld)
+
+// ---- registration ------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  if (c->id_ >= 0) return;
+  int id;
+  if (!freeColliderIds_.empty()) {
+    id = freeColliderIds_.back();
+    freeColliderIds_.pop_back();
+  } else {
+    id = static_cast<int>(colliders_.size());
+    colliders_.push_back(nullptr);
+  }
+  colliders_[static_cast<size_t>(id)] = c;
+  c->id_ = id;
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  if (c->id_ < 0) return;
+  EndPairsOf(c);
+  if (c->id_ < 0) return;  // a notification removed it already
+  Unbind(c);
+  colliders_[static_cast<size_t>(c->id_)] = nullptr;
+  releasedColliderIds_.push_back(c->id_);
+  c->id_ = -1;
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+  if (rb->id_ >= 0) return;
+  int id;
+  if (!freeBodyIds_.empty()) {
+    id = freeBodyIds_.back();
+    freeBodyIds_.pop_back();
+  } else {
+    id = static_cast<int>(bodies_.size());
+    bodies_.push_back(nullptr);
+  }
+  bodies_[static_cast<size_t>(id)] = rb;
+  rb->id_ = id;
+  rb->compound_ = std::make_unique<btCompoundShape>(false, 0);
+  btRigidBody::btRigidBodyConstructionInfo info(rb->mass, nullptr, rb->compound_.get(), btVector3(0, 0, 0));
+  rb->body_ = std::make_unique<btRigidBody>(info);
+  rb->body_->setUserPointer(rb);
+  rb->body_->setUserIndex(-1);
+  rb->body_->setUserIndex2(id + 1);
+  rb->appliedCom_ = rb->automaticCenterOfMass ? Vec3(0.0f) : rb->centerOfMass;
+  rb->body_->setWorldTransform(BodyFrame(rb));
+  rb->body_->setInterpolationWorldTransform(rb->body_->getWorldTransform());
+  rb->builtMass_ = -1.0f;  // forces every setting on
+  ApplyBodySettings(rb);
+  rb->shapeDirty_ = true;
+  rb->seenVersion_ = rb->gameObject()->transformVersion();
+  bodyOrder_.push_back(rb);
+  orderDirty_ = true;
+  structureDirty_ = true;  // colliders below may now belong to it
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+  if (rb->id_ < 0) return;
+  EndPairsOfBody(rb);
+  if (rb->id_ < 0) return;
+  for (Collider* c : colliders_)
+    if (c && c->body_ == rb) Unbind(c);
+  DropConstraintsOf(rb);
+  RemoveBodyFromWorld(rb);
+  bodyOrder_.erase(std::find(bodyOrder_.begin(), bodyOrder_.end(), rb));
+  bodies_[static_cast<size_t>(rb->id_)] = nullptr;
+  freeBodyIds_.push_back(rb->id_);
+  rb->id_ = -1;
+  rb->body_.reset();
+  rb->motion_.reset();
+  rb->compound_.reset();
+  rb->solids_.clear();
+  rb->children_.clear();
+  structureDirty_ = true;  // its colliders fall to a body above, or become static
+}
+
+void PhysicsWorld::AddJoint(Joint* j) {
+  if (j->id_ >= 0) return;
+  j->id_ = static_cast<int>(joints_.size());
+  joints_.push_back(j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint* j) {
+  if (j->id_ < 0) return;
+  DropConstraint(j);
+  joints_.erase(joints_.begin() + j->id_);
+  for (size_t i = static_cast<size_t>(j->id_); i < joints_.size(); ++i) joints_[i]->id_ = static_cast<int>(i);
+  j->id_ = -1;
+}
+
+// ---- frames ------------------------------------------------------------------------------
+
+btTransform PhysicsWorld::BodyFrame(const Rigidbody* rb) const {
+  const GameObject* o = rb->gameObject();
+  return ToBt(o->TransformPoint(rb->appliedCom_), o->rotation());
+}
+
+btTransform PhysicsWorld::ColliderFrame(const Collider* c) const {
+  const GameObject* o = c->gameObject();
+  const Quat r = o->rotation();
+  return ToBt(o->TransformPoint(c->center) + r * c->shapeOffset_, r);
+}
+
+// ---- binding --------------------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::FindOwner(Collider* c) const {
+  if (c->staticOnly()) return nullptr;
+  for (GameObject* o = c->gameObject(); o; o = o->parent())
+    for (int i = 0; i < o->componentCount(); ++i)
+      if (auto* rb = dynamic_cast<Rigidbody*>(o->component(i)); rb && rb->id_ >= 0) return rb;
+  return nullptr;
+}
+
+void PhysicsWorld::Bind(Collider* c) {
+  Rigidbody* owner = FindOwner(c);
+  c->builtTrigger_ = c->isTrigger;
+  c->builtCenter_ = c->center;
+  c->builtMaterial_ = c->material;
+  c->ShapeFieldsChanged(true);
+  c->builtScale_ = AbsScale(c->gameObject());
+  ShapeBuild built = c->BuildShape(c->builtScale_);
+  c->shape_ = std::move(built.shape);
+  c->shapeOffset_ = built.offset;
+  c->seenVersion_ = c->gameObject()->transformVersion();
+  c->body_ = owner;
+  c->childIndex_ = -1;
+  c->bound_ = true;
+  if (!c->shape_) return;  // nothing to collide with (a degenerate mesh)
+  if (owner && !c->isTrigger) {
+    owner->solids_.push_back(c);
+    owner->shapeDirty_ = true;
+    return;
+  }
+  PlaceOwnObject(c);
+}
+
+void PhysicsWorld::PlaceOwnObject(Collider* c) {
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(c->shape_.get());
+  object->setUserIndex(c->id_);
+  object->setUserPointer(nullptr);
+  object->setUserIndex2(c->body_ ? c->body_->id_ + 1 : 0);
+  object->setFriction(c->material.friction);
+  object->setRestitution(c->material.bounciness);
+  int flags = c->body_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  int group = kGroupStatic;
+  if (c->isTrigger) {
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    group = c->body_ ? kGroupBodyTrigger : kGroupStaticTrigger;
+    // Triggers stay awake so that bodies resting inside them stay inside.
+    object->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    object->setActivationState(ISLAND_SLEEPING);
+  }
+  object->setCollisionFlags(flags);
+  object->setWorldTransform(ColliderFrame(c));
+  bullet_->world->addCollisionObject(object.get(), group, BulletMaskFor(group));
+  c->object_ = std::move(object);
+}
+
+void PhysicsWorld::Unbind(Collider* c) {
+  if (!c->bound_) return;
+  if (c->object_) {
+    bullet_->world->removeCollisionObject(c->object_.get());
+    c->object_.reset();
+  } else if (Rigidbody* rb = c->body_) {
+    rb->solids_.erase(std::remove(rb->solids_.begin(), rb->solids_.end(), c), rb->solids_.end());
+    const int index = c->childIndex_;
+    if (index >= 0 && index < static_cast<int>(rb->children_.size()) && rb->children_[static_cast<size_t>(index)] == c) {
+      // Bullet swaps the last child into the hole; mirror it.
+      rb->compound_->removeChildShapeByIndex(index);
+      rb->children_[static_cast<size_t>(index)] = rb->children_.back();
+      rb->children_[static_cast<size_t>(index)]->childIndex_ = index;
+      rb->children_.pop_back();
+      if (rb->inWorld_) bullet_->world->updateSingleAabb(rb->body_.get());
+    }
+    rb->shapeDirty_ = true;
+  }
+  c->shape_.reset();
+  c->body_ = nullptr;
+  c->childIndex_ = -1;
+  c->bound_ = false;
+}
+
+void PhysicsWorld::AddBodyToWorld(Rigidbody* rb) {
+  if (rb->inWorld_) return;
+  const int group = rb->isKinematic ? kGroupKinematic : kGroupDynamic;
+  const int mask = rb->children_.empty() ? 0 : BulletMaskFor(group);
+  bullet_->world->addRigidBody(rb->body_.get(), group, mask);
+  rb->inWorld_ = true;
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(Rigidbody* rb) {
+  if (!rb->inWorld_) return;
+  DropConstraintsOf(rb);
+  bullet_->world->removeRigidBody(rb->body_.get());
+  rb->inWorld_ = false;
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody* rb) {
+  RemoveBodyFromWorld(rb);
+  GameObject* o = rb->gameObject();
+  if (rb->automaticCenterOfMass) {
+    // Volume-weighted middle of the solid colliders, in the body's local space.
+    Vec3 sum(0.0f);
+    float weight = 0.0f;
+    for (Collider* c : rb->solids_) {
+      const Vec3 s = AbsScale(c->gameObject());
+      const float w = std::max(c->LocalVolume() * s.x * s.y * s.z, 1e-6f);
+      sum += c->gameObject()->TransformPoint(c->center) * w;
+      weight += w;
+    }
+    rb->appliedCom_ = weight > 0.0f ? o->InverseTransformPoint(sum / weight) : Vec3(0.0f);
+  } else {
+    rb->appliedCom_ = rb->centerOfMass;
+  }
+  const btTransform frame = BodyFrame(rb);
+  const btTransform toBody = frame.inverse();
+  auto compound = std::make_unique<btCompoundShape>(rb->solids_.size() > 4, static_cast<int>(rb->solids_.size()));
+  rb->children_.clear();
+  for (Collider* c : rb->solids_) {
+    c->childIndex_ = static_cast<int>(rb->children_.size());
+    compound->addChildShape(toBody * ColliderFrame(c), c->shape_.get());
+    rb->children_.push_back(c);
+  }
+  rb->scaledCom_ = o->lossyScale() * rb->appliedCom_;
+  rb->body_->setCollisionShape(compound.get());
+  rb->compound_ = std::move(compound);
+  if (!rb->solids_.empty()) {
+    rb->body_->setFriction(rb->solids_.front()->material.friction);
+    rb->body_->setRestitution(rb->solids_.front()->material.bounciness);
+  }
+  rb->body_->setWorldTransform(frame);
+  rb->body_->setInterpolationWorldTransform(frame);
+  if (rb->motion_) static_cast<KinematicMotion*>(rb->motion_.get())->target = frame;
+  rb->builtMass_ = -1.0f;
+  ApplyBodySettings(rb);
+  rb->shapeDirty_ = false;
+  rb->seenVersion_ = o->transformVersion();
+  AddBodyToWorld(rb);
+  jointsDirty_ = true;
+}
+
+void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
+  btRigidBody* b = rb->body_.get();
+  const bool kinematicChanged = rb->builtKinematic_ != rb->isKinematic;
+  const bool wasInWorld = rb->inWorld_;
+  if (kinematicChanged && wasInWorld) RemoveBodyFromWorld(rb);  // its filter group changes
+
+  int flags = b->getCollisionFlags();
+  if (rb->isKinematic) {
+    b->setMassProps(0, btVector3(0, 0, 0));
+    flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    b->setCollisionFlags(flags);
+    b->setLinearVelocity(btVector3(0, 0, 0));
+    b->setAngularVelocity(btVector3(0, 0, 0));
+    if (!rb->motion_) {
+      auto motion = std::make_unique<KinematicMotion>();
+      motion->target = b->getWorldTransform();
+      b->setMotionState(motion.get());
+      rb->motion_ = std::move(motion);
+    }
+    b->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    const btScalar mass = std::max(rb->mass, 1e-6f);
+    btVector3 inertia(0, 0, 0);
+    if (rb->compound_->getNumChildShapes() > 0) rb->compound_->calculateLocalInertia(mass, inertia);
+    b->setMassProps(mass, inertia);
+    b->setCollisionFlags(flags & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+    if (rb->motion_) {
+      b->setMotionState(nullptr);
+      rb->motion_.reset();
+    }
+    if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
+    b->activate(true);
+  }
+  b->updateInertiaTensor();
+  if (rb->useGravity) {
+    b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(bullet_->world->getGravity());
+  } else {
+    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(btVector3(0, 0, 0));
+  }
+  b->setDamping(DragToDamping(rb->drag), DragToDamping(rb->angularDrag));
+  const RigidbodyConstraints k = rb->constraints;
+  using RC = RigidbodyConstraints;
+  const btVector3 linear(Has(k, RC::FreezePositionX) ? 0 : 1, Has(k, RC::FreezePositionY) ? 0 : 1,
+                         Has(k, RC::FreezePositionZ) ? 0 : 1);
+  const btVector3 angular(Has(k, RC::FreezeRotationX) ? 0 : 1, Has(k, RC::FreezeRotationY) ? 0 : 1,
+                          Has(k, RC::FreezeRotationZ) ? 0 : 1);
+  b->setLinearFactor(linear);
+  b->setAngularFactor(angular);
+  // Forces added before a freeze came into force obey it too.
+  const btVector3 force = b->getTotalForce(), torque = b->getTotalTorque();
+  b->clearForces();
+  b->applyCentralForce(force);
+  b->applyTorque(torque);
+  // A freeze holds at once: what moved along a frozen axis stops.
+  b->setLinearVelocity(b->getLinearVelocity() * linear);
+  b->setAngularVelocity(b->getAngularVelocity() * angular);
+
+  rb->builtMass_ = rb->mass;
+  rb->builtKinematic_ = rb->isKinematic;
+  rb->builtGravity_ = rb->useGravity;
+  rb->builtDrag_ = rb->drag;
+  rb->builtAngularDrag_ = rb->angularDrag;
+  rb->builtConstraints_ = rb->constraints;
+  if (kinematicChanged && wasInWorld) AddBodyToWorld(rb);
+}
+
+// ---- keeping Bullet in step with the scene ------------------------------------------------
+
+void PhysicsWorld::SyncColliderFields(Collider* c) {
+  GameObject* o = c->gameObject();
+  const unsigned version = o->transformVersion();
+  bool rebuild = c->isTrigger != c->builtTrigger_ || c->center != c->builtCenter_ ||
+                 !(c->material == c->builtMaterial_) || c->ShapeFieldsChanged(false);
+  if (!rebuild && version == c->seenVersion_) return;
+  if (!rebuild) {
+    // Moved: maybe under another body (re-parented), maybe rescaled.
+    if (FindOwner(c) != c->body_ || !NearlySame(AbsScale(o), c->builtScale_)) rebuild = true;
+  }
+  c->seenVersion_ = version;
+  if (rebuild) {
+    Unbind(c);
+    Bind(c);
+    return;
+  }
+  if (c->object_) {
+    c->object_->setWorldTransform(ColliderFrame(c));
+    bullet_->world->updateSingleAabb(c->object_.get());
+  } else if (Rigidbody* rb = c->body_; rb && c->childIndex_ >= 0 && !rb->shapeDirty_) {
+    rb->compound_->updateChildTransform(c->childIndex_, BodyFrame(rb).inverse() * ColliderFrame(c), true);
+  }
+}
+
+void PhysicsWorld::RefreshBody(Rigidbody* rb) {
+  if (!rb->body_) return;
+  if (rb->builtMass_ != rb->mass || rb->builtKinematic_ != rb->isKinematic || rb->builtGravity_ != rb->useGravity ||
+      rb->builtDrag_ != rb->drag || rb->builtAngularDrag_ != rb->angularDrag ||
+      rb->builtConstraints_ != rb->constraints)
+    ApplyBodySettings(rb);
+}
+
+void PhysicsWorld::SyncBodies() {
+  if (orderDirty_) {
+    for (Rigidbody* rb : bodyOrder_) {
+      rb->depth_ = 0;
+      for (GameObject* p = rb->gameObject()->parent(); p; p = p->parent()) ++rb->depth_;
+    }
+    std::stable_sort(bodyOrder_.begin(), bodyOrder_.end(),
+                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+    orderDirty_ = false;
+  }
+  for (Rigidbody* rb : bodyOrder_) {
+    if (rb->shapeDirty_ || (!rb->automaticCenterOfMass && rb->centerOfMass != rb->appliedCom_)) {
+      RebuildBody(rb);
+      continue;
+    }
+    RefreshBody(rb);
+    const unsigned version = rb->gameObject()->transformVersion();
+    if (version == rb->seenVersion_) continue;
+    rb->seenVersion_ = version;
+    rb->scaledCom_ = rb->gameObject()->lossyScale() * rb->appliedCom_;
+    const btTransform frame = BodyFrame(rb);
+    btRigidBody* b = rb->body_.get();
+    if (rb->isKinematic) {
+      static_cast<KinematicMotion*>(rb->motion_.get())->target = frame;
+    } else {
+      // Moved by code: a teleport that keeps the velocity.
+      b->setWorldTransform(frame);
+      b->setInterpolationWorldTransform(frame);
+      b->activate(true);
+      if (rb->inWorld_) bullet_->world->updateSingleAabb(b);
+    }
+  }
+}
+
+void PhysicsWorld::Sync() {
+  if (!releasedColliderIds_.empty()) {
+    freeColliderIds_.insert(freeColliderIds_.end(), releasedColliderIds_.begin(), releasedColliderIds_.end());
+    releasedColliderIds_.clear();
+  }
+  if (structureDirty_) {
+    structureDirty_ = false;
+    for (Collider* c : colliders_) {
+      if (!c) continue;
+      if (c->bound_ && FindOwner(c) == c->body_) continue;
+      Unbind(c);
+      Bind(c);
+    }
+    orderDirty_ = true;
+  }
+  for (Collider* c : colliders_)
+    if (c) SyncColliderFields(c);
+  SyncBodies();
+  BuildJoints();
+}
+
+// ---- the step -------------------------------------------------------------------------------
+
+void PhysicsWorld::PhysicsStep(float dt) {
+  Sync();
+  bullet_->world->stepSimulation(dt, 0);
+  WriteBack();
+  CheckJoints(dt);
+  CollectContacts();
+  DeliverPairs();
+}
+
+void PhysicsWorld::WriteBack() {
+  for (Rigidbody* rb : bodyOrder_) {
+    if (!rb->inWorld_ || rb->isKinematic) continue;
+    btRigidBody* b = rb->body_.get();
+    if (!b->isActive()) continue;
+    GameObject* o = rb->gameObject();
+    const btTransform& t = b->getWorldTransform();
+    const Quat rotation = FromBt(t.getRotation());
+    o->setRotation(rotation);
+    o->setPosition(FromBt(t.getOrigin()) - rotation * rb->scaledCom_);
+  }
+  for (Rigidbody* rb : bodyOrder_) rb->seenVersion_ = rb->gameObject()->transformVersion();
+  // Triggers and other own objects carried by bodies follow at once.
+  for (Collider* c : colliders_) {
+    if (!c || !c->bound_ || !c->body_) continue;
+    const unsigned version = c->gameObject()->transformVersion();
+    if (version == c->seenVersion_) continue;
+    c->seenVersion_ = version;
+    if (c->object_) c->object_->setWorldTransform(ColliderFrame(c));
+  }
+}
+
+// ---- joints ---------------------------------------------------------------------------------
+
+void PhysicsWorld::DropConstraint(Joint* j) {
+  if (!j->constraint_) return;
+  bullet_->world->removeConstraint(j->constraint_.get());
+  j->constraint_.reset();
+  j->built_ = false;
+}
+
+void PhysicsWorld::DropConstraintsOf(Rigidbody* rb) {
+  for (Joint* j : joints_)
+    if (j->constraint_ && (j->builtSelf_ == rb || j->builtOther_ == rb)) {
+      DropConstraint(j);
+      jointsDirty_ = true;
+    }
+}
+
+void PhysicsWorld::BuildJoints() {
+  for (Joint* j : joints_) {
+    if (j->broken_) continue;
+    Rigidbody* self = j->GetComponent<Rigidbody>();
+    Rigidbody* other = j->connectedBody;
+    if (other && other->id_ < 0) other = nullptr;
+    const bool ready = self && self->inWorld_ && (!j->connectedBody || (other && other->inWorld_));
+    if (j->built_ && (!ready || j->builtSelf_ != self || j->builtOther_ != other)) DropConstraint(j);
+    if (!ready) continue;
+    if (!j->built_) {
+      Joint::Frames f;
+      f.a = self->body_.get();
+      f.b = other ? other->body_.get() : nullptr;
+      GameObject* o = j->gameObject();
+      const btVector3 pivot = ToBt(o->TransformPoint(j->anchor));
+      Vec3 axis(1.0f, 0.0f, 0.0f);
+      if (auto* hinge = dynamic_cast<HingeJoint*>(j); hinge && glm::length(hinge->axis) > 1e-6f)
+        axis = glm::normalize(hinge->axis);
+      const btVector3 worldAxis = ToBt(o->rotation() * axis);
+      const btTransform& ta = f.a->getWorldTransform();
+      const btTransform tb = f.b ? f.b->getWorldTransform() : btTransform::getIdentity();
+      f.pivotInA = ta.inverse() * pivot;
+      f.pivotInB = tb.inverse() * pivot;
+      f.axisInA = ta.getBasis().transpose() * worldAxis;
+      f.axisInB = tb.getBasis().transpose() * worldAxis;
+      f.frameInA = btTransform(btMatrix3x3::getIdentity(), f.pivotInA);
+      f.frameInB = tb.inverse() * ta * f.frameInA;
+      j->constraint_ = j->Build(f);
+      if (!j->constraint_) continue;
+      if (!j->feedback_) j->feedback_ = std::make_unique<btJointFeedback>();
+      j->constraint_->setJointFeedback(j->feedback_.get());
+      j->constraint_->enableFeedback(true);
+      bullet_->world->addConstraint(j->constraint_.get(), !j->enableCollision);
+      j->builtSelf_ = self;
+      j->builtOther_ = other;
+      j->builtBreakForce_ = -1.0f;
+      j->built_ = true;
+    }
+    if (j->builtBreakForce_ != j->breakForce || j->builtBreakTorque_ != j->breakTorque) {
+      const float limit = std::min(j->breakForce, j->breakTorque);
+      j->constraint_->setBreakingImpulseThreshold(std::isfinite(limit) ? btScalar(limit * kStep) : SIMD_INFINITY);
+      j->builtBreakForce_ = j->breakForce;
+      j->builtBreakTorque_ = j->breakTorque;
+    }
+    j->Refresh();
+  }
+  jointsDirty_ = false;
+}
+
+void PhysicsWorld::CheckJoints(float) {
+  brokenJoints_.clear();
+  brokenForces_.clear();
+  for (Joint* j : joints_) {
+    if (!j->constraint_ || j->constraint_->isEnabled()) continue;
+    brokenJoints_.push_back(j);
+    brokenForces_.push_back(j->currentForce());
+    j->broken_ = true;
+    DropConstraint(j);
+  }
+  for (size_t i = 0; i < brokenJoints_.size(); ++i) {
+    Joint* j = brokenJoints_[i];
+    const float force = brokenForces_[i];
+    WeakRef<Component> alive(j);
+    CallOn(j->gameObject(), [force](Component* c) { c->OnJointBreak(force); });
+    if (alive) GameObject::DestroyComponent(j);
+  }
+}
+
+// ---- contacts and notifications ---------------------------------------------------------------
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+  const int id = object->getUserIndex();
+  if (id >= 0) return static_cast<size_t>(id) < colliders_.size() ? colliders_[static_cast<size_t>(id)] : nullptr;
+  const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
+  if (!rb || childIndex < 0 || childIndex >= static_cast<int>(rb->children_.size())) return nullptr;
+  return rb->children_[static_cast<size_t>(childIndex)];
+}
+
+void PhysicsWorld::CollectContacts() {
+  now_.clear();
+  btDispatcher* dispatcher = bullet_->world->getDispatcher();
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    for (int p = 0; p < points; ++p) {
+      const btManifoldPoint& cp = m->getContactPoint(p);
+      Collider* a = ColliderOf(m->getBody0(), cp.m_index0);
+      Collider* b = ColliderOf(m->getBody1(), cp.m_index1);
+      if (!a || !b || a == b) continue;
+      const bool aFirst = a->id_ < b->id_;
+      const uint64_t lo = static_cast<uint64_t>(aFirst ? a->id_ : b->id_);
+      const uint64_t hi = static_cast<uint64_t>(aFirst ? b->id_ : a->id_);
+      const uint64_t key = ((a->builtTrigger_ || b->builtTrigger_) ? kTriggerBit : 0) | (lo << 32) | hi;
+      if (!now_.empty() && now_.back().key == key) {
+        ++now_.back().count;
+        continue;
+      }
+      // Bullet's normal points from body 1 towards body 0.
+      const Vec3 normal = FromBt(cp.m_normalWorldOnB);
+      now_.push_back({key, FromBt(cp.getPositionWorldOnB()), aFirst ? normal : -normal, 1});
+    }
+  }
+  std::sort(now_.begin(), now_.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+  size_t out = 0;
+  for (size_t i = 0; i < now_.size(); ++i) {
+    if (out > 0 && now_[out - 1].key == now_[i].key) {
+      now_[out - 1].count += now_[i].count;
+      continue;
+    }
+    now_[out++] = now_[i];
+  }
+  now_.resize(out);
+}
+
+void PhysicsWorld::DeliverPairs() {
+  exits_.clear();
+  enters_.clear();
+  size_t i = 0, k = 0;
+  while (i < entered_.size() || k < now_.size()) {
+    if (k >= now_.size() || (i < entered_.size() && entered_[i] < now_[k].key)) {
+      exits_.push_back(entered_[i++]);
+    } else if (i >= entered_.size() || now_[k].key < entered_[i]) {
+      enters_.push_back(k++);
+    } else {
+      ++i;
+      ++k;
+    }
+  }
+  // Notifications may change the scene (and these tables): look each pair up again.
+  for (uint64_t key : exits_) {
+    auto it = std::lower_bound(entered_.begin(), entered_.end(), key);
+    if (it == entered_.end() || *it != key) continue;
+    entered_.erase(it);
+    Deliver(key, false, nullptr);
+  }
+  for (size_t index : enters_) {
+    const Contact& contact = now_[index];
+    const uint32_t lo = LowId(contact.key), hi = HighId(contact.key);
+    if (lo >= colliders_.size() || hi >= colliders_.size() || !colliders_[lo] || !colliders_[hi]) continue;
+    if (!colliders_[lo]->bound_ || !colliders_[hi]->bound_) continue;
+    auto it = std::lower_bound(entered_.begin(), entered_.end(), contact.key);
+    if (it != entered_.end() && *it == contact.key) continue;
+    entered_.insert(it, contact.key);
+    Deliver(contact.key, true, &contact);
+  }
+}
+
+void PhysicsWorld::EndPairsOf(Collider* c) {
+  const uint32_t id = static_cast<uint32_t>(c->id_);
+  std::vector<uint64_t> ending;
+  for (size_t i = 0; i < entered_.size();) {
+    if (LowId(entered_[i]) == id || HighId(entered_[i]) == id) {
+      ending.push_back(entered_[i]);
+      entered_.erase(entered_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  for (uint64_t key : ending) {
+    if (key == deliveringKey_) pendingExit_ = true;  // sent once its enter is complete
+    else Deliver(key, false, nullptr);
+  }
+}
+
+void PhysicsWorld::EndPairsOfBody(Rigidbody* rb) {
+  for (size_t i = 0; i < colliders_.size(); ++i)
+    if (Collider* c = colliders_[i]; c && c->body_ == rb) EndPairsOf(c);
+}
+
+void PhysicsWorld::Deliver(uint64_t key, bool enter, const Contact* contact) {
+  const uint32_t lo = LowId(key), hi = HighId(key);
+  if (lo >= colliders_.size() || hi >= colliders_.size()) return;
+  Collider* a = colliders_[lo];
+  Collider* b = colliders_[hi];
+  if (!a || !b) return;
+  // Both sides hear an enter before either hears its exit, even when the
+  // first side's handler ends the pair (a spot that hides itself). The
+  // colliders stay in memory until the end of the frame, whatever happens.
+  const uint64_t outer = deliveringKey_;
+  const bool outerPending = pendingExit_;
+  if (enter) {
+    deliveringKey_ = key;
+    pendingExit_ = false;
+  }
+  if (key & kTriggerBit) {
+    SendTrigger(a, b, enter);
+    SendTrigger(b, a, enter);
+  } else {
+    SendCollision(a, b, enter, contact, true);
+    SendCollision(b, a, enter, contact, false);
+  }
+  if (!enter) return;
+  const bool ended = pendingExit_;
+  deliveringKey_ = outer;
+  pendingExit_ = outerPending;
+  if (!ended) return;
+  if (key & kTriggerBit) {
+    SendTrigger(a, b, false);
+    SendTrigger(b, a, false);
+  } else {
+    SendCollision(a, b, false, nullptr, true);
+    SendCollision(b, a, false, nullptr, false);
+  }
+}
+
+void PhysicsWorld::SendTrigger(Collider* self, Collider* other, bool enter) {
+  GameObject* own = self->gameObject();
+  Rigidbody* body = self->body_;
+  auto send = [other, enter](Component* c) {
+    if (enter) c->OnTriggerEnter(other);
+    else c->OnTriggerExit(other);
+  };
+  CallOn(own, send);
+  if (body && body->gameObject() != own) CallOn(body->gameObject(), send);
+}
+
+void PhysicsWorld::SendCollision(Collider* self, Collider* other, bool enter, const Contact* contact, bool first) {
+  Collision collision;
+  collision.collider = other;
+  collision.rigidbody = other->body_;
+  collision.gameObject = other->gameObject();
+  if (enter && contact) {
+    collision.point = contact->point;
+    collision.normal = first ? contact->normal : -contact->normal;
+    collision.contactCount = contact->count;
+    const Vec3 mine = self->body_ ? self->body_->GetPointVelocity(contact->point) : Vec3(0.0f);
+    const Vec3 theirs = other->body_ ? other->body_->GetPointVelocity(contact->point) : Vec3(0.0f);
+    collision.relativeVelocity = theirs - mine;
+  }
+  GameObject* own = self->gameObject();
+  Rigidbody* body = self->body_;
+  auto send = [&collision, enter](Component* c) {
+    if (enter) c->OnCollisionEnter(collision);
+    else c->OnCollisionExit(collision);
+  };
+  CallOn(own, send);
+  if (body && body->gameObject() != own) CallOn(body->gameObject(), send);
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+namespace {
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld* world = nullptr;
+  int layerMask = kAllLayers;
+  bool triggers = true;
+  Collider* collider = nullptr;
+  btVector3 normal{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_collisionFilterMask != 0; }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = world->ColliderOf(r.m_collisionObject, child);
+    if (!c || !LayerIn(layerMask, c) || (c->isTrigger && !triggers)) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    collider = c;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  const PhysicsWorld* world = nullptr;
+  const btCollisionObject* query = nullptr;
+  int layerMask = kAllLayers;
+  bool triggers = true;
+  std::vector<Collider*>* out = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_collisionFilterMask != 0; }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool firstIsQuery = w0->getCollisionObject() == query;
+    Collider* c = world->ColliderOf(firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                    firstIsQuery ? index1 : index0);
+    if (!c || !LayerIn(layerMask, c) || (c->isTrigger && !triggers)) return 0;
+    if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+    return 0;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                           int layerMask, QueryTriggers triggers) {
+  const float length = glm::length(direction);
+  if (length < 1e-9f || !(maxDistance > 0.0f)) return false;
+  Sync();
+  const float reach = std::min(maxDistance, kRayLimit);
+  const Vec3 dir = direction / length;
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+  ClosestRay ray;
+  ray.world = this;
+  ray.layerMask = layerMask;
+  ray.triggers = triggers == QueryTriggers::Collide;
+  bullet_->world->rayTest(from, to, ray);
+  if (!ray.collider) return false;
+  if (hit) {
+    hit->collider = ray.collider;
+    hit->rigidbody = ray.collider->attachedRigidbody();
+    hit->distance = static_cast<float>(ray.m_closestHitFraction) * reach;
+    hit->point = origin + dir * hit->distance;
+    hit->normal = glm::normalize(FromBt(ray.normal));
+  }
+  return true;
+}
+
+int PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& where, std::vector<Collider*>& out,
+                          int layerMask, QueryTriggers triggers) {
+  out.clear();
+  Sync();
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(where);
+  OverlapCollector collector;
+  collector.world = this;
+  collector.query = &probe;
+  collector.layerMask = layerMask;
+  collector.triggers = triggers == QueryTriggers::Collide;
+  collector.out = &out;
+  bullet_->world->contactTest(&probe, collector);
+  return static_cast<int>(out.size());
+}
+
+// ---- the facade ----------------------------------------------------------------------------------
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggers triggers) {
+  PhysicsWorld* w = PhysicsWorld::Get();
+  return w && w->Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                      QueryTriggers triggers) {
+  PhysicsWorld* w = PhysicsWorld::Get();
+  return w && w->Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
+}
+
+int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
+                           QueryTriggers triggers) {
+  out.clear();
+  PhysicsWorld* w = PhysicsWorld::Get();
+  if (!w) return 0;
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  return w->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), out, layerMask, triggers);
+}
+
+int Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                        std::vector<Collider*>& out, int layerMask, QueryTriggers triggers) {
+  out.clear();
+  PhysicsWorld* w = PhysicsWorld::Get();
+  if (!w) return 0;
+  btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
+  return w->Overlap(box, ToBt(center, rotation), out, layerMask, triggers);
+}
+
+Vec3 Physics::gravity() {
+  PhysicsWorld* w = PhysicsWorld::Get();
+  return w ? FromBt(w->world().getGravity()) : Vec3(0.0f, -9.81f, 0.0f);
+}
+
+void Physics::setGravity(const Vec3& g) {
+  if (PhysicsWorld* w = PhysicsWorld::Get()) w->world().setGravity(ToBt(g));
+}
+
+int Physics::LayerMask(std::initializer_list<std::string_view> names) {
+  int mask = 0;
+  Engine* engine = Engine::Current();
+  if (!engine) return 0;
+  for (std::string_view n : names) {
+    const int layer = engine->LayerFromName(n);
+    if (layer >= 0) mask |= 1 << layer;
+  }
+  return mask;
+}
+
+}  // namespace bw

@@ -1,0 +1,122 @@
+#pragma once
+// The physics subsystem: one Bullet world per engine. Components register
+// while live; the world binds colliders to bodies, mirrors moves made by
+// code, steps, writes poses back and turns Bullet's contact manifolds into
+// enter/exit notifications, one per collider pair.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/bullet_access.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/physics.h"
+
+namespace bw {
+
+class Collider;
+class Joint;
+class Rigidbody;
+
+// Where a joint attaches, in each body's Bullet frame; `b` is null for the world.
+struct Joint::Frames {
+  btRigidBody* a = nullptr;
+  btRigidBody* b = nullptr;
+  btVector3 pivotInA, pivotInB;
+  btVector3 axisInA, axisInB;
+  btTransform frameInA, frameInB;  // the same world frame seen from each side
+};
+
+class PhysicsWorld : public Subsystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  // The running engine's world, or null.
+  static PhysicsWorld* Get();
+
+  void PhysicsStep(float dt) override;
+
+  // Registration, from the components' OnEnable / OnDisable.
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void AddBody(Rigidbody* rb);
+  void RemoveBody(Rigidbody* rb);
+  void AddJoint(Joint* j);
+  void RemoveJoint(Joint* j);
+
+  // Brings Bullet up to date with the scene (bindings, moves, fields); run
+  // before every step and every query.
+  void Sync();
+  // Applies a body's changed fields now (before forces that must obey them).
+  void RefreshBody(Rigidbody* rb);
+
+  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance, int layerMask,
+               QueryTriggers triggers);
+  int Overlap(btCollisionShape& shape, const btTransform& where, std::vector<Collider*>& out, int layerMask,
+              QueryTriggers triggers);
+
+  btDiscreteDynamicsWorld& world() { return *bullet_->world; }
+  // Collider of a Bullet object (and compound child index), or null.
+  Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+
+ private:
+  struct Contact {
+    uint64_t key;
+    Vec3 point;
+    Vec3 normal;  // towards the first collider of the key
+    int count;
+  };
+
+  // Binding colliders to bodies or to their own Bullet objects.
+  Rigidbody* FindOwner(Collider* c) const;
+  void Bind(Collider* c);
+  void Unbind(Collider* c);
+  void PlaceOwnObject(Collider* c);
+  void RebuildBody(Rigidbody* rb);
+  void ApplyBodySettings(Rigidbody* rb);
+  void AddBodyToWorld(Rigidbody* rb);
+  void RemoveBodyFromWorld(Rigidbody* rb);
+  btTransform BodyFrame(const Rigidbody* rb) const;
+  btTransform ColliderFrame(const Collider* c) const;
+  void SyncColliderFields(Collider* c);
+  void SyncBodies();
+  void BuildJoints();
+  void WriteBack();
+  void CheckJoints(float dt);
+  void DropConstraint(Joint* j);
+  void DropConstraintsOf(Rigidbody* rb);
+
+  // Pairs and notifications.
+  void CollectContacts();
+  void DeliverPairs();
+  void EndPairsOf(Collider* c);
+  void EndPairsOfBody(Rigidbody* rb);
+  void Deliver(uint64_t key, bool enter, const Contact* contact);
+  void SendTrigger(Collider* self, Collider* other, bool enter);
+  void SendCollision(Collider* self, Collider* other, bool enter, const Contact* contact, bool first);
+
+  Engine& engine_;
+  std::unique_ptr<BulletWorld> bullet_;
+  std::vector<Collider*> colliders_;  // by id; null in free slots
+  std::vector<int> freeColliderIds_;
+  std::vector<int> releasedColliderIds_;  // reusable from the next step on
+  std::vector<Rigidbody*> bodies_;
+  std::vector<int> freeBodyIds_;
+  std::vector<Rigidbody*> bodyOrder_;  // live bodies, parents before children
+  std::vector<Joint*> joints_;
+  bool structureDirty_ = false;
+  bool orderDirty_ = false;
+  bool jointsDirty_ = false;
+
+  std::vector<uint64_t> entered_;  // pairs whose enter was sent, sorted
+  std::vector<Contact> now_;       // pairs touching after this step, sorted by key
+  std::vector<uint64_t> exits_;
+  std::vector<size_t> enters_;     // indices into now_
+  uint64_t deliveringKey_ = 0;  // the pair whose enter is being sent
+  bool pendingExit_ = false;     // ... and that ended meanwhile
+  std::vector<Joint*> brokenJoints_;
+  std::vector<float> brokenForces_;
+};
+
+}  // namespace bw

@@ -1,0 +1,193 @@
+#include "platform/physics/rigidbody.h"
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace bw {
+
+namespace {
+struct ConstraintName {
+  const char* name;
+  RigidbodyConstraints value;
+};
+constexpr ConstraintName kConstraintNames[] = {
+    {"None", RigidbodyConstraints::None},
+    {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
+    {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
+    {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
+    {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
+    {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
+    {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+    {"FreezePosition", RigidbodyConstraints::FreezePosition},
+    {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
+    {"FreezeAll", RigidbodyConstraints::FreezeAll},
+};
+
+RigidbodyConstraints ConstraintFromName(const std::string& name) {
+  for (const ConstraintName& n : kConstraintNames)
+    if (name == n.name) return n.value;
+  throw FieldError{"'" + name + "' is not a RigidbodyConstraints name"};
+}
+}  // namespace
+
+void FieldCodec<RigidbodyConstraints>::Read(const Json& j, RigidbodyConstraints& v, LoadContext&) {
+  if (j.is_string()) {
+    v = ConstraintFromName(j.get<std::string>());
+  } else if (j.is_array()) {
+    RigidbodyConstraints all = RigidbodyConstraints::None;
+    for (const Json& e : j) {
+      if (!e.is_string()) throw FieldError{"expected constraint names"};
+      all = all | ConstraintFromName(e.get<std::string>());
+    }
+    v = all;
+  } else if (j.is_number_integer()) {
+    const int bits = j.get<int>();
+    if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll))
+      throw FieldError{std::to_string(bits) + " is not a set of RigidbodyConstraints"};
+    v = static_cast<RigidbodyConstraints>(bits);
+  } else {
+    throw FieldError{"expected a constraint name, a list of names or a number"};
+  }
+}
+
+Json FieldCodec<RigidbodyConstraints>::Write(const RigidbodyConstraints& v) {
+  for (const ConstraintName& n : kConstraintNames)
+    if (n.value == v) return n.name;
+  Json names = Json::array();
+  for (const ConstraintName& n : kConstraintNames) {
+    const int bits = static_cast<int>(n.value);
+    if (bits && (bits & (bits - 1)) == 0 && Has(v, n.value)) names.push_back(n.name);
+  }
+  return names;
+}
+
+BW_REGISTER_COMPONENT(Rigidbody)
+void Rigidbody::Describe(TypeBuilder<Rigidbody>& r) {
+  r.field("mass", &Rigidbody::mass);
+  r.field("useGravity", &Rigidbody::useGravity);
+  r.field("isKinematic", &Rigidbody::isKinematic);
+  r.field("drag", &Rigidbody::drag);
+  r.field("angularDrag", &Rigidbody::angularDrag);
+  r.field("constraints", &Rigidbody::constraints);
+  r.field("centerOfMass", &Rigidbody::centerOfMass);
+  r.field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass);
+  r.op("WakeUp", &Rigidbody::WakeUp);
+  r.op("Sleep", &Rigidbody::Sleep);
+}
+
+Rigidbody::Rigidbody() = default;
+Rigidbody::~Rigidbody() = default;
+
+void Rigidbody::OnEnable() {
+  if (PhysicsWorld* w = PhysicsWorld::Get()) w->AddBody(this);
+}
+
+void Rigidbody::OnDisable() {
+  if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveBody(this);
+}
+
+void Rigidbody::Refresh() {
+  if (PhysicsWorld* w = PhysicsWorld::Get()) w->RefreshBody(this);
+}
+
+void Rigidbody::EnsureAwake() const {
+  if (body_ && !isKinematic) body_->activate(true);
+}
+
+Vec3 Rigidbody::velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : Vec3(0.0f); }
+
+void Rigidbody::setVelocity(const Vec3& v) {
+  Refresh();
+  if (!body_ || isKinematic) return;
+  body_->setLinearVelocity(ToBt(v) * body_->getLinearFactor());
+  EnsureAwake();
+}
+
+Vec3 Rigidbody::angularVelocity() const { return body_ ? FromBt(body_->getAngularVelocity()) : Vec3(0.0f); }
+
+void Rigidbody::setAngularVelocity(const Vec3& w) {
+  Refresh();
+  if (!body_ || isKinematic) return;
+  body_->setAngularVelocity(ToBt(w) * body_->getAngularFactor());
+  EnsureAwake();
+}
+
+Vec3 Rigidbody::worldCenterOfMass() const { return gameObject()->TransformPoint(appliedCom_); }
+
+Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
+  if (!body_) return Vec3(0.0f);
+  return FromBt(body_->getVelocityInLocalPoint(ToBt(worldPoint) - body_->getCenterOfMassPosition()));
+}
+
+void Rigidbody::setCenterOfMass(const Vec3& local) {
+  centerOfMass = local;
+  automaticCenterOfMass = false;
+}
+
+void Rigidbody::ResetCenterOfMass() {
+  automaticCenterOfMass = true;
+  shapeDirty_ = true;
+}
+
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  Refresh();
+  if (!body_ || isKinematic) return;
+  const btVector3 f = ToBt(force);
+  switch (mode) {
+    case ForceMode::Force: body_->applyCentralForce(f); break;
+    case ForceMode::Acceleration: body_->applyCentralForce(f * std::max(mass, 1e-6f)); break;
+    case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
+    case ForceMode::VelocityChange:
+      body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
+      break;
+  }
+  EnsureAwake();
+}
+
+void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) {
+  AddForce(gameObject()->rotation() * localForce, mode);
+}
+
+void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+  Refresh();
+  if (!body_ || isKinematic) return;
+  const btVector3 t = ToBt(torque);
+  // Mass-independent modes scale by the inertia, as if the body were a unit one.
+  const btMatrix3x3& invInertia = body_->getInvInertiaTensorWorld();
+  const bool turns = invInertia.determinant() != 0;
+  switch (mode) {
+    case ForceMode::Force: body_->applyTorque(t); break;
+    case ForceMode::Acceleration:
+      if (turns) body_->applyTorque(invInertia.inverse() * t);
+      break;
+    case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+    case ForceMode::VelocityChange:
+      body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
+      break;
+  }
+  EnsureAwake();
+}
+
+void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
+  Refresh();
+  if (!body_ || isKinematic) return;
+  const btVector3 arm = ToBt(worldPoint) - body_->getCenterOfMassPosition();
+  btVector3 f = ToBt(force);
+  if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= std::max(mass, 1e-6f);
+  if (mode == ForceMode::Force || mode == ForceMode::Acceleration) body_->applyForce(f, arm);
+  else body_->applyImpulse(f, arm);
+  EnsureAwake();
+}
+
+bool Rigidbody::IsSleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }
+
+void Rigidbody::WakeUp() { EnsureAwake(); }
+
+void Rigidbody::Sleep() {
+  if (!body_ || isKinematic) return;
+  body_->setLinearVelocity(btVector3(0, 0, 0));
+  body_->setAngularVelocity(btVector3(0, 0, 0));
+  body_->setActivationState(ISLAND_SLEEPING);
+}
+
+}  // namespace bw

@@ -1,0 +1,121 @@
+#pragma once
+// A rigid body: the colliders on its object and below it (down to the next
+// Rigidbody) move as one compound. The fields may be changed by code at any
+// time; the world applies them before its next step. Moving the object by
+// code teleports a dynamic body and drives a kinematic one.
+#include <memory>
+#include <vector>
+
+#include "platform/core/registry.h"
+#include "platform/physics/physics.h"
+
+class btCompoundShape;
+class btRigidBody;
+class btMotionState;
+
+namespace bw {
+
+class Collider;
+class Joint;
+class PhysicsWorld;
+
+// Frozen axes, in world space, as flags.
+enum class RigidbodyConstraints : int {
+  None = 0,
+  FreezePositionX = 1 << 1,
+  FreezePositionY = 1 << 2,
+  FreezePositionZ = 1 << 3,
+  FreezeRotationX = 1 << 4,
+  FreezeRotationY = 1 << 5,
+  FreezeRotationZ = 1 << 6,
+  FreezePosition = (1 << 1) | (1 << 2) | (1 << 3),
+  FreezeRotation = (1 << 4) | (1 << 5) | (1 << 6),
+  FreezeAll = FreezePosition | FreezeRotation,
+};
+inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+}
+inline RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
+}
+inline bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
+  return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
+}
+
+// Scene files write constraints as a name ("FreezeAll"), a list of names
+// (["FreezePositionY", "FreezeRotation"]) or a number.
+template <>
+struct FieldCodec<RigidbodyConstraints> : PlainCopy<RigidbodyConstraints> {
+  static std::string TypeName() { return "RigidbodyConstraints"; }
+  static void Read(const Json& j, RigidbodyConstraints& v, LoadContext&);
+  static Json Write(const RigidbodyConstraints& v);
+};
+
+class Rigidbody : public Component {
+  BW_COMPONENT(Rigidbody)
+ public:
+  Rigidbody();  // out of line: the Bullet types are incomplete here
+  ~Rigidbody() override;
+
+  float mass = 1.0f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  float drag = 0.0f;          // linear: velocity shrinks by 1 / (1 + drag * dt) per step
+  float angularDrag = 0.05f;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  // Local offset of the centre of mass; placed from the colliders' volumes
+  // while automaticCenterOfMass is set.
+  Vec3 centerOfMass{0.0f};
+  bool automaticCenterOfMass = true;
+
+  // Velocities in world space (the linear one at the centre of mass).
+  Vec3 velocity() const;
+  void setVelocity(const Vec3& v);
+  Vec3 angularVelocity() const;  // radians per second
+  void setAngularVelocity(const Vec3& w);
+  // Velocity of a point of the body, in world space.
+  Vec3 GetPointVelocity(const Vec3& worldPoint) const;
+  Vec3 worldCenterOfMass() const;
+  void setCenterOfMass(const Vec3& local);  // also clears automaticCenterOfMass
+  void ResetCenterOfMass();
+
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  void AddRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
+  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+
+  bool IsSleeping() const;
+  void WakeUp();
+  void Sleep();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class Joint;
+  friend btRigidBody* BulletBodyOf(const Rigidbody& body);
+
+  void EnsureAwake() const;
+  void Refresh();  // field changes take effect before a force is added
+
+  int id_ = -1;
+  std::unique_ptr<btRigidBody> body_;
+  std::unique_ptr<btCompoundShape> compound_;
+  std::unique_ptr<btMotionState> motion_;  // kinematic bodies only
+  std::vector<Collider*> solids_;          // solid colliders bound to this body
+  std::vector<Collider*> children_;        // the compound's children, in its order
+  int depth_ = 0;                          // hierarchy depth: parents write back first
+  bool shapeDirty_ = true;
+  bool inWorld_ = false;
+  Vec3 appliedCom_{0.0f};  // offset of the Bullet body from the object, local
+  Vec3 scaledCom_{0.0f};   // the same times the object's scale, for writing poses back
+  unsigned seenVersion_ = 0;
+  // What the Bullet body was last set up with.
+  float builtMass_ = -1.0f;
+  bool builtKinematic_ = false, builtGravity_ = true;
+  float builtDrag_ = -1.0f, builtAngularDrag_ = -1.0f;
+  RigidbodyConstraints builtConstraints_ = RigidbodyConstraints::None;
+};
+
+}  // namespace bw

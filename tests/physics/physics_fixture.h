@@ -1,0 +1,70 @@
+#pragma once
+// A headless engine on the physics fixture content, and a component that
+// writes down every physics notification it receives.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+
+namespace bw::test {
+
+class Recorder : public Component {
+  BW_COMPONENT(Recorder)
+ public:
+  struct Event {
+    std::string kind;   // "trigger+", "trigger-", "collision+", "collision-", "break"
+    std::string other;  // the other collider's object name
+    float value = 0.0f;
+  };
+  std::vector<Event> events;
+  int Count(const std::string& kind, const std::string& other = "") const {
+    int n = 0;
+    for (const Event& e : events)
+      if (e.kind == kind && (other.empty() || e.other == other)) ++n;
+    return n;
+  }
+  void OnTriggerEnter(Collider* c) override { events.push_back({"trigger+", c->gameObject()->name()}); }
+  void OnTriggerExit(Collider* c) override { events.push_back({"trigger-", c->gameObject()->name()}); }
+  void OnCollisionEnter(const Collision& c) override {
+    events.push_back({"collision+", c.gameObject->name(), glm::length(c.relativeVelocity)});
+  }
+  void OnCollisionExit(const Collision& c) override { events.push_back({"collision-", c.gameObject->name()}); }
+  void OnJointBreak(float force) override { events.push_back({"break", "", force}); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Boot(); }
+  void TearDown() override { engine.reset(); }
+
+  void Boot() {
+    engine.reset();
+    char dir[] = "/tmp/bw-physics-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    EngineOptions o;
+    o.contentDir = BW_TEST_FIXTURES "/physics";
+    o.dataDir = dir;
+    o.headless = true;
+    o.echoLog = false;
+    engine = std::make_unique<Engine>(o);
+    ASSERT_TRUE(engine->LoadProject());
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(0.02);
+  }
+  template <class C>
+  static C* Add(GameObject* o) {
+    return o->AddComponent<C>();
+  }
+
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace bw::test
