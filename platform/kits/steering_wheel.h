@@ -1,0 +1,43 @@
+#pragma once
+// The on-screen steering wheel. The player turns it by dragging around its
+// centre, up to plus or minus maximumSteeringAngle degrees (clockwise is
+// positive: steer right); released, it springs back to the middle at
+// wheelReleasedSpeed degrees per second. `wheelGraphic` (default: its own
+// object) turns with it.
+//
+//   { "type": "SteeringWheel", "maximumSteeringAngle": 200, "wheelGraphic": "./Rim" }
+#include "platform/ui/ui_behaviour.h"
+
+namespace bw {
+
+class SteeringWheel : public UiBehaviour {
+  BW_COMPONENT(SteeringWheel)
+ public:
+  float maximumSteeringAngle = 200.0f;
+  float wheelReleasedSpeed = 400.0f;
+  bool interactable = true;
+  GameObject* wheelGraphic = nullptr;
+  float angle = 0.0f;  // degrees, clockwise positive
+
+  float maximumAngle() const { return maximumSteeringAngle; }
+  // angle / maximum, in -1..1.
+  float value() const;
+
+  bool handlesPointer() const override { return true; }
+  bool interactableNow() const override { return interactable && isActiveAndEnabled(); }
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
+  bool SetFromScript(const std::string& value, std::string& error) override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  bool PointerAngle(const Vec2& screen, float& degrees) const;
+  void ShowAngle();
+  int pointer_ = -2;  // the pointer turning the wheel; -2 none
+  float lastPointerAngle_ = 0.0f;
+  bool tracking_ = false;
+};
+
+}  // namespace bw

@@ -1,0 +1,90 @@
+#include "platform/render/camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/render/screen.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(Camera)
+
+namespace {
+std::vector<Camera*>& Cameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+void Camera::Describe(TypeBuilder<Camera>& r) {
+  r.field("fieldOfView", &Camera::fieldOfView);
+  r.field("nearClipPlane", &Camera::nearClipPlane);
+  r.field("farClipPlane", &Camera::farClipPlane);
+}
+
+void Camera::OnEnable() { Cameras().push_back(this); }
+void Camera::OnDisable() {
+  auto& c = Cameras();
+  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+Camera* Camera::main() {
+  Camera* first = nullptr;
+  for (Camera* c : Cameras()) {
+    if (c->gameObject()->CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+
+Mat4 Camera::viewMatrix() const {
+  // Our axes are x right, y up, z forward; GL eye space looks down -z.
+  const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), gameObject()->position()) * glm::mat4_cast(gameObject()->rotation());
+  return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
+}
+
+Mat4 Camera::projectionMatrix() const {
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  const float nearP = std::max(nearClipPlane, 1e-4f);
+  const float farP = std::max(farClipPlane, nearP * 1.001f);
+  return glm::perspective(glm::radians(fov), aspect(), nearP, farP);
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+  const Vec4 clip = viewProjection() * Vec4(world, 1.0f);
+  const float w = std::abs(clip.w) < 1e-12f ? 1e-12f : clip.w;
+  const Vec3 ndc = Vec3(clip) / w;
+  const float depth = glm::dot(world - gameObject()->position(), gameObject()->forward());
+  return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depth};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  const Vec3 v = WorldToViewportPoint(world);
+  return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
+}
+
+Ray Camera::ViewportPointToRay(const Vec2& viewport) const {
+  const Mat4 inv = glm::inverse(viewProjection());
+  const Vec2 ndc = viewport * 2.0f - 1.0f;
+  Vec4 nearP = inv * Vec4(ndc, -1.0f, 1.0f);
+  Vec4 farP = inv * Vec4(ndc, 1.0f, 1.0f);
+  nearP /= nearP.w;
+  farP /= farP.w;
+  return {Vec3(nearP), glm::normalize(Vec3(farP - nearP))};
+}
+
+Ray Camera::ScreenPointToRay(const Vec2& screen) const {
+  return ViewportPointToRay({screen.x / static_cast<float>(Screen::width()), screen.y / static_cast<float>(Screen::height())});
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+  const Ray ray = ScreenPointToRay(Vec2(screen));
+  // The ray's length to the plane `screen.z` in front of the camera.
+  const float along = glm::dot(ray.direction, gameObject()->forward());
+  const Vec3 eye = gameObject()->position();
+  return eye + ray.direction * (screen.z / std::max(along, 1e-6f));
+}
+
+}  // namespace bw

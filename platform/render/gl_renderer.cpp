@@ -1,0 +1,830 @@
+#include "platform/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/lighting.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+#include "platform/render/ui_draw.h"
+
+namespace bw {
+namespace {
+
+// ---- shaders ------------------------------------------------------------------
+// Colours are authored in display (sRGB) terms; lighting runs in linear light
+// and is tone-mapped back. Sky and fog stay in display terms so the horizon
+// and the fogged distance meet without a seam.
+
+const char* kInstanceAttributes = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+)";
+
+const char* kLitVertex = R"(
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec2 uTiling;
+uniform vec2 uOffset;
+uniform float uNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+  mat4 m = mat4(aM0, aM1, aM2, aM3);
+  vec4 world = m * vec4(aPos, 1.0);
+  mat3 m3 = mat3(m);
+  // Normals of a rotated and scaled mesh: divide each axis by its squared scale.
+  vec3 inv = vec3(1.0 / dot(m3[0], m3[0]), 1.0 / dot(m3[1], m3[1]), 1.0 / dot(m3[2], m3[2]));
+  vNormal = m3 * (aNormal * inv);
+  vWorld = world.xyz;
+  vUv = aUv * uTiling + uOffset;
+  vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uNormalBias, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSmoothness;
+uniform float uMetallic;
+uniform int uUnlit;
+uniform int uReceiveShadows;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform float uExposure;
+layout(location = 0) out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toDisplay(vec3 c) {
+  c *= uExposure;
+  c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
+  return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+}
+float shadowAt() {
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.0008));
+  return sum / 9.0;
+}
+void main() {
+  vec4 tex = texture(uTex, vUv);
+  vec3 base = toLinear(tex.rgb * uColor.rgb);
+  float alpha = tex.a * uColor.a;
+  vec3 col = base;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, uSunDir), 0.0);
+    float lit = ndl;
+    if (uReceiveShadows == 1 && ndl > 0.0) lit *= mix(1.0, shadowAt(), uShadowStrength);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(uSunDir + v);
+    float power = exp2(2.0 + uSmoothness * 9.0);
+    vec3 f0 = mix(vec3(0.04), base, uMetallic);
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    vec3 spec = (f0 + (1.0 - f0) * fresnel) * pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.13 * uSmoothness;
+    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 diffuse = base * (1.0 - uMetallic * 0.6);
+    col = diffuse * (hemi + uSunColor * lit) + spec * uSunColor * lit + hemi * f0 * fresnel * 0.5;
+  }
+  col += toLinear(uEmission);
+  vec3 display = toDisplay(col);
+  float fog = uFog.z * clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(display, uFogColor, fog), alpha);
+}
+)";
+
+const char* kDepthVertex = R"(
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(
+void main() {}
+)";
+
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uSunCos;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 col = dir.y > 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.55)) : mix(uHorizon, uGround, pow(min(-dir.y * 5.0, 1.0), 0.6));
+  float s = max(dot(dir, uSunDir), 0.0);
+  col += uSunColor * (smoothstep(uSunCos - 0.00025, uSunCos + 0.00025, s) * 0.8 + pow(s, 300.0) * 0.35 + pow(s, 12.0) * 0.12);
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+layout(location = 4) in vec4 aParams;
+layout(location = 5) in vec2 aExtra;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+out vec4 vParams;
+out vec2 vExtra;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vMode = aMode;
+  vParams = aParams;
+  vExtra = aExtra;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+in vec4 vParams;
+in vec2 vExtra;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+float roundRect(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  float a = 1.0;
+  if (vMode < 0.5) {
+    float d = roundRect(vUv, vParams.xy, vParams.z);
+    if (vExtra.x > 0.0) d = abs(d + vExtra.x * 0.5) - vExtra.x * 0.5;
+    float w = max(vParams.w, 0.6);
+    a = 1.0 - smoothstep(-w, w, d);
+  } else if (vMode < 1.5) {
+    a = texture(uTex, vUv).r;
+  } else if (vMode < 2.5) {
+    float dist = (texture(uTex, vUv).r * 255.0 - 160.0) / 16.0 * vParams.x + vParams.y;
+    float w = max(vParams.z, 0.6);
+    a = smoothstep(-w, w, dist);
+  } else {
+    fragColor = texture(uTex, vUv) * vColor;
+    return;
+  }
+  fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  const char* src = source.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, gl::ShaderSource(vs.c_str()), error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, gl::ShaderSource(fs.c_str()), error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shader program does not link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+Vec3 Rgb(const Vec4& c) { return Vec3(c); }
+
+// Planes of a view-projection matrix, for culling bounding spheres.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+  bool Sees(const Vec3& c, float r) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+uint64_t OpaqueKey(const Material& m, const Mesh& mesh, uint32_t submesh, bool twoSided, bool shadows) {
+  return (static_cast<uint64_t>(m.id() & 0xffffff) << 40) | (static_cast<uint64_t>(mesh.id() & 0xffffff) << 16) |
+         (static_cast<uint64_t>(submesh & 0xff) << 8) | (twoSided ? 2u : 0u) | (shadows ? 1u : 0u);
+}
+
+}  // namespace
+
+GLint GlRenderer::Program::Loc(const char* name) const { return glGetUniformLocation(id, name); }
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
+  for (Program* p : {&lit_, &depth_, &sky_, &ui_})
+    if (p->id) glDeleteProgram(p->id);
+  const GLuint fbos[] = {msaaFbo_, resolveFbo_, shadowFbo_};
+  glDeleteFramebuffers(3, fbos);
+  const GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
+  glDeleteRenderbuffers(3, rbs);
+  const GLuint texs[] = {shadowTex_, whiteTex_};
+  glDeleteTextures(2, texs);
+  const GLuint bufs[] = {instanceVbo_, uiVbo_};
+  glDeleteBuffers(2, bufs);
+  const GLuint vaos[] = {uiVao_, emptyVao_};
+  glDeleteVertexArrays(2, vaos);
+}
+
+bool GlRenderer::BuildPrograms(std::string& error) {
+  const std::string inst = kInstanceAttributes;
+  lit_.id = Link(inst + kLitVertex, kLitFragment, error);
+  if (!lit_.id) return false;
+  depth_.id = Link(inst + kDepthVertex, kDepthFragment, error);
+  if (!depth_.id) return false;
+  sky_.id = Link(kSkyVertex, kSkyFragment, error);
+  if (!sky_.id) return false;
+  ui_.id = Link(kUiVertex, kUiFragment, error);
+  if (!ui_.id) return false;
+  glUseProgram(lit_.id);
+  glUniform1i(lit_.Loc("uTex"), 0);
+  glUniform1i(lit_.Loc("uShadowMap"), 1);
+  glUseProgram(ui_.id);
+  glUniform1i(ui_.Loc("uTex"), 0);
+  glUseProgram(0);
+  return true;
+}
+
+bool GlRenderer::Init(int msaaSamples, std::string& error) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
+  if (!BuildPrograms(error)) return false;
+
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &emptyVao_);
+
+  // UI vertices.
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, extra)));
+  glBindVertexArray(0);
+
+  // A white pixel stands in for a material without a texture.
+  glGenTextures(1, &whiteTex_);
+  glBindTexture(GL_TEXTURE_2D, whiteTex_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // Sun shadow map.
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    error = "the shadow map framebuffer is incomplete";
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::EnsureTargets(int width, int height) {
+  if (width == width_ && height == height_ && msaaFbo_) return;
+  width_ = width;
+  height_ = height;
+  if (!msaaFbo_) {
+    glGenFramebuffers(1, &msaaFbo_);
+    glGenFramebuffers(1, &resolveFbo_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glGenRenderbuffers(1, &resolveColor_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  haveFrame_ = false;
+}
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = meshes_.find(mesh->id());
+  if (it == meshes_.end()) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    for (GLuint i = 3; i < 7; ++i) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    g.owner = mesh;
+    it = meshes_.emplace(mesh->id(), g).first;
+  }
+  GpuMesh& g = it->second;
+  if (g.version != mesh->version()) {
+    g.version = mesh->version();
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                 mesh->vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+  }
+  return &g;
+}
+
+GLuint GlRenderer::TextureFor(const Texture* texture) {
+  if (!texture) return whiteTex_;
+  GpuTexture& t = textures_[texture->id()];
+  if (t.tex && t.version == texture->version()) return t.tex;
+  const Bitmap& img = texture->image();
+  if (img.empty()) return whiteTex_;
+  if (!t.tex) glGenTextures(1, &t.tex);
+  t.version = texture->version();
+  glBindTexture(GL_TEXTURE_2D, t.tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool grey = img.channels == 1;
+  glTexImage2D(GL_TEXTURE_2D, 0, grey ? GL_R8 : GL_RGBA8, img.width, img.height, 0, grey ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, img.pixels.data());
+  const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (texture->mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  return t.tex;
+}
+
+void GlRenderer::Sweep() {
+  // Meshes made by code (lines, terrain) go away with their renderer.
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::Collect(const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj, bool shadows) {
+  opaque_.clear();
+  transparent_.clear();
+  casters_.clear();
+  matrices_.clear();
+  const Frustum view(viewProj), light(lightViewProj);
+  int visible = 0;
+  for (Renderer* r : Renderer::Live()) {
+    const MeshRef& mesh = r->drawMesh();
+    if (!mesh || mesh->indices.empty()) continue;
+    const Mat4 m = r->drawMatrix();
+    const Vec3 centre = Vec3(m * Vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
+    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
+    const bool seen = view.Sees(centre, radius);
+    const bool casts = shadows && r->castShadows && light.Sees(centre, radius);
+    if (!seen && !casts) continue;
+    GpuMesh* gpu = MeshFor(mesh);
+    const uint32_t matrix = static_cast<uint32_t>(matrices_.size());
+    matrices_.push_back(m);
+    if (seen) ++visible;
+    const float depth = glm::length(centre - eye);
+    const uint32_t subs = static_cast<uint32_t>(mesh->submeshes.size());
+    for (uint32_t s = 0; s < subs; ++s) {
+      if (mesh->submeshes[s].indexCount == 0) continue;
+      const Material& mat = r->sharedMaterial(static_cast<int>(s));
+      const bool twoSided = r->twoSided() || mat.doubleSided;
+      DrawItem item{OpaqueKey(mat, *mesh, s, twoSided, r->receiveShadows), mesh.get(), &mat, gpu, s, matrix, depth,
+                    twoSided, r->receiveShadows};
+      if (seen) (mat.transparent ? transparent_ : opaque_).push_back(item);
+      if (casts && !mat.transparent) casters_.push_back(item);
+    }
+  }
+  stats_.renderers = visible;
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return (a.key & 0xffffffffffull) < (b.key & 0xffffffffffull);  // by mesh only
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void GlRenderer::UploadInstances() {
+  // One buffer for all instance matrices of the frame: main pass, then shadows.
+  instanceData_.clear();
+  for (auto* list : {&opaque_, &transparent_, &casters_})
+    for (DrawItem& item : *list) {
+      const uint32_t at = static_cast<uint32_t>(instanceData_.size());
+      instanceData_.push_back(matrices_[item.matrix]);
+      item.matrix = at;
+    }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const size_t bytes = instanceData_.size() * sizeof(Mat4);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+}
+
+void GlRenderer::BindInstances(uint32_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(Mat4) + i * sizeof(Vec4)));
+}
+
+void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depth_.id);
+  glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+  size_t i = 0;
+  while (i < casters_.size()) {
+    const DrawItem& first = casters_[i];
+    size_t j = i + 1;
+    while (j < casters_.size() && casters_[j].mesh == first.mesh && casters_[j].submesh == first.submesh &&
+           casters_[j].matrix == casters_[j - 1].matrix + 1)
+      ++j;
+    const SubMesh& sub = first.mesh->submeshes[first.submesh];
+    glBindVertexArray(first.gpu->vao);
+    BindInstances(first.matrix);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * 4),
+                            static_cast<GLsizei>(j - i));
+    ++stats_.drawCalls;
+    i = j;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& sunDir) {
+  const RenderSettings& rs = RenderSettings::current();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glUseProgram(sky_.id);
+  glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, &invViewProj[0][0]);
+  glUniform3fv(sky_.Loc("uSunDir"), 1, &sunDir[0]);
+  const Light* sun = Light::sun();
+  const Vec3 sunColor = sun ? Rgb(sun->color) * sun->intensity : Vec3(1.0f, 0.96f, 0.88f);
+  glUniform3fv(sky_.Loc("uSunColor"), 1, &sunColor[0]);
+  const Vec3 top = Rgb(rs.skyTop), horizon = Rgb(rs.skyHorizon), ground = Rgb(rs.skyGround);
+  glUniform3fv(sky_.Loc("uTop"), 1, &top[0]);
+  glUniform3fv(sky_.Loc("uHorizon"), 1, &horizon[0]);
+  glUniform3fv(sky_.Loc("uGround"), 1, &ground[0]);
+  glUniform1f(sky_.Loc("uSunCos"), std::cos(glm::radians(rs.sunSize * 0.5f)));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
+  const GLint color = lit_.Loc("uColor"), tiling = lit_.Loc("uTiling"), offset = lit_.Loc("uOffset");
+  const GLint smooth = lit_.Loc("uSmoothness"), metal = lit_.Loc("uMetallic"), unlit = lit_.Loc("uUnlit");
+  const GLint emission = lit_.Loc("uEmission"), receive = lit_.Loc("uReceiveShadows");
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  const Material* bound = nullptr;
+  int cull = -1, shadows = -1;
+  size_t i = 0;
+  while (i < items.size()) {
+    const DrawItem& first = items[i];
+    size_t j = i + 1;
+    while (j < items.size() && items[j].mesh == first.mesh && items[j].submesh == first.submesh &&
+           items[j].material == first.material && items[j].twoSided == first.twoSided &&
+           items[j].receiveShadows == first.receiveShadows && items[j].matrix == items[j - 1].matrix + 1)
+      ++j;
+    const Material& m = *first.material;
+    if (&m != bound) {
+      bound = &m;
+      glUniform4fv(color, 1, &m.color[0]);
+      glUniform2fv(tiling, 1, &m.tiling[0]);
+      glUniform2fv(offset, 1, &m.offset[0]);
+      glUniform1f(smooth, m.smoothness);
+      glUniform1f(metal, m.metallic);
+      glUniform1i(unlit, m.unlit ? 1 : 0);
+      glUniform3fv(emission, 1, &m.emission[0]);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get()));
+    }
+    if (cull != (first.twoSided ? 0 : 1)) {
+      cull = first.twoSided ? 0 : 1;
+      if (cull) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
+    if (shadows != (first.receiveShadows ? 1 : 0)) {
+      shadows = first.receiveShadows ? 1 : 0;
+      glUniform1i(receive, shadows);
+    }
+    const SubMesh& sub = first.mesh->submeshes[first.submesh];
+    glBindVertexArray(first.gpu->vao);
+    BindInstances(first.matrix);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * 4),
+                            static_cast<GLsizei>(j - i));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(sub.indexCount / 3 * (j - i));
+    i = j;
+  }
+  if (transparent) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void GlRenderer::DrawUi(int width, int height, const UiDrawList& ui) {
+  if (ui.vertices.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(ui_.id);
+  glUniform2f(ui_.Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  const size_t bytes = ui.vertices.size() * sizeof(UiVertex);
+  if (bytes > uiCapacity_) {
+    uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), ui.vertices.data());
+  glActiveTexture(GL_TEXTURE0);
+  for (const UiBatch& b : ui.batches) {
+    if (!b.count) continue;
+    if (b.clip.enabled) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(b.clip.x, b.clip.y, std::max(0, b.clip.width), std::max(0, b.clip.height));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Render(int width, int height, const UiDrawList* ui) {
+  stats_ = {};
+  EnsureTargets(width, height);
+  if (++frame_ % 120 == 0) Sweep();
+
+  // The view: the main camera, or a default look at the origin.
+  Mat4 view, proj;
+  Vec3 eye, forward;
+  float farPlane = 1000.0f;
+  if (const Camera* cam = Camera::main()) {
+    view = cam->viewMatrix();
+    proj = cam->projectionMatrix();
+    eye = cam->gameObject()->position();
+    forward = cam->gameObject()->forward();
+    farPlane = cam->farClipPlane;
+  } else {
+    eye = Vec3(0, 6, -14);
+    forward = glm::normalize(-eye);
+    view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) *
+           glm::inverse(glm::translate(Mat4(1.0f), eye) * glm::mat4_cast(glm::quatLookAtLH(forward, Vec3(0, 1, 0))));
+    proj = glm::perspective(glm::radians(60.0f), static_cast<float>(width) / static_cast<float>(height), 0.3f, farPlane);
+  }
+  const Mat4 viewProj = proj * view;
+
+  const RenderSettings& rs = RenderSettings::current();
+  const Light* sun = Light::sun();
+  const Vec3 sunDir = sun ? -sun->gameObject()->forward() : glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
+  const bool shadows = sun && sun->shadows;
+
+  // The sun's view: an orthographic box around what the camera sees nearby,
+  // moved in whole shadow-map texels so shadows do not shimmer.
+  const float radius = std::max(rs.shadowDistance * 0.55f, 5.0f);
+  Vec3 centre = eye + forward * (rs.shadowDistance * 0.45f);
+  const Vec3 up = std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 lightView = glm::lookAt(Vec3(0.0f), -sunDir, up);
+  Vec3 lc = Vec3(lightView * Vec4(centre, 1.0f));
+  const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  centre = Vec3(glm::inverse(lightView) * Vec4(lc, 1.0f));
+  lightView = glm::lookAt(centre + sunDir * radius * 4.0f, centre, up);
+  const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 8.0f);
+  const Mat4 lightViewProj = lightProj * lightView;
+
+  Collect(viewProj, eye, lightViewProj, shadows);
+  UploadInstances();
+  if (shadows) DrawShadows(lightViewProj);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky(glm::inverse(viewProj), sunDir);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glUseProgram(lit_.id);
+  const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+  const Mat4 shadowMatrix = bias * lightViewProj;
+  glUniformMatrix4fv(lit_.Loc("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+  glUniformMatrix4fv(lit_.Loc("uShadowMatrix"), 1, GL_FALSE, &shadowMatrix[0][0]);
+  glUniform1f(lit_.Loc("uNormalBias"), texel * 1.5f);
+  glUniform1f(lit_.Loc("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+  glUniform1f(lit_.Loc("uShadowStrength"), shadows ? sun->shadowStrength : 0.0f);
+  glUniform3fv(lit_.Loc("uSunDir"), 1, &sunDir[0]);
+  const Vec3 sunColor = sun ? Rgb(sun->color) * sun->intensity : Vec3(1.0f, 0.96f, 0.88f);
+  glUniform3fv(lit_.Loc("uSunColor"), 1, &sunColor[0]);
+  const Vec3 skyAmb = Rgb(rs.ambientSky) * rs.ambientIntensity, groundAmb = Rgb(rs.ambientGround) * rs.ambientIntensity;
+  glUniform3fv(lit_.Loc("uAmbientSky"), 1, &skyAmb[0]);
+  glUniform3fv(lit_.Loc("uAmbientGround"), 1, &groundAmb[0]);
+  glUniform3fv(lit_.Loc("uCameraPos"), 1, &eye[0]);
+  const Vec3 fogColor = Rgb(rs.fogColor);
+  glUniform3fv(lit_.Loc("uFogColor"), 1, &fogColor[0]);
+  glUniform3f(lit_.Loc("uFog"), rs.fogStart, std::min(rs.fogEnd, farPlane), rs.fog ? 1.0f : 0.0f);
+  glUniform1f(lit_.Loc("uExposure"), 1.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  DrawItems(opaque_, false);
+  DrawItems(transparent_, true);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+
+  if (ui) DrawUi(width, height, *ui);
+
+  // Resolve the samples into the plain colour target.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  haveFrame_ = true;
+}
+
+void GlRenderer::Present(int windowWidth, int windowHeight) {
+  if (!haveFrame_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadPixels(Bitmap& out) {
+  if (!haveFrame_) return false;
+  out = Bitmap(width_, height_, 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+  out.FlipRows();
+  return true;
+}
+
+}  // namespace bw

@@ -1,0 +1,220 @@
+#include "platform/render/render_system.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "platform/core/hooks.h"
+#include "platform/render/gl.h"
+#include "platform/core/log.h"
+#include "platform/core/script_hooks.h"
+#include "platform/render/screen.h"
+
+namespace bw {
+namespace {
+
+// Runs before subsystems that read input, so they see this frame's events.
+constexpr int kRenderOrder = -100;
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  w = std::atoi(text.substr(0, x).c_str());
+  h = std::atoi(text.substr(x + 1).c_str());
+  return w > 0 && h > 0;
+}
+
+[[maybe_unused]] const bool kScreenshotCommand = (ScriptHooks::AddCommand("screenshot",
+    [](const std::vector<std::string>& args, std::string& error) {
+      if (args.size() != 1) {
+        error = "needs one file name";
+        return false;
+      }
+      RenderSystem* rs = RenderSystem::Get();
+      if (!rs) {
+        error = "no renderer";
+        return false;
+      }
+      return rs->SaveScreenshot(args[0], error);
+    }), true);
+
+}  // namespace
+
+BW_REGISTER_SUBSYSTEM("render", kRenderOrder, RenderSystem)
+
+RenderSystem* RenderSystem::Get() {
+  Engine* e = Engine::Current();
+  return e ? e->subsystem<RenderSystem>() : nullptr;
+}
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+  const EngineOptions& o = engine.options();
+  ParseSize(o.Setting("window", "1280x720"), requestedWidth_, requestedHeight_);
+  msaa_ = std::atoi(o.Setting("msaa", "4").c_str());
+  screenshotAtExit_ = o.Setting("screenshot");
+  Screen::Set(requestedWidth_, requestedHeight_, 1.0f);
+  const bool wantsPictures = !screenshotAtExit_.empty() || o.Setting("render") == "offscreen";
+  if (!o.headless || wantsPictures) {
+    std::string error;
+    if (!OpenContext(o.headless, error)) Log::Error(error);
+  }
+}
+
+RenderSystem::~RenderSystem() {
+  if (!screenshotAtExit_.empty()) {
+    std::string error;
+    if (!SaveScreenshot(screenshotAtExit_, error)) Log::Error("screenshot: " + error);
+  }
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool RenderSystem::OpenContext(bool offscreen, std::string& error) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // A headless run never shows a window, whatever display there is.
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot start the video system: ") + SDL_GetError();
+      return false;
+    }
+    startedVideo_ = true;
+  }
+#ifdef BW_GLES
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn off screen and copied in
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (offscreen) flags |= SDL_WINDOW_HIDDEN;
+  else flags |= SDL_WINDOW_RESIZABLE;
+  if (!offscreen && engine_.options().Setting("fullscreen") == "1") flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Bridgeworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, requestedWidth_,
+                             requestedHeight_, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  offscreen_ = offscreen;
+  if (!offscreen) SDL_GL_SetSwapInterval(engine_.options().Setting("vsync", "1") == "0" ? 0 : 1);
+  else SDL_GL_SetSwapInterval(0);
+  auto renderer = std::make_unique<GlRenderer>();
+  if (!renderer->Init(msaa_, error)) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    return false;
+  }
+  renderer_ = std::move(renderer);
+  UpdateScreenSize();
+  return true;
+}
+
+bool RenderSystem::EnsureDrawing(std::string& error) {
+  if (renderer_) return true;
+  return OpenContext(true, error);
+}
+
+void RenderSystem::UpdateScreenSize() {
+  if (!window_ || offscreen_) {
+    Screen::Set(requestedWidth_, requestedHeight_, 1.0f);
+    return;
+  }
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  Screen::Set(pw, ph, ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f);
+}
+
+void RenderSystem::BeginFrame() {
+  if (!window_ || offscreen_) return;
+  PumpEvents();
+  UpdateScreenSize();
+}
+
+void RenderSystem::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    DispatchRawEvent(&e);
+    switch (e.type) {
+      case SDL_QUIT:
+        engine_.RequestQuit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        engine_.SetPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine_.SetPaused(false);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SetPaused(true);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetPaused(false);
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.RequestQuit();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void RenderSystem::Draw() {
+  ui_.Clear();
+  if (overlay_) overlay_->PaintOverlay(ui_);
+  renderer_->Render(Screen::width(), Screen::height(), &ui_);
+}
+
+void RenderSystem::Render() {
+  if (!renderer_) return;
+  Draw();
+  if (!offscreen_) {
+    renderer_->Present(Screen::width(), Screen::height());
+    SDL_GL_SwapWindow(window_);
+  }
+}
+
+void RenderSystem::WaitForGpu() {
+  if (renderer_) glFinish();
+}
+
+bool RenderSystem::Capture(Bitmap& out, std::string& error) {
+  if (!renderer_) {
+    if (!EnsureDrawing(error)) return false;
+    Draw();
+  }
+  if (!renderer_->ReadPixels(out)) {
+    Draw();
+    if (!renderer_->ReadPixels(out)) {
+      error = "no frame to capture";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string& error) {
+  Bitmap image;
+  if (!Capture(image, error)) return false;
+  if (!WritePng(path, image, error)) return false;
+  Log::Debug("screenshot " + path);
+  return true;
+}
+
+}  // namespace bw

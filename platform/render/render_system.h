@@ -1,0 +1,80 @@
+#pragma once
+// The window and the frame's drawing. One per engine (a Subsystem):
+//
+//   windowed runs  open a resizable, high-DPI window (1280x720, or the
+//                  "window" setting WxH; "fullscreen" for the whole screen)
+//                  with a GL 3.3 core context, pump its events in BeginFrame
+//                  (every event also goes to the raw event listeners, see
+//                  hooks.h), pause the app while it has no focus and quit
+//                  when it is closed
+//   headless runs  draw nothing (no GL at all) unless the "screenshot"
+//                  setting or the "render" = "offscreen" setting asks for
+//                  pictures; then they draw into a hidden off-screen context
+//
+// The "screenshot" setting writes the last frame as PNG when the engine ends.
+// Scripted sessions get `screenshot FILE`, which also works in a headless run
+// that draws nothing so far (it brings up the off-screen context first).
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/ui_draw.h"
+
+struct SDL_Window;
+
+namespace bw {
+
+// Draws over the 3D scene each frame (the UI).
+class OverlayPainter {
+ public:
+  virtual ~OverlayPainter() = default;
+  virtual void PaintOverlay(UiDrawList& list) = 0;
+};
+
+class RenderSystem : public Subsystem {
+ public:
+  explicit RenderSystem(Engine& engine);
+  ~RenderSystem() override;
+
+  // The current engine's render system (null without an engine).
+  static RenderSystem* Get();
+
+  void BeginFrame() override;
+  void Render() override;
+  bool providesWindow() const override { return window_ && !offscreen_; }
+
+  // True when frames are drawn (a GL context exists).
+  bool drawing() const { return renderer_ != nullptr; }
+  // Brings up the off-screen context in a run that had none.
+  bool EnsureDrawing(std::string& error);
+  // The last frame drawn (draws one first when none was).
+  bool Capture(Bitmap& out, std::string& error);
+  bool SaveScreenshot(const std::string& path, std::string& error);
+  RenderStats stats() const { return renderer_ ? renderer_->stats() : RenderStats{}; }
+  // Waits until the GPU has finished the frames handed to it (for timing).
+  void WaitForGpu();
+
+  void SetOverlay(OverlayPainter* painter) { overlay_ = painter; }
+
+ private:
+  bool OpenContext(bool offscreen, std::string& error);
+  void PumpEvents();
+  void UpdateScreenSize();
+  void Draw();
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  bool offscreen_ = false;
+  bool startedVideo_ = false;
+  int msaa_ = 4;
+  int requestedWidth_ = 1280, requestedHeight_ = 720;
+  OverlayPainter* overlay_ = nullptr;
+  UiDrawList ui_;
+  std::string screenshotAtExit_;
+};
+
+}  // namespace bw

@@ -1,0 +1,114 @@
+#include "platform/render/renderer.h"
+
+#include "platform/core/hooks.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(Renderer)
+BW_REGISTER_COMPONENT(MeshFilter)
+BW_REGISTER_COMPONENT(MeshRenderer)
+
+void FieldCodec<MeshRef>::Read(const Json& j, MeshRef& v, LoadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  if (!j.is_string()) throw FieldError{"expected a primitive or model name, found " + std::string(j.type_name())};
+  std::string error;
+  v = LoadMesh(ContentDirOf(ctx), j.get<std::string>(), error);
+  if (!v) throw FieldError{error};
+}
+
+Json FieldCodec<MeshRef>::Write(const MeshRef& v) { return v ? Json(v->name) : Json(nullptr); }
+
+namespace {
+
+std::vector<Renderer*>& LiveList() {
+  static std::vector<Renderer*> live;
+  return live;
+}
+
+// Animation clips scroll textures through this.
+bool SetRendererTextureOffset(GameObject& object, int materialIndex, Vec2 offset) {
+  auto* r = object.GetComponent<Renderer>();
+  if (!r || materialIndex < 0 || materialIndex >= r->materialCount()) return false;
+  r->material(materialIndex)->offset = offset;
+  return true;
+}
+
+[[maybe_unused]] const bool kOffsetSetterInstalled = (SetTextureOffsetSetter(SetRendererTextureOffset), true);
+
+}  // namespace
+
+void Renderer::Describe(TypeBuilder<Renderer>& r) {
+  r.field("materials", &Renderer::materials);
+  r.field("castShadows", &Renderer::castShadows);
+  r.field("receiveShadows", &Renderer::receiveShadows);
+}
+
+const std::vector<Renderer*>& Renderer::Live() { return LiveList(); }
+
+void Renderer::OnEnable() {
+  liveIndex_ = static_cast<int>(LiveList().size());
+  LiveList().push_back(this);
+}
+
+void Renderer::OnDisable() {
+  auto& live = LiveList();
+  if (liveIndex_ < 0 || liveIndex_ >= static_cast<int>(live.size()) || live[liveIndex_] != this) return;
+  live[liveIndex_] = live.back();
+  live[liveIndex_]->liveIndex_ = liveIndex_;
+  live.pop_back();
+  liveIndex_ = -1;
+}
+
+const Material& Renderer::sharedMaterial(int index) {
+  if (index >= 0 && index < static_cast<int>(materials.size()) && materials[index]) return *materials[index];
+  const MeshRef& mesh = drawMesh();
+  if (mesh && index >= 0 && index < static_cast<int>(mesh->defaultMaterials.size()) && mesh->defaultMaterials[index])
+    return *mesh->defaultMaterials[index];
+  return *DefaultMaterial();
+}
+
+int Renderer::materialCount() {
+  const MeshRef& mesh = drawMesh();
+  const int sub = mesh ? static_cast<int>(mesh->submeshes.size()) : 0;
+  return std::max(std::max(sub, 1), static_cast<int>(materials.size()));
+}
+
+Material* Renderer::material(int index) {
+  if (index < 0) return nullptr;
+  const size_t i = static_cast<size_t>(index);
+  if (materials.size() <= i) materials.resize(i + 1);
+  if (instanced_.size() < materials.size()) instanced_.resize(materials.size(), false);
+  if (!instanced_[i]) {
+    materials[i] = std::make_shared<Material>(sharedMaterial(index));
+    instanced_[i] = true;
+  }
+  return materials[i].get();
+}
+
+void Renderer::setSharedMaterial(int index, MaterialRef m) {
+  if (index < 0) return;
+  const size_t i = static_cast<size_t>(index);
+  if (materials.size() <= i) materials.resize(i + 1);
+  if (instanced_.size() < materials.size()) instanced_.resize(materials.size(), false);
+  materials[i] = std::move(m);
+  instanced_[i] = false;
+}
+
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& r) { r.field("mesh", &MeshFilter::mesh); }
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& r) { r.base<Renderer>(); }
+
+const MeshRef& MeshRenderer::drawMesh() {
+  static const MeshRef none;
+  MeshFilter* f = filter_.get();
+  if (!f) {
+    f = GetComponent<MeshFilter>();
+    filter_.reset(f);
+  }
+  return f ? f->mesh : none;
+}
+
+}  // namespace bw

@@ -1,0 +1,78 @@
+#pragma once
+// Things drawn in the 3D scene. Renderer is the common base: its materials
+// (one per sub-mesh of what it draws), shadow flags, and per-renderer
+// material instances. MeshRenderer draws the mesh of the MeshFilter on the
+// same object:
+//
+//   { "type": "MeshFilter", "mesh": "box" }            // or a model: "dumper_body"
+//   { "type": "MeshRenderer", "materials": ["machine_yellow", null, "glass"] }
+//
+// A null or missing material slot uses the model's own material for that
+// slot (see content/models), or a plain grey.
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace bw {
+
+// Scene fields: a primitive name or a model name (content/models/NAME.json).
+template <>
+struct FieldCodec<MeshRef> : PlainCopy<MeshRef> {
+  static std::string TypeName() { return "mesh"; }
+  static void Read(const Json& j, MeshRef& v, LoadContext& ctx);
+  static Json Write(const MeshRef& v);
+};
+
+class Renderer : public Component {
+  BW_COMPONENT(Renderer)
+ public:
+  std::vector<MaterialRef> materials;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  // What is drawn, with which object-to-world matrix.
+  virtual const MeshRef& drawMesh() = 0;
+  virtual Mat4 drawMatrix() const { return gameObject()->localToWorld(); }
+  virtual bool twoSided() const { return false; }
+
+  // The material drawn on sub-mesh `index`, shared with others.
+  const Material& sharedMaterial(int index);
+  // This renderer's own copy of material `index`, made on first use, so that
+  // changing it leaves other renderers alone. Null for a negative index.
+  Material* material(int index);
+  // Slots that can be addressed: the larger of `materials` and the sub-meshes.
+  int materialCount();
+  // Replaces slot `index` with a shared material (drops this renderer's copy).
+  void setSharedMaterial(int index, MaterialRef m);
+
+  // Renderers that are enabled and active, in no particular order.
+  static const std::vector<Renderer*>& Live();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::vector<bool> instanced_;
+  int liveIndex_ = -1;
+};
+
+class MeshFilter : public Component {
+  BW_COMPONENT(MeshFilter)
+ public:
+  MeshRef mesh;
+};
+
+class MeshRenderer : public Renderer {
+  BW_COMPONENT(MeshRenderer)
+ public:
+  const MeshRef& drawMesh() override;
+
+ private:
+  WeakRef<MeshFilter> filter_;
+};
+
+}  // namespace bw

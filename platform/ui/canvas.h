@@ -1,0 +1,27 @@
+#pragma once
+// The root of a screen-space UI. Its children are laid out on a reference
+// canvas (1920x1080 by default) scaled to the screen:
+//   Expand              the whole reference fits (the default; wider or
+//                       taller screens get extra room at the anchors)
+//   MatchWidthOrHeight  `match` 0 follows the width, 1 the height
+// Canvases draw in sortingOrder, then in hierarchy order; later is on top.
+#include "platform/ui/ui_behaviour.h"
+
+namespace bw {
+
+enum class CanvasScaleMode { Expand, MatchWidthOrHeight };
+BW_ENUM(CanvasScaleMode, {"Expand", 0}, {"MatchWidthOrHeight", 1})
+
+class Canvas : public UiBehaviour {
+  BW_COMPONENT(Canvas)
+ public:
+  Vec2 referenceResolution{1920.0f, 1080.0f};
+  CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
+  float match = 1.0f;
+  int sortingOrder = 0;
+
+  // Screen pixels per reference unit for a screen of `width` x `height`.
+  float ScaleFor(float width, float height) const;
+};
+
+}  // namespace bw

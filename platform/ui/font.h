@@ -1,0 +1,64 @@
+#pragma once
+// Fonts for UI text: DejaVu Sans and DejaVu Sans Bold (from content/fonts,
+// or the system's fonts-dejavu-core). Glyph metrics are read when text is
+// laid out; the glyph images (signed distance fields, so one image serves
+// every size, outline and shadow) are made only when text is drawn, into one
+// atlas shared by both fonts.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
+#include "platform/render/texture.h"
+
+namespace bw {
+
+namespace ttf {
+struct FontFile;
+}
+
+enum class FontStyle { Normal, Bold };
+BW_ENUM(FontStyle, {"Normal", 0}, {"Bold", 1})
+
+struct Glyph {
+  int index = 0;          // in the font file
+  float advance = 0;      // at the base size, pixels
+  bool hasImage = false;  // false for spaces
+  bool inAtlas = false;
+  Vec4 uv{0.0f};          // atlas u0, v0, u1, v1
+  Vec4 box{0.0f};         // image quad x0, y0, x1, y1 from the pen, y up, base pixels
+};
+
+class Font {
+ public:
+  static constexpr float kBaseSize = 48.0f;  // pixels per em of the atlas images
+
+  // The shared font of a style; null (with an error line, once) when missing.
+  static Font* Get(FontStyle style);
+  // The atlas all glyph images live in (one channel).
+  static const TextureRef& Atlas();
+
+  ~Font();
+  float ascent() const { return ascent_; }  // base pixels
+  float descent() const { return descent_; }
+  float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+  Glyph& glyph(uint32_t codepoint);
+  float Kerning(const Glyph& a, const Glyph& b) const;
+  // Puts the glyph's image in the atlas; false when the atlas is full.
+  bool EnsureImage(Glyph& g);
+
+ private:
+  Font() = default;
+  static std::unique_ptr<Font> Load(const std::string& file);
+  ttf::FontFile* file_ = nullptr;
+  float scale_ = 1.0f;
+  float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  std::unordered_map<uint32_t, Glyph> glyphs_;
+};
+
+// Decodes one UTF-8 code point at `i`, advancing it; bad bytes give U+FFFD.
+uint32_t NextCodepoint(const std::string& s, size_t& i);
+
+}  // namespace bw

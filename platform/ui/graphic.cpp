@@ -1,0 +1,12 @@
+#include "platform/ui/graphic.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(Graphic)
+
+void Graphic::Describe(TypeBuilder<Graphic>& r) {
+  r.field("color", &Graphic::color);
+  r.field("raycastTarget", &Graphic::raycastTarget);
+}
+
+}  // namespace bw

@@ -1,0 +1,19 @@
+#pragma once
+// The base of things the UI draws: a colour and whether the graphic catches
+// pointers (raycastTarget; a full-screen panel with a raycast-target Image
+// blocks everything below it). See Image and Text.
+#include "platform/ui/ui_behaviour.h"
+
+namespace bw {
+
+class Graphic : public UiBehaviour {
+  BW_COMPONENT(Graphic)
+ public:
+  Vec4 color{1.0f};
+  bool raycastTarget = true;
+};
+
+}  // namespace bw
+
+// Image is declared in image.h; files that reach it through this header keep working.
+#include "platform/ui/image.h"

@@ -1,0 +1,63 @@
+#include "platform/ui/rect_transform.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(UiBehaviour)
+BW_REGISTER_COMPONENT(RectTransform)
+
+namespace {
+struct Preset {
+  const char* name;
+  float x0, y0, x1, y1;
+};
+const Preset kPresets[] = {
+    {"center", 0.5f, 0.5f, 0.5f, 0.5f},      {"top-left", 0, 1, 0, 1},           {"top", 0.5f, 1, 0.5f, 1},
+    {"top-right", 1, 1, 1, 1},               {"left", 0, 0.5f, 0, 0.5f},         {"right", 1, 0.5f, 1, 0.5f},
+    {"bottom-left", 0, 0, 0, 0},             {"bottom", 0.5f, 0, 0.5f, 0},       {"bottom-right", 1, 0, 1, 0},
+    {"stretch", 0, 0, 1, 1},                 {"top-stretch", 0, 1, 1, 1},        {"middle-stretch", 0, 0.5f, 1, 0.5f},
+    {"bottom-stretch", 0, 0, 1, 0},          {"left-stretch", 0, 0, 0, 1},       {"center-stretch", 0.5f, 0, 0.5f, 1},
+    {"right-stretch", 1, 0, 1, 1},
+};
+}  // namespace
+
+void FieldCodec<UiAnchors>::Read(const Json& j, UiAnchors& v, LoadContext&) {
+  if (j.is_string()) {
+    for (const Preset& p : kPresets)
+      if (j.get<std::string>() == p.name) {
+        v.min = {p.x0, p.y0};
+        v.max = {p.x1, p.y1};
+        return;
+      }
+    throw FieldError{"unknown anchor preset '" + j.get<std::string>() + "'"};
+  }
+  float f[4];
+  detail::ReadFloats(j, f, 4, "anchor preset or [minX, minY, maxX, maxY]");
+  v.min = {f[0], f[1]};
+  v.max = {f[2], f[3]};
+}
+
+Json FieldCodec<UiAnchors>::Write(const UiAnchors& v) {
+  for (const Preset& p : kPresets)
+    if (v.min == Vec2(p.x0, p.y0) && v.max == Vec2(p.x1, p.y1)) return p.name;
+  return Json::array({v.min.x, v.min.y, v.max.x, v.max.y});
+}
+
+void UiBehaviour::Describe(TypeBuilder<UiBehaviour>&) {}
+
+bool UiBehaviour::SetFromScript(const std::string&, std::string& error) {
+  error = "has no value to set";
+  return false;
+}
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& r) {
+  r.field("anchors", &RectTransform::anchors);
+  r.field("pivot", &RectTransform::pivot);
+  r.field("size", &RectTransform::size);
+}
+
+void RectTransform::setAnchoredPosition(const Vec2& p) {
+  const Vec3 old = gameObject()->localPosition();
+  gameObject()->setLocalPosition({p.x, p.y, old.z});
+}
+
+}  // namespace bw

@@ -1,0 +1,58 @@
+#pragma once
+// A slider between minValue and maxValue. Pressing or dragging sets the
+// value from the pointer's place along the slider. Its fill and handle
+// objects (RectTransforms under it) follow the value.
+//
+//   { "type": "Slider", "minValue": -1, "maxValue": 1, "value": 0, "returnToCentre": true,
+//     "direction": "BottomToTop", "fillRect": "./Fill", "handleRect": "./Handle",
+//     "onValueChanged": [ { "target": "/Crane", "op": "CraneArm.SetInput", "useValue": true } ],
+//     "onPointerDown": [ { "target": "/UI", "op": "GamplayUIController.CraneSliderPressed", "arg": true } ],
+//     "onPointerUp":   [ { "target": "/UI", "op": "GamplayUIController.CraneSliderPressed", "arg": false } ] }
+//
+// With returnToCentre the value goes back to the middle of the range when
+// released (at once, or at returnSpeed ranges per second), like a joystick.
+#include "platform/ui/binding.h"
+#include "platform/ui/selectable.h"
+
+namespace bw {
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+BW_ENUM(SliderDirection, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3})
+
+class Slider : public Selectable {
+  BW_COMPONENT(Slider)
+ public:
+  Slider() { pressedScale = 1.0f; }
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  float value = 0.0f;
+  bool wholeNumbers = false;
+  SliderDirection direction = SliderDirection::LeftToRight;
+  GameObject* fillRect = nullptr;
+  GameObject* handleRect = nullptr;
+  bool returnToCentre = false;
+  float returnSpeed = 0.0f;
+  UiEvent onValueChanged;
+  UiEvent onPointerDown;
+  UiEvent onPointerUp;
+
+  // Sets the value (clamped, rounded for whole numbers); calls onValueChanged when it changed.
+  void SetValue(float v);
+  void SetValueWithoutNotify(float v);
+  float normalizedValue() const;
+  float centreValue() const { return (minValue + maxValue) * 0.5f; }
+
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
+  void OnLayout(const UiNode& node) override;
+  void Update() override;
+  bool SetFromScript(const std::string& text, std::string& error) override;
+  void ForEachBinding(const std::function<void(const UiBinding&)>& fn) const override;
+
+ private:
+  float Clean(float v) const;
+  void SetFromPointer(const PointerEvent& e);
+};
+
+}  // namespace bw

@@ -1,0 +1,596 @@
+#include "platform/ui/ui_system.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/hooks.h"
+#include "platform/core/log.h"
+#include "platform/core/script_hooks.h"
+#include "platform/render/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/painter.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+
+namespace bw {
+namespace {
+
+// After the window's event pump, before the game's input readers.
+constexpr int kUiOrder = -90;
+UiSystem* gUi = nullptr;
+
+void OnRawEvent(const void* event) {
+  if (gUi) gUi->QueueRawEvent(event);
+}
+
+glm::mat3 Translate2(Vec2 t) {
+  glm::mat3 m(1.0f);
+  m[2] = glm::vec3(t, 1.0f);
+  return m;
+}
+glm::mat3 RotateScale2(float cosA, float sinA, Vec2 s) {
+  glm::mat3 m(1.0f);
+  m[0] = glm::vec3(cosA * s.x, sinA * s.x, 0.0f);
+  m[1] = glm::vec3(-sinA * s.y, cosA * s.y, 0.0f);
+  return m;
+}
+
+UiBehaviour* WidgetOn(const GameObject* o) {
+  for (int i = 0; i < o->componentCount(); ++i)
+    if (auto* b = dynamic_cast<UiBehaviour*>(o->component(i)); b && b->enabled() && b->handlesPointer()) return b;
+  return nullptr;
+}
+
+std::string Where(const Vec2& p) {
+  return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " + std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+}
+
+// ---- scripted sessions ----------------------------------------------------------
+
+struct HeldPointer {
+  std::string target;
+  int id;
+  Vec2 at;
+};
+std::vector<HeldPointer>& Held() {
+  static std::vector<HeldPointer> held;
+  return held;
+}
+constexpr int kClickPointer = 99;        // a scripted click, pressed and released at once
+constexpr int kScriptPointerBase = 100;  // pointers held by `down` count up from here
+
+bool Reach(const std::string& target, UiBehaviour*& widget, Vec2& centre, std::string& error) {
+  UiSystem* ui = UiSystem::Get();
+  if (!ui) {
+    error = "no UI";
+    return false;
+  }
+  GameObject* o = ScriptHooks::ResolveTarget(target, error);
+  if (!o) return false;
+  widget = ui->ReachableWidget(o, centre, error);
+  return widget != nullptr;
+}
+
+bool Click(const std::vector<std::string>& args, std::string& error) {
+  if (args.size() != 1) {
+    error = "needs one target";
+    return false;
+  }
+  UiBehaviour* widget = nullptr;
+  Vec2 centre;
+  if (!Reach(args[0], widget, centre, error)) return false;
+  UiSystem* ui = UiSystem::Get();
+  ui->PointerDown(kClickPointer, centre);
+  ui->PointerUp(kClickPointer, centre);
+  return true;
+}
+
+bool Down(const std::vector<std::string>& args, std::string& error) {
+  if (args.size() != 1) {
+    error = "needs one target";
+    return false;
+  }
+  for (const HeldPointer& h : Held())
+    if (h.target == args[0]) {
+      error = args[0] + " is already held down";
+      return false;
+    }
+  UiBehaviour* widget = nullptr;
+  Vec2 centre;
+  if (!Reach(args[0], widget, centre, error)) return false;
+  int id = kScriptPointerBase;
+  for (bool taken = true; taken; ++id) {
+    taken = false;
+    for (const HeldPointer& h : Held()) taken = taken || h.id == id;
+    if (!taken) break;
+  }
+  Held().push_back({args[0], id, centre});
+  UiSystem::Get()->PointerDown(id, centre);
+  return true;
+}
+
+bool Up(const std::vector<std::string>& args, std::string& error) {
+  if (args.size() != 1) {
+    error = "needs one target";
+    return false;
+  }
+  auto& held = Held();
+  for (size_t i = 0; i < held.size(); ++i) {
+    if (held[i].target != args[0]) continue;
+    const HeldPointer h = held[i];
+    held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+    if (UiSystem* ui = UiSystem::Get()) ui->PointerUp(h.id, h.at);
+    return true;
+  }
+  error = args[0] + " is not held down (use 'down' first)";
+  return false;
+}
+
+bool Set(const std::vector<std::string>& args, std::string& error) {
+  if (args.size() != 2) {
+    error = "needs a target and a value";
+    return false;
+  }
+  GameObject* o = ScriptHooks::ResolveTarget(args[0], error);
+  if (!o) return false;
+  if (!o->activeInHierarchy()) {
+    error = args[0] + " is hidden (inactive)";
+    return false;
+  }
+  error = args[0] + " has no widget with a value";
+  for (int i = 0; i < o->componentCount(); ++i) {
+    auto* b = dynamic_cast<UiBehaviour*>(o->component(i));
+    if (!b || !b->enabled()) continue;
+    if (b->handlesPointer() && !b->interactableNow()) {
+      error = args[0] + " is not interactable";
+      return false;
+    }
+    std::string why;
+    if (b->SetFromScript(args[1], why)) return true;
+    if (b->handlesPointer()) error = args[0] + ": " + why;
+  }
+  return false;
+}
+
+GameObject* ResolveOp(std::string_view typeDotOp, std::string& error) {
+  UiSystem* ui = UiSystem::Get();
+  if (!ui) {
+    error = "no UI";
+    return nullptr;
+  }
+  ui->Layout();
+  std::vector<GameObject*> found;
+  for (const UiNode& n : ui->nodes()) {
+    bool bound = false;
+    for (int i = 0; i < n.object->componentCount(); ++i) {
+      auto* b = dynamic_cast<UiBehaviour*>(n.object->component(i));
+      if (!b || !b->enabled() || !b->handlesPointer() || !b->interactableNow()) continue;
+      b->ForEachBinding([&](const UiBinding& binding) { bound = bound || binding.opName() == typeDotOp; });
+    }
+    if (bound) found.push_back(n.object);
+  }
+  if (found.size() == 1) return found[0];
+  if (found.empty()) {
+    error = "no active, interactable widget is bound to " + std::string(typeDotOp);
+    return nullptr;
+  }
+  error = std::to_string(found.size()) + " widgets are bound to " + std::string(typeDotOp) + ":";
+  for (GameObject* o : found) error += " " + o->path();
+  return nullptr;
+}
+
+bool ReadText(const GameObject& o, std::string& out) {
+  if (auto* f = o.GetComponent<InputField>()) {
+    out = f->text;
+    return true;
+  }
+  auto* t = o.GetComponent<Text>();
+  if (!t) t = o.GetComponentInChildren<Text>();
+  if (!t) return false;
+  out = t->visibleText();
+  return true;
+}
+
+[[maybe_unused]] const bool kScriptHooks = [] {
+  ScriptHooks::AddCommand("click", Click);
+  ScriptHooks::AddCommand("down", Down);
+  ScriptHooks::AddCommand("up", Up);
+  ScriptHooks::AddCommand("set", Set);
+  ScriptHooks::SetOpTargetResolver(ResolveOp);
+  ScriptHooks::AddTextReader(ReadText);
+  return true;
+}();
+
+}  // namespace
+
+BW_REGISTER_SUBSYSTEM("ui", kUiOrder, UiSystem)
+
+// ---- nodes ------------------------------------------------------------------------
+
+Vec2 UiNode::ScreenCentre() const {
+  const glm::vec3 p = toScreen * glm::vec3((min + max) * 0.5f, 1.0f);
+  return {p.x, p.y};
+}
+
+Vec2 UiNode::ToLocal(const Vec2& screen) const {
+  const glm::vec3 p = glm::inverse(toScreen) * glm::vec3(screen, 1.0f);
+  return {p.x, p.y};
+}
+
+bool UiNode::Contains(const Vec2& screen) const {
+  if (clip.enabled && (screen.x < static_cast<float>(clip.x) || screen.y < static_cast<float>(clip.y) ||
+                       screen.x > static_cast<float>(clip.x + clip.width) || screen.y > static_cast<float>(clip.y + clip.height)))
+    return false;
+  const Vec2 p = ToLocal(screen);
+  return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+}
+
+float UiNode::pixelsPerUnit() const { return glm::length(Vec2(toScreen[0])); }
+
+const UiNode* UiBehaviour::node() const {
+  UiSystem* ui = UiSystem::Get();
+  return ui ? ui->NodeAt(nodeIndex_, nodeStamp_) : nullptr;
+}
+
+// ---- the system ----------------------------------------------------------------------
+
+UiSystem* UiSystem::Get() { return gUi; }
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), painter_(std::make_unique<UiPainter>()) {
+  gUi = this;
+  Held().clear();
+  nodes_.reserve(256);
+  AddRawEventListener(OnRawEvent);
+  if (auto* rs = engine.subsystem<RenderSystem>()) rs->SetOverlay(this);
+}
+
+UiSystem::~UiSystem() {
+  if (gUi == this) gUi = nullptr;
+  if (textInputOn_ && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+const UiNode* UiSystem::NodeAt(int index, uint64_t stamp) const {
+  if (stamp != stamp_ || index < 0 || index >= static_cast<int>(nodes_.size())) return nullptr;
+  return &nodes_[static_cast<size_t>(index)];
+}
+
+void UiSystem::OnSceneUnloaded() {
+  nodes_.clear();
+  ++stamp_;
+  for (Pointer& p : pointers_) p = Pointer{};
+  focused_.reset(nullptr);
+  Held().clear();
+}
+
+void UiSystem::Layout() {
+  ++stamp_;
+  nodes_.clear();
+  canvases_.clear();
+  struct Finder {
+    static void Find(GameObject* o, std::vector<std::pair<int, GameObject*>>& out) {
+      if (!o->activeInHierarchy() || o->isDestroyed()) return;
+      if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
+        out.push_back({c->sortingOrder, o});
+        return;
+      }
+      for (int i = 0; i < o->childCount(); ++i) Find(o->child(i), out);
+    }
+  };
+  for (const auto& root : engine_.roots()) Finder::Find(root.get(), canvases_);
+  // By sorting order, keeping hierarchy order among equals (an insertion
+  // sort: there are few canvases, and it allocates nothing).
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0 && canvases_[j - 1].first > canvases_[j].first; --j) std::swap(canvases_[j - 1], canvases_[j]);
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  for (size_t ci = 0; ci < canvases_.size(); ++ci) {
+    GameObject* o = canvases_[ci].second;
+    const float scale = o->GetComponent<Canvas>()->ScaleFor(w, h);
+    UiNode node;
+    node.object = o;
+    node.toScreen = glm::mat3(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1));
+    node.min = Vec2(0.0f);
+    node.max = Vec2(w, h) / scale;
+    node.canvasIndex = static_cast<int>(ci);
+    node.graphic = nullptr;
+    for (int i = 0; i < o->componentCount(); ++i)
+      if (auto* g = dynamic_cast<Graphic*>(o->component(i)); g && g->enabled()) {
+        node.graphic = g;
+        break;
+      }
+    node.widget = WidgetOn(o);
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back(node);
+    for (int i = 0; i < o->componentCount(); ++i)
+      if (auto* b = dynamic_cast<UiBehaviour*>(o->component(i))) {
+        b->nodeIndex_ = index;
+        b->nodeStamp_ = stamp_;
+        if (b->enabled()) b->OnLayout(nodes_[static_cast<size_t>(index)]);
+      }
+    for (int i = 0; i < o->childCount(); ++i)
+      LayoutObject(o->child(i), index, node.toScreen, node.min, node.max, 1.0f, UiClip{}, static_cast<int>(ci));
+  }
+}
+
+void UiSystem::LayoutObject(GameObject* o, int parent, const glm::mat3& parentToScreen, Vec2 pmin, Vec2 pmax,
+                            float alpha, const UiClip& clip, int canvas) {
+  if (!o->activeSelf() || o->isDestroyed()) return;
+  RectTransform* rt = nullptr;
+  Graphic* graphic = nullptr;
+  Selectable* selectable = nullptr;
+  for (int i = 0; i < o->componentCount(); ++i) {
+    Component* c = o->component(i);
+    if (!rt) rt = dynamic_cast<RectTransform*>(c);
+    if (!graphic)
+      if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled()) graphic = g;
+    if (!selectable)
+      if (auto* s = dynamic_cast<Selectable*>(c); s && s->enabled()) selectable = s;
+  }
+  const UiAnchors anchors = rt ? rt->anchors : UiAnchors{Vec2(0.0f), Vec2(1.0f)};
+  const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
+  const Vec2 sizeDelta = rt ? rt->size : Vec2(0.0f);
+  const Vec2 aMin = pmin + (pmax - pmin) * anchors.min, aMax = pmin + (pmax - pmin) * anchors.max;
+  const Vec2 size = (aMax - aMin) + sizeDelta;
+  const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + Vec2(o->localPosition());
+  const Vec3 xAxis = o->localRotation() * Vec3(1, 0, 0);
+  const float angle = std::atan2(xAxis.y, xAxis.x);
+  const float press = selectable ? selectable->stateScale() : 1.0f;
+  const Vec2 scale = Vec2(o->localScale()) * press;
+
+  UiNode node;
+  node.object = o;
+  node.toScreen = parentToScreen * Translate2(pivotPos) * RotateScale2(std::cos(angle), std::sin(angle), scale);
+  node.min = -pivot * size;
+  node.max = (Vec2(1.0f) - pivot) * size;
+  node.alpha = alpha * (selectable ? selectable->subtreeAlpha() : 1.0f);
+  node.canvasIndex = canvas;
+  node.parent = parent;
+  node.clip = clip;
+  node.graphic = graphic;
+  node.widget = WidgetOn(o);
+  const int index = static_cast<int>(nodes_.size());
+  nodes_.push_back(node);
+  for (int i = 0; i < o->componentCount(); ++i)
+    if (auto* b = dynamic_cast<UiBehaviour*>(o->component(i))) {
+      b->nodeIndex_ = index;
+      b->nodeStamp_ = stamp_;
+      if (b->enabled()) b->OnLayout(nodes_[static_cast<size_t>(index)]);
+    }
+  for (int i = 0; i < o->childCount(); ++i)
+    LayoutObject(o->child(i), index, node.toScreen, node.min, node.max, node.alpha, clip, canvas);
+}
+
+UiBehaviour* UiSystem::HitTest(const Vec2& screen, const UiNode** hit) const {
+  if (hit) *hit = nullptr;
+  for (size_t k = nodes_.size(); k-- > 0;) {
+    const UiNode& n = nodes_[k];
+    const bool catches = (n.graphic && n.graphic->raycastTarget) || n.widget;
+    if (!catches || !n.Contains(screen)) continue;
+    if (hit) *hit = &n;
+    // The widget on the topmost object or its nearest ancestor takes it.
+    for (int j = static_cast<int>(k); j >= 0; j = nodes_[static_cast<size_t>(j)].parent)
+      if (UiBehaviour* w = nodes_[static_cast<size_t>(j)].widget) return w->interactableNow() ? w : nullptr;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+PointerEvent UiSystem::MakeEvent(const Pointer& p, UiBehaviour* target) const {
+  PointerEvent e;
+  e.pointerId = p.id;
+  e.position = p.position;
+  e.pressPosition = p.press;
+  if (const UiNode* n = target ? target->node() : nullptr) {
+    e.local = n->ToLocal(p.position);
+    e.inside = n->Contains(p.position);
+  }
+  return e;
+}
+
+UiBehaviour* UiSystem::PointerTarget(int id) const {
+  for (const Pointer& p : pointers_)
+    if (p.active && p.id == id) return p.target.get();
+  return nullptr;
+}
+
+void UiSystem::PointerDown(int id, const Vec2& screen) {
+  // A press on a pointer still held (its release was lost) ends the old press first, without a click.
+  for (Pointer& p : pointers_)
+    if (p.active && p.id == id) Release(p, screen, false);
+  UiBehaviour* target = HitTest(screen);
+  if (InputField* f = focused_.get(); f && target != f) f->EndEdit();
+  if (!target) return;
+  for (Pointer& p : pointers_) {
+    if (p.active) continue;
+    p.active = true;
+    p.id = id;
+    p.target.reset(target);
+    p.press = p.position = screen;
+    ++target->pressCount_;
+    target->OnPointerDown(MakeEvent(p, target));
+    return;
+  }
+}
+
+void UiSystem::PointerMove(int id, const Vec2& screen) {
+  for (Pointer& p : pointers_) {
+    if (!p.active || p.id != id) continue;
+    p.position = screen;
+    if (UiBehaviour* t = p.target.get()) t->OnDrag(MakeEvent(p, t));
+  }
+}
+
+void UiSystem::Release(Pointer& p, const Vec2& screen, bool mayClick) {
+  p.position = screen;
+  p.active = false;
+  UiBehaviour* t = p.target.get();
+  p.target.reset(nullptr);
+  if (!t) return;
+  --t->pressCount_;
+  const PointerEvent e = MakeEvent(p, t);
+  t->OnPointerUp(e);
+  if (mayClick && HitTest(screen) == t) t->OnPointerClick(e);
+}
+
+void UiSystem::PointerUp(int id, const Vec2& screen) {
+  for (Pointer& p : pointers_)
+    if (p.active && p.id == id) Release(p, screen, true);
+}
+
+void UiSystem::ReleaseLostPointers() {
+  // A widget hidden or disabled while held lets go, without a click.
+  for (Pointer& p : pointers_) {
+    if (!p.active) continue;
+    UiBehaviour* t = p.target.get();
+    if (t && t->gameObject()->activeInHierarchy() && t->interactableNow()) continue;
+    Release(p, p.position, false);
+  }
+}
+
+void UiSystem::Focus(InputField* field) {
+  if (focused_.get() == field) return;
+  focused_.reset(field);
+  const bool want = field != nullptr;
+  if (want != textInputOn_ && SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (want) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+  textInputOn_ = want;
+}
+
+UiBehaviour* UiSystem::ReachableWidget(GameObject* object, Vec2& centre, std::string& error) {
+  const std::string path = object->path();
+  if (!object->activeInHierarchy()) {
+    error = path + " is hidden (inactive)";
+    return nullptr;
+  }
+  Layout();
+  UiBehaviour* widget = WidgetOn(object);
+  if (!widget) {
+    error = path + " is not a widget (no enabled Button, Slider, Toggle, InputField or other pointer widget)";
+    return nullptr;
+  }
+  if (!widget->interactableNow()) {
+    error = path + " is not interactable";
+    return nullptr;
+  }
+  const UiNode* n = widget->node();
+  if (!n) {
+    error = path + " is not under an active Canvas";
+    return nullptr;
+  }
+  centre = n->ScreenCentre();
+  if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(Screen::width()) ||
+      centre.y > static_cast<float>(Screen::height())) {
+    error = path + " is off screen at " + Where(centre);
+    return nullptr;
+  }
+  const UiNode* hit = nullptr;
+  UiBehaviour* reached = HitTest(centre, &hit);
+  if (reached != widget) {
+    error = path + " is covered by " + (hit ? hit->object->path() : std::string("nothing")) + " at " + Where(centre);
+    return nullptr;
+  }
+  return widget;
+}
+
+int UiSystem::FingerId(int64_t finger) {
+  for (int i = 0; i < 10; ++i)
+    if (fingerUsed_[i] && fingers_[i] == finger) return i;
+  for (int i = 0; i < 10; ++i)
+    if (!fingerUsed_[i]) {
+      fingerUsed_[i] = true;
+      fingers_[i] = finger;
+      return i;
+    }
+  return 9;
+}
+
+void UiSystem::QueueRawEvent(const void* raw) {
+  if (queued_ >= static_cast<int>(std::size(queue_))) return;
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const float ratio = Screen::pixelRatio();
+  QueuedEvent q{};
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      q.kind = e.type == SDL_MOUSEBUTTONDOWN ? QueuedEvent::Down : QueuedEvent::Up;
+      q.id = -1;
+      q.position = {static_cast<float>(e.button.x) * ratio, h - static_cast<float>(e.button.y) * ratio};
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      q.kind = QueuedEvent::Move;
+      q.id = -1;
+      q.position = {static_cast<float>(e.motion.x) * ratio, h - static_cast<float>(e.motion.y) * ratio};
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      q.kind = e.type == SDL_FINGERDOWN ? QueuedEvent::Down : e.type == SDL_FINGERUP ? QueuedEvent::Up : QueuedEvent::Move;
+      q.id = FingerId(e.tfinger.fingerId);
+      q.position = {e.tfinger.x * w, (1.0f - e.tfinger.y) * h};
+      if (e.type == SDL_FINGERUP) fingerUsed_[q.id] = false;
+      break;
+    }
+    case SDL_TEXTINPUT:
+      q.kind = QueuedEvent::Text;
+      std::strncpy(q.text, e.text.text, sizeof q.text - 1);
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_BACKSPACE) q.kind = QueuedEvent::Backspace;
+      else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) q.kind = QueuedEvent::Enter;
+      else return;
+      break;
+    default:
+      return;
+  }
+  queue_[queued_++] = q;
+}
+
+void UiSystem::HandleQueued() {
+  for (int i = 0; i < queued_; ++i) {
+    const QueuedEvent& q = queue_[i];
+    switch (q.kind) {
+      case QueuedEvent::Down: PointerDown(q.id, q.position); break;
+      case QueuedEvent::Move: PointerMove(q.id, q.position); break;
+      case QueuedEvent::Up: PointerUp(q.id, q.position); break;
+      case QueuedEvent::Text:
+        if (InputField* f = focused_.get()) f->Insert(q.text);
+        break;
+      case QueuedEvent::Backspace:
+        if (InputField* f = focused_.get()) f->Backspace();
+        break;
+      case QueuedEvent::Enter:
+        if (InputField* f = focused_.get()) f->EndEdit();
+        break;
+    }
+  }
+  queued_ = 0;
+}
+
+void UiSystem::BeginFrame() {
+  Layout();
+  ReleaseLostPointers();
+  HandleQueued();
+}
+
+void UiSystem::PaintOverlay(UiDrawList& list) {
+  Layout();
+  UiPainter& painter = *painter_;
+  painter.SetList(list);
+  for (const UiNode& n : nodes_) {
+    const auto* sel = dynamic_cast<const Selectable*>(n.widget);
+    const Vec4 tint = sel ? sel->stateColor() : Vec4(1.0f);
+    for (int i = 0; i < n.object->componentCount(); ++i)
+      if (auto* b = dynamic_cast<UiBehaviour*>(n.object->component(i)); b && b->enabled()) b->Paint(painter, n, tint);
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,99 @@
+#pragma once
+// The UI of an engine (a Subsystem): lays out every canvas, routes mouse and
+// touch pointers to widgets (each finger to its own widget), feeds the
+// focused text field from the keyboard and draws the UI over the scene.
+//
+// Scripted sessions get `click T`, `down T`, `up T` and `set T VALUE`, the
+// op:Type.Operation target form and `expect text`. A scripted click goes
+// through the same pointer path as a mouse, at the widget's centre; it fails
+// when the widget is hidden, not interactable or covered.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_behaviour.h"
+
+namespace bw {
+
+class InputField;
+
+class UiSystem : public Subsystem, public OverlayPainter {
+ public:
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+
+  static UiSystem* Get();
+
+  void BeginFrame() override;
+  void PaintOverlay(UiDrawList& list) override;
+  void OnSceneUnloaded() override;
+
+  // Lays out every canvas for the current screen size.
+  void Layout();
+  const std::vector<UiNode>& nodes() const { return nodes_; }
+  const UiNode* NodeAt(int index, uint64_t stamp) const;
+
+  // The widget that a pointer at `screen` would reach: null when nothing
+  // takes it or it is blocked; `hit` (when given) receives the topmost
+  // pointer-catching node under the point, widget or not.
+  UiBehaviour* HitTest(const Vec2& screen, const UiNode** hit = nullptr) const;
+
+  // Pointer input, in screen pixels (bottom left origin). Ids: -1 the mouse,
+  // 0 and up for fingers and scripted pointers.
+  void PointerDown(int id, const Vec2& screen);
+  void PointerMove(int id, const Vec2& screen);
+  void PointerUp(int id, const Vec2& screen);
+  // The widget a pointer holds, or null.
+  UiBehaviour* PointerTarget(int id) const;
+
+  // Keyboard focus for text fields.
+  void Focus(InputField* field);
+  InputField* focusedField() const { return focused_.get(); }
+
+  // Scripted sessions: checks that `object`'s widget can be pressed at its
+  // centre; false with `error` naming why not.
+  UiBehaviour* ReachableWidget(GameObject* object, Vec2& centre, std::string& error);
+
+  // Raw window events (SDL_Event) are queued here and handled in BeginFrame.
+  void QueueRawEvent(const void* sdlEvent);
+
+ private:
+  struct Pointer {
+    bool active = false;
+    int id = 0;
+    WeakRef<UiBehaviour> target;
+    Vec2 press{0.0f}, position{0.0f};
+  };
+  struct QueuedEvent {
+    enum Kind : uint8_t { Down, Move, Up, Text, Backspace, Enter } kind;
+    int id;
+    Vec2 position;
+    char text[32];
+  };
+
+  void LayoutObject(GameObject* o, int parent, const glm::mat3& parentToScreen, Vec2 pmin, Vec2 pmax, float alpha,
+                    const UiClip& clip, int canvas);
+  void HandleQueued();
+  void ReleaseLostPointers();
+  void Release(Pointer& p, const Vec2& screen, bool mayClick);
+  PointerEvent MakeEvent(const Pointer& p, UiBehaviour* target) const;
+  int FingerId(int64_t finger);
+
+  Engine& engine_;
+  std::vector<UiNode> nodes_;
+  std::vector<std::pair<int, GameObject*>> canvases_;
+  uint64_t stamp_ = 0;
+  Pointer pointers_[16];
+  QueuedEvent queue_[256];
+  int queued_ = 0;
+  int64_t fingers_[10] = {};
+  bool fingerUsed_[10] = {};
+  std::unique_ptr<UiPainter> painter_;  // kept: its scratch space is reused every frame
+  WeakRef<InputField> focused_;
+  bool textInputOn_ = false;
+};
+
+}  // namespace bw

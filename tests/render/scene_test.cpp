@@ -1,0 +1,159 @@
+// Renderers, their material instances, the camera's projections and line strips.
+#include "platform/core/hooks.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bw::test {
+namespace {
+
+class RenderSceneTest : public EngineTest {
+ protected:
+  void SetUp() override { StartEngine(FixturePath("render")); }
+  MeshRenderer* Renderable(const std::string& name, const char* mesh, const char* material) {
+    std::string error;
+    GameObject* o = GameObject::Create(name);
+    o->AddComponent<MeshFilter>()->mesh = LoadMesh(FixturePath("render"), mesh, error);
+    auto* r = o->AddComponent<MeshRenderer>();
+    if (material) r->materials = {LoadMaterial(FixturePath("render"), material, error)};
+    return r;
+  }
+};
+
+TEST_F(RenderSceneTest, HeadlessRunsWithoutPicturesHaveNoGl) {
+  RenderSystem* rs = engine().subsystem<RenderSystem>();
+  ASSERT_NE(rs, nullptr);
+  EXPECT_FALSE(rs->drawing());
+  EXPECT_FALSE(engine().hasWindow());
+  EXPECT_EQ(Screen::width(), 1280);
+  EXPECT_EQ(Screen::height(), 720);
+}
+
+TEST_F(RenderSceneTest, ChangingOneRenderersMaterialLeavesTheOthersAlone) {
+  MeshRenderer* a = Renderable("A", "box", "red");
+  MeshRenderer* b = Renderable("B", "box", "red");
+  const MaterialRef shared = a->materials[0];
+  ASSERT_EQ(&a->sharedMaterial(0), &b->sharedMaterial(0));
+  a->material(0)->color = Vec4(0, 1, 0, 1);
+  a->material(0)->offset = Vec2(0.5f, 0);  // the same instance, made once
+  EXPECT_EQ(a->sharedMaterial(0).color, Vec4(0, 1, 0, 1));
+  EXPECT_EQ(a->sharedMaterial(0).offset, Vec2(0.5f, 0));
+  EXPECT_EQ(b->sharedMaterial(0).color, Vec4(1, 0, 0, 1));
+  EXPECT_EQ(shared->color, Vec4(1, 0, 0, 1));
+  EXPECT_NE(a->sharedMaterial(0).id(), b->sharedMaterial(0).id());  // they no longer batch together
+}
+
+TEST_F(RenderSceneTest, ModelSlotsFallBackToTheModelsMaterials) {
+  MeshRenderer* r = Renderable("Model", "two_part", nullptr);
+  EXPECT_EQ(r->materialCount(), 2);
+  EXPECT_EQ(r->sharedMaterial(1).name, "blue");
+  r->material(1)->color = Vec4(1);
+  std::string error;
+  EXPECT_EQ(LoadMaterial(FixturePath("render"), "blue", error)->color, Vec4(0, 0, 1, 1));
+}
+
+TEST_F(RenderSceneTest, AnimationTextureOffsetsReachOnlyTheirRenderer) {
+  MeshRenderer* a = Renderable("A", "box", "blue");
+  MeshRenderer* b = Renderable("B", "box", "blue");
+  EXPECT_TRUE(SetTextureOffset(*a->gameObject(), 0, Vec2(2, 1)));
+  EXPECT_EQ(a->sharedMaterial(0).offset, Vec2(2, 1));
+  EXPECT_EQ(b->sharedMaterial(0).offset, Vec2(0, 0));
+  EXPECT_FALSE(SetTextureOffset(*a->gameObject(), 3, Vec2(1)));
+  EXPECT_FALSE(SetTextureOffset(*GameObject::Create("Empty"), 0, Vec2(1)));
+}
+
+class CameraTest : public RenderSceneTest {
+ protected:
+  Camera* cam_ = nullptr;
+  void SetUp() override {
+    RenderSceneTest::SetUp();
+    GameObject* o = GameObject::Create("Main Camera");
+    o->setTag("MainCamera");
+    o->setPosition({2, 3, -10});
+    o->setLocalEulerAngles({10, 20, 0});
+    cam_ = o->AddComponent<Camera>();
+  }
+};
+
+TEST_F(CameraTest, TheMainCameraIsTheTaggedOne) {
+  GameObject::Create("Other")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), cam_);
+}
+
+TEST_F(CameraTest, PointsAheadLandMidScreenAtTheirDistance) {
+  const Vec3 ahead = cam_->gameObject()->position() + cam_->gameObject()->forward() * 25.0f;
+  const Vec3 s = cam_->WorldToScreenPoint(ahead);
+  EXPECT_NEAR(s.x, 640.0f, 1e-2f);
+  EXPECT_NEAR(s.y, 360.0f, 1e-2f);
+  EXPECT_NEAR(s.z, 25.0f, 1e-3f);
+  // Right and up in the camera's frame are right and up on screen.
+  const Vec3 r = cam_->WorldToScreenPoint(ahead + cam_->gameObject()->right());
+  const Vec3 u = cam_->WorldToScreenPoint(ahead + cam_->gameObject()->up());
+  EXPECT_GT(r.x, s.x + 1);
+  EXPECT_NEAR(r.y, s.y, 1e-2f);
+  EXPECT_GT(u.y, s.y + 1);
+}
+
+TEST_F(CameraTest, ScreenRaysPassThroughWhatTheyPointAt) {
+  const Vec3 points[] = {{0, 0, 0}, {5, 1, 4}, {-3, 6, 20}, {10, -2, 40}};
+  for (const Vec3& p : points) {
+    const Vec3 s = cam_->WorldToScreenPoint(p);
+    const Ray ray = cam_->ScreenPointToRay(Vec2(s));
+    const Vec3 onRay = ray.origin + ray.direction * glm::dot(p - ray.origin, ray.direction);
+    EXPECT_LT(glm::length(onRay - p), 1e-3f * glm::length(p - ray.origin));
+    EXPECT_LT(glm::length(cam_->ScreenToWorldPoint(s) - p), 1e-3f * s.z);
+  }
+}
+
+TEST_F(CameraTest, TheFieldOfViewIsVertical) {
+  cam_->gameObject()->setRotation(Quat(1, 0, 0, 0));
+  cam_->fieldOfView = 90.0f;
+  const Vec3 eye = cam_->gameObject()->position();
+  // At 90 degrees the top edge is one unit up per unit ahead.
+  EXPECT_NEAR(cam_->WorldToScreenPoint(eye + Vec3(0, 1, 1)).y, 720.0f, 1e-2f);
+}
+
+TEST_F(RenderSceneTest, LineStripLiesFlatOnTheSurfaceItIsTurnedTowards) {
+  GameObject* o = GameObject::Create("Strip");
+  o->setLocalEulerAngles({90, 0, 0});  // forward points down: the strip faces up
+  auto* line = o->AddComponent<LineRenderer>();
+  line->alignment = LineAlignment::TransformZ;
+  line->textureMode = LineTextureMode::Tile;
+  line->widthMultiplier = 4.0f;
+  line->setPositionCount(3);
+  line->SetPosition(0, {0, 2, 0});
+  line->SetPosition(1, {0, 2, 5});
+  line->SetPosition(2, {3, 2, 9});
+  const MeshRef& m = line->drawMesh();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->vertices.size(), 6u);
+  for (const Vertex& v : m->vertices) {
+    EXPECT_NEAR(v.position.y, 2.0f + line->surfaceOffset, 1e-5f);
+    EXPECT_NEAR(v.normal.y, 1.0f, 1e-5f);
+  }
+  EXPECT_NEAR(glm::length(m->vertices[0].position - m->vertices[1].position), 4.0f, 1e-4f);
+  for (size_t i = 0; i < m->indices.size(); i += 3) {
+    const Vec3 a = m->vertices[m->indices[i]].position, b = m->vertices[m->indices[i + 1]].position,
+               c = m->vertices[m->indices[i + 2]].position;
+    EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);  // seen from above
+  }
+  // Tile mode: u counts world units along the strip.
+  EXPECT_NEAR(m->vertices[2].uv.x, 5.0f, 1e-4f);
+  EXPECT_NEAR(m->vertices[4].uv.x, 10.0f, 1e-4f);
+  EXPECT_EQ(line->drawMatrix(), Mat4(1.0f));
+
+  const uint32_t before = m->version();
+  line->drawMesh();
+  EXPECT_EQ(m->version(), before);  // unchanged points: no rebuild
+  line->setPositionCount(4);
+  line->SetPosition(3, {3, 2, 12});
+  EXPECT_EQ(line->drawMesh()->vertices.size(), 8u);
+  line->setPositionCount(1);
+  EXPECT_TRUE(line->drawMesh()->indices.empty());
+}
+
+}  // namespace
+}  // namespace bw::test
