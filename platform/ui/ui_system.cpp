@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/hooks.h"
@@ -541,7 +542,8 @@ void UiSystem::QueueRawEvent(const void* raw) {
     }
     case SDL_TEXTINPUT:
       q.kind = QueuedEvent::Text;
-      std::strncpy(q.text, e.text.text, sizeof q.text - 1);
+      // SDL's text is at most 31 bytes plus its terminator, like ours.
+      std::snprintf(q.text, sizeof q.text, "%s", e.text.text);
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_BACKSPACE) q.kind = QueuedEvent::Backspace;
