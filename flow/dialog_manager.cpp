@@ -1,0 +1,94 @@
+#include "flow/dialog_manager.h"
+
+#include "platform/core/registry.h"
+#include "services/analytics_initialization.h"
+#include "sound/game_play_sound_manager.h"
+#include "sound/sound_manager.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(DialogManager)
+
+DialogManager* DialogManager::instance = nullptr;
+
+void DialogScreen::Describe(RecordBuilder<DialogScreen>& r) {
+  r.field("_ScreenName", &DialogScreen::_ScreenName);
+  r.field("ScreenObject", &DialogScreen::ScreenObject);
+}
+
+void DialogManager::Describe(TypeBuilder<DialogManager>& r) {
+  r.field("Screens", &DialogManager::Screens);
+  r.op("OpenScreen", &DialogManager::OpenScreen);
+}
+
+namespace {
+// The gameplay panels' controller lives in another folder; look it up by its
+// registered name among the descendants, inactive ones included.
+Component* FindByTypeName(GameObject* o, const TypeInfo& type) {
+  for (int i = 0; i < o->componentCount(); ++i)
+    if (o->component(i)->type().IsA(type)) return o->component(i);
+  for (int i = 0; i < o->childCount(); ++i)
+    if (Component* c = FindByTypeName(o->child(i), type)) return c;
+  return nullptr;
+}
+}  // namespace
+
+void DialogManager::Awake() {
+  // Each scene's manager replaces the previous scene's, which is gone by now.
+  if (!instance) instance = this;
+  if (const TypeInfo* type = Registry::Find("GamplayUIController"))
+    m_GamplayUIController = FindByTypeName(gameObject(), *type);
+}
+
+void DialogManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+ScreenName DialogManager::currentProgressScreenName() const {
+  switch (currentLevelProgress) {
+    case LevelProgress::LevelComplete: return ScreenName::LevelComplete;
+    case LevelProgress::GameComplete: return ScreenName::GameComplete;
+    case LevelProgress::TimesUp: return ScreenName::TimesUp;
+    case LevelProgress::LevelFail: return ScreenName::LevelFail;
+    case LevelProgress::none: break;
+  }
+  return ScreenName::Gameplay;
+}
+
+void DialogManager::ActivateScreen(ScreenName _screenName, float showInTime) {
+  StartRoutine(LockScreens(_screenName, showInTime));
+}
+
+Routine DialogManager::LockScreens(ScreenName _screenName, float showInTime) {
+  co_await WaitSeconds(showInTime);
+  ShowOnly(_screenName);
+  StartRoutine(PlayScreenSounds(_screenName));
+}
+
+void DialogManager::ShowOnly(ScreenName _screenName) {
+  for (const DialogScreen& screen : Screens)
+    if (screen.ScreenObject) screen.ScreenObject->SetActive(screen._ScreenName == _screenName);
+}
+
+Routine DialogManager::PlayScreenSounds(ScreenName _screenName) {
+  co_await WaitSeconds(0);
+  SoundManager* sound = SoundManager::instance;
+  GamePlaySoundManager* effects = sound ? sound->gamePlaySoundManager : nullptr;
+  switch (_screenName) {
+    case ScreenName::LevelFail:
+      if (effects) effects->SetLevelFailSound();
+      AnalyticsInitialization::LogLevelEvent("Failed");
+      break;
+    case ScreenName::TimesUp:
+      if (effects) effects->SetTimesUpSound();
+      break;
+    case ScreenName::LevelComplete:
+    case ScreenName::GameComplete:
+      if (effects) effects->SetLevelCompleteSound();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace bw

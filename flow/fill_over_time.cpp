@@ -1,0 +1,28 @@
+#include "flow/fill_over_time.h"
+
+#include <algorithm>
+
+#include "platform/core/time.h"
+#include "platform/ui/graphic.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(FillOverTime)
+
+void FillOverTime::Describe(TypeBuilder<FillOverTime>& r) {
+  r.field("bar", &FillOverTime::bar);
+  r.field("seconds", &FillOverTime::seconds);
+}
+
+void FillOverTime::OnEnable() {
+  elapsed_ = 0.0f;
+  if (bar) bar->fillAmount = 0.0f;
+}
+
+void FillOverTime::Update() {
+  if (!bar) return;
+  elapsed_ += Time::deltaTime();
+  bar->fillAmount = seconds > 0.0f ? std::min(1.0f, elapsed_ / seconds) : 1.0f;
+}
+
+}  // namespace bw

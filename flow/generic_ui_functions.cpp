@@ -1,0 +1,121 @@
+#include "flow/generic_ui_functions.h"
+
+#include "flow/dialog_manager.h"
+#include "flow/game_constants.h"
+#include "flow/scene_controller.h"
+#include "flow/scene_lookup.h"
+#include "flow/stored_keys.h"
+#include "platform/core/app.h"
+#include "platform/core/prefs.h"
+#include "platform/core/time.h"
+#include "services/ads_manager_wrapper.h"
+#include "services/analytics_initialization.h"
+#include "sound/sound_manager.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(GenericUIFunctions)
+
+void GenericUIFunctions::Describe(TypeBuilder<GenericUIFunctions>& r) {
+  r.op("MoreApps", &GenericUIFunctions::MoreApps);
+  r.op("RateUs", &GenericUIFunctions::RateUs);
+  r.op("Home", &GenericUIFunctions::Home);
+  r.op("Restart", &GenericUIFunctions::Restart);
+  r.op("Pause", &GenericUIFunctions::Pause);
+  r.op("PauseButtonClick", &GenericUIFunctions::PauseButtonClick);
+  r.op("InfoButtonClick", &GenericUIFunctions::InfoButtonClick);
+  r.op("Resume", &GenericUIFunctions::Resume);
+  r.op("ResumeButtonClick", &GenericUIFunctions::ResumeButtonClick);
+  r.op("watchvideo", &GenericUIFunctions::watchvideo);
+  r.op("GotoNextLevel", &GenericUIFunctions::GotoNextLevel);
+  r.op("timeupclose", &GenericUIFunctions::timeupclose);
+}
+
+namespace {
+// The level timer lives with the levels; it is reached by its registered
+// name and operation so that this folder does not depend on it.
+constexpr const char* kLevelTimerType = "Timer";
+constexpr const char* kLevelTimerReset = "ResetTime";
+
+void Open(ScreenName screen, float delay = 0.0f) {
+  if (DialogManager* dialogs = DialogManager::instance) dialogs->ActivateScreen(screen, delay);
+}
+SceneController* Scenes() { return SceneController::instance; }
+}  // namespace
+
+void GenericUIFunctions::Start() {
+  if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+}
+
+void GenericUIFunctions::MoreApps() { App::OpenURL(GameConstants::MoreAppsLink()); }
+
+void GenericUIFunctions::RateUs() {
+  App::OpenURL(GameConstants::RateUs());
+  Prefs::SetInt(StoredKeys::RateUs, 1);
+}
+
+void GenericUIFunctions::Home() {
+  Time::setTimeScale(1.0f);
+  if (SceneController* scenes = Scenes()) scenes->GotoMainMenu();
+}
+
+void GenericUIFunctions::Restart() {
+  Time::setTimeScale(1.0f);
+  if (SceneController* scenes = Scenes()) scenes->ReloadScene();
+  AnalyticsInitialization::LogLevelEvent("Restarted");
+}
+
+void GenericUIFunctions::PauseGame() {
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->MuteSounds(true);
+    sound->MuteMusicSounds(true);
+  }
+  Time::setTimeScale(0.0f);
+}
+
+void GenericUIFunctions::ResumeGame() {
+  Time::setTimeScale(1.0f);
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->MuteSounds(false);
+    sound->MuteMusicSounds(false);
+  }
+}
+
+void GenericUIFunctions::Pause() { PauseGame(); }
+void GenericUIFunctions::Resume() { ResumeGame(); }
+
+void GenericUIFunctions::PauseButtonClick() {
+  Pause();
+  Open(ScreenName::Pause);
+}
+
+void GenericUIFunctions::InfoButtonClick() {
+  Pause();
+  Open(ScreenName::Objective);
+}
+
+void GenericUIFunctions::ResumeButtonClick() {
+  Resume();
+  Open(ScreenName::Gameplay);
+}
+
+void GenericUIFunctions::watchvideo() {
+  // The reward only resumes play; the extra time is granted at once, seen or not.
+  if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowRewardedVideo(&GenericUIFunctions::ResumeGame);
+  CallSceneOperation(kLevelTimerType, kLevelTimerReset);
+}
+
+void GenericUIFunctions::GotoNextLevel() {
+  SceneController* scenes = Scenes();
+  if (!scenes) return;
+  scenes->currentLevel += 1;
+  scenes->LoadScene(SceneController::SceneNumber() - 1);
+  AnalyticsInitialization::LogLevelEvent("Started");
+}
+
+void GenericUIFunctions::timeupclose() {
+  Open(ScreenName::LevelFail, 0.5f);
+  AnalyticsInitialization::LogLevelEvent("Failed");
+}
+
+}  // namespace bw

@@ -1,0 +1,27 @@
+#include "flow/loading_controller.h"
+
+#include "flow/scene_controller.h"
+#include "platform/ui/graphic.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(LoadingController)
+
+void LoadingController::Describe(TypeBuilder<LoadingController>& r) {
+  r.field("movingObject", &LoadingController::movingObject);
+  r.field("waitTime", &LoadingController::waitTime);
+}
+
+void LoadingController::OnEnable() { StartRoutine(StartLoading()); }
+
+Routine LoadingController::StartLoading() {
+  co_await WaitSeconds(waitTime);
+  async = SceneManager::LoadSceneAsync(SceneController::SceneNumber() + 1);
+  co_await WaitUntil([this] { return async->isDone(); });
+}
+
+void LoadingController::Update() {
+  if (async && movingObject) movingObject->fillAmount = async->progress();
+}
+
+}  // namespace bw

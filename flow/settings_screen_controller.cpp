@@ -1,0 +1,17 @@
+#include "flow/settings_screen_controller.h"
+
+#include "flow/dialog_manager.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(SettingsScreenController)
+
+void SettingsScreenController::Describe(TypeBuilder<SettingsScreenController>& r) {
+  r.op("CloseSettingsDialog", &SettingsScreenController::CloseSettingsDialog);
+}
+
+void SettingsScreenController::CloseSettingsDialog() {
+  if (DialogManager* dialogs = DialogManager::instance) dialogs->ActivateScreen(ScreenName::MainMenu, 0.0f);
+}
+
+}  // namespace bw

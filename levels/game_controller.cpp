@@ -1,0 +1,54 @@
+#include "levels/game_controller.h"
+
+#include "flow/scene_controller.h"
+#include "flow/stored_keys.h"
+#include "levels/levels_controller.h"
+#include "levels/timer.h"
+#include "platform/core/prefs.h"
+#include "platform/kits/camera_rig.h"
+#include "platform/kits/off_screen_indicator.h"
+#include "vehicles/multiple_camera_angles_ui.h"
+#include "vehicles/player_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(GameController)
+
+GameController* GameController::instance = nullptr;
+
+void GameController::Describe(TypeBuilder<GameController>& r) {
+  r.field("timerScript", &GameController::timerScript);
+  r.field("m_playerController", &GameController::m_playerController);
+  r.field("cameraController", &GameController::cameraController);
+  r.field("m_OffScreenIndicator", &GameController::m_OffScreenIndicator);
+  r.field("m_multipleCameraAngles", &GameController::m_multipleCameraAngles);
+  r.field("m_levelController", &GameController::m_levelController);
+  r.field("asphaltRoadLineRenderer", &GameController::asphaltRoadLineRenderer);
+  r.op("LockModes", &GameController::LockModes);
+}
+
+void GameController::Awake() {
+  m_levelController = gameObject()->GetComponentInChildren<LevelsController>(true);
+  if (!instance) instance = this;
+}
+
+void GameController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+// The hub's object comes alive before the levels below it, so this runs
+// before the levels controller copies the current level.
+void GameController::Start() { LockModes(); }
+
+void GameController::LockModes() {
+  SceneController* scenes = SceneController::instance;
+  const int mode = scenes ? scenes->modeNumber : 0;
+  if (mode == 1) {
+    Prefs::SetInt(StoredKeys::ModeUnlocked, 0);
+    if (scenes) scenes->currentLevel = 1;
+  }
+  GameObject* self = gameObject();
+  for (int i = 0; i < self->childCount(); ++i) self->child(i)->SetActive(i == mode);
+}
+
+}  // namespace bw

@@ -1,0 +1,47 @@
+#pragma once
+// The hub of the gameplay scene: other gameplay components reach the timer,
+// the follow camera, the off-screen indicators, the level sequencing and the
+// road strip template (and, as they arrive, the roster, the camera switcher
+// and the bridges) through its instance. Its object has one child per game
+// mode, in mode order; only the current mode's child is active.
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class CameraRig;
+class LevelsController;
+class MultipleCameraAnglesUI;
+class OffScreenIndicator;
+class PlayerController;
+class Timer;
+
+class GameController : public Component {
+  BW_COMPONENT(GameController)
+ public:
+  // The hub of the live gameplay scene; null when there is none.
+  static GameController* instance;
+
+  Timer* timerScript = nullptr;
+  // The roster of player vehicles and characters.
+  PlayerController* m_playerController = nullptr;
+  // Follow camera of the active vehicle.
+  CameraRig* cameraController = nullptr;
+  // Screen-edge pointers to targets off screen.
+  OffScreenIndicator* m_OffScreenIndicator = nullptr;
+  // Steps the follow camera through the current vehicle's views.
+  MultipleCameraAnglesUI* m_multipleCameraAngles = nullptr;
+  // The first levels controller among the descendants, inactive ones too.
+  LevelsController* m_levelController = nullptr;
+  // Template for the painted asphalt strips of road machines.
+  GameObject* asphaltRoadLineRenderer = nullptr;
+
+  // Mode 1 always plays level 1. Then only the mode's root stays active.
+  void LockModes();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+};
+
+}  // namespace bw

@@ -1,0 +1,166 @@
+#include "levels/level_menu_controller.h"
+
+#include <algorithm>
+
+#include "flow/scene_controller.h"
+#include "flow/stored_keys.h"
+#include "platform/core/prefs.h"
+#include "platform/ui/text.h"
+#include "services/ads_manager_wrapper.h"
+#include "services/plugins_initialization.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(LevelMenuController)
+
+void LevelMenuController::Describe(TypeBuilder<LevelMenuController>& r) {
+  r.field("content", &LevelMenuController::content);
+  r.field("NextButton", &LevelMenuController::NextButton);
+  r.field("watchVideoScreen", &LevelMenuController::watchVideoScreen);
+  r.field("watchVideoText", &LevelMenuController::watchVideoText);
+  r.field("VideoNotAvailableScreen", &LevelMenuController::VideoNotAvailableScreen);
+  r.field("contentLevels", &LevelMenuController::contentLevels);
+  r.field("selected", &LevelMenuController::selected);
+  r.field("selected_index", &LevelMenuController::selected_index);
+  r.field("rewardedVideo_index", &LevelMenuController::rewardedVideo_index);
+  r.field("locks_index", &LevelMenuController::locks_index);
+  r.field("stars_index", &LevelMenuController::stars_index);
+  r.field("levelsUnlocked", &LevelMenuController::levelsUnlocked);
+  r.field("UnlockPreviousLevelScreen", &LevelMenuController::UnlockPreviousLevelScreen);
+  r.op("Initialize", &LevelMenuController::Initialize);
+  r.op("SelectLevel", &LevelMenuController::SelectLevel);
+  r.op("HighlightLevel", &LevelMenuController::HighlightLevel);
+  r.op("NextScene", &LevelMenuController::NextScene);
+  r.op("PreviousScene", &LevelMenuController::PreviousScene);
+  r.op("LockWatchVideoScreen", &LevelMenuController::LockWatchVideoScreen);
+  r.op("WatchVideo", &LevelMenuController::WatchVideo);
+  r.op("GetReward", &LevelMenuController::GetReward);
+  r.op("onRewardedVideoCompleted", &LevelMenuController::onRewardedVideoCompleted);
+  r.op("NoRewardForUser", &LevelMenuController::NoRewardForUser);
+  r.op("CloseVideoNotAvailableScreen", &LevelMenuController::CloseVideoNotAvailableScreen);
+  r.op("OpenUnlockLevelScreen", &LevelMenuController::OpenUnlockLevelScreen);
+  r.op("CloseUnlockLevelScreen", &LevelMenuController::CloseUnlockLevelScreen);
+}
+
+namespace {
+void SetActive(GameObject* o, bool active) {
+  if (o) o->SetActive(active);
+}
+GameObject* ChildAt(GameObject* o, int index) {
+  return o && index >= 0 && index < o->childCount() ? o->child(index) : nullptr;
+}
+}  // namespace
+
+// Level 1 is always open and no count goes past the row's last level,
+// whatever a damaged or hand-edited store says.
+int LevelMenuController::StoredUnlockedCount() const {
+  const int stored = Prefs::GetInt(StoredKeys::LevelsUnlocked);
+  return std::clamp(stored, 1, std::max(1, entryCount()));
+}
+
+void LevelMenuController::Start() {
+  SetActive(VideoNotAvailableScreen, false);
+  SetActive(UnlockPreviousLevelScreen, false);
+  if (!Prefs::HasKey(StoredKeys::LevelsUnlocked)) Prefs::SetInt(StoredKeys::LevelsUnlocked, 1);
+  contentLevels.clear();
+  if (content)
+    for (int i = 0; i < content->childCount(); ++i) contentLevels.push_back(content->child(i));
+  Initialize();
+}
+
+void LevelMenuController::Initialize() {
+  LockWatchVideoScreen(false);
+  levelsUnlocked = StoredUnlockedCount();
+  selected = levelsUnlocked;
+  LockView();
+  LockLevels();
+}
+
+void LevelMenuController::LockView() {
+  for (int i = 0; i < entryCount(); ++i) {
+    GameObject* entry = contentLevels[static_cast<size_t>(i)];
+    SetActive(ChildAt(entry, rewardedVideo_index), false);
+    SetActive(ChildAt(entry, locks_index), i >= selected);
+    SetStars(ChildAt(entry, stars_index), i);
+  }
+  if (levelsUnlocked < entryCount()) {
+    GameObject* firstLocked = contentLevels[static_cast<size_t>(levelsUnlocked)];
+    SetActive(ChildAt(firstLocked, locks_index), false);
+    SetActive(ChildAt(firstLocked, rewardedVideo_index), true);
+  }
+  if (content) {
+    // The last open level stands where the first entry stands at x = 0.
+    Vec3 p = content->localPosition();
+    p.x = static_cast<float>(levelsUnlocked - 1) * -kEntrySpacing;
+    content->setLocalPosition(p);
+  }
+}
+
+void LevelMenuController::SetStars(GameObject* StarUI, int index) {
+  if (!StarUI) return;
+  const int stars = Prefs::GetInt(StoredKeys::StarLevel(index + 1));
+  for (int k = 0; k < StarUI->childCount(); ++k) SetActive(ChildAt(StarUI->child(k), 0), k < stars);
+}
+
+void LevelMenuController::LockLevels() {
+  for (int i = 0; i < entryCount(); ++i)
+    SetActive(ChildAt(contentLevels[static_cast<size_t>(i)], selected_index), selected == i + 1);
+  if (levelsUnlocked >= selected) {
+    if (SceneController* scenes = SceneController::instance) scenes->currentLevel = selected;
+    SetActive(NextButton, true);
+  } else {
+    SetActive(NextButton, false);
+  }
+}
+
+void LevelMenuController::SelectLevel(int levelNo) {
+  // Only the row's own levels can be chosen: a stray number would start a level that does not exist.
+  if (levelNo < 1 || levelNo > entryCount()) return;
+  selected = levelNo;
+  LockLevels();
+}
+
+void LevelMenuController::HighlightLevel(int levelNo) { SelectLevel(levelNo); }
+
+void LevelMenuController::NextScene() {
+  if (SceneController* scenes = SceneController::instance) scenes->LoadScene(SceneController::SceneNumber() + 1);
+}
+
+void LevelMenuController::PreviousScene() {
+  if (SceneController* scenes = SceneController::instance) scenes->LoadScene(SceneController::SceneNumber() - 1);
+}
+
+void LevelMenuController::LockWatchVideoScreen(bool shouldOpen) {
+  if (shouldOpen && watchVideoText)
+    watchVideoText->text = kUnlockCaption + std::to_string(StoredUnlockedCount() + 1);
+  SetActive(watchVideoScreen, shouldOpen);
+}
+
+void LevelMenuController::WatchVideo() {
+  AdsManagerWrapper* ads = AdsManagerWrapper::Instance;
+  if (!ads) return;
+  // The reward may arrive after this menu is gone (the player left the scene).
+  WeakRef<LevelMenuController> self(this);
+  ads->ShowRewardedVideo([self] {
+    if (LevelMenuController* menu = self.get()) menu->GetReward();
+  });
+}
+
+void LevelMenuController::GetReward() {
+  if (Prefs::GetInt(StoredKeys::LevelsUnlocked) < levelsUnlocked + 1 && levelsUnlocked < entryCount())
+    Prefs::SetInt(StoredKeys::LevelsUnlocked, levelsUnlocked + 1);
+  Initialize();
+}
+
+void LevelMenuController::onRewardedVideoCompleted() {
+  if (PluginsInitialization::isRewarded) return;
+  GetReward();
+  PluginsInitialization::isRewarded = true;
+}
+
+void LevelMenuController::NoRewardForUser() { SetActive(VideoNotAvailableScreen, true); }
+void LevelMenuController::CloseVideoNotAvailableScreen() { SetActive(VideoNotAvailableScreen, false); }
+void LevelMenuController::OpenUnlockLevelScreen() { SetActive(UnlockPreviousLevelScreen, true); }
+void LevelMenuController::CloseUnlockLevelScreen() { SetActive(UnlockPreviousLevelScreen, false); }
+
+}  // namespace bw

@@ -1,0 +1,69 @@
+#pragma once
+// The level selection menu: one entry per level in a row (child i of
+// `content` is level i + 1, entries 276 units apart). Open levels, locks, the
+// first locked level's offer to unlock it with a rewarded video, and each
+// level's stars come from the stored settings. The selected open level
+// becomes the scene controller's current level.
+//
+// Each entry's children: 0 its button and label, then the selection
+// highlight, the video badge, the lock and the star row (indexes below); a
+// star slot's first child is its lit-star image.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class Text;
+
+class LevelMenuController : public Component {
+  BW_COMPONENT(LevelMenuController)
+ public:
+  static constexpr float kEntrySpacing = 276.0f;  // row units between two entries
+  static constexpr const char* kUnlockCaption = "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL ";
+
+  GameObject* content = nullptr;
+  GameObject* NextButton = nullptr;
+  GameObject* watchVideoScreen = nullptr;
+  Text* watchVideoText = nullptr;
+  GameObject* VideoNotAvailableScreen = nullptr;
+  std::vector<GameObject*> contentLevels;
+  GameObject* UnlockPreviousLevelScreen = nullptr;
+
+  int selectedLevel() const { return selected; }
+  int unlockedCount() const { return levelsUnlocked; }
+
+  void Initialize();
+  void LockView();
+  void LockLevels();
+  void SelectLevel(int levelNo);
+  void HighlightLevel(int levelNo);
+  void NextScene();
+  void PreviousScene();
+  void LockWatchVideoScreen(bool shouldOpen);
+  void WatchVideo();
+  void GetReward();
+  void onRewardedVideoCompleted();
+  void NoRewardForUser();
+  void CloseVideoNotAvailableScreen();
+  void OpenUnlockLevelScreen();
+  void CloseUnlockLevelScreen();
+
+  void Start() override;
+
+ private:
+  void SetStars(GameObject* StarUI, int index);
+  int StoredUnlockedCount() const;
+  int entryCount() const { return static_cast<int>(contentLevels.size()); }
+
+  int selected = 1;
+  int selected_index = 1;
+  int rewardedVideo_index = 2;
+  int locks_index = 3;
+  int stars_index = 4;
+  int levelsUnlocked = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,46 @@
+#pragma once
+// Lets the player drag or swipe the level menu's row sideways. Sits on the
+// row's viewport (a widget behind the entries); the entries' buttons hand
+// their drags over to it. The row keeps between the first entry standing at
+// x = 0 and the last one standing there, and a swipe glides on and slows down.
+#include "platform/ui/ui_behaviour.h"
+
+namespace bw {
+
+class LevelRowScroll : public UiBehaviour {
+  BW_COMPONENT(LevelRowScroll)
+ public:
+  GameObject* content = nullptr;
+  float spacing = 276.0f;         // row units between two entries
+  float dragThreshold = 24.0f;    // row units a press moves before it counts as a drag
+  float deceleration = 2600.0f;   // row units per second per second while gliding
+  float maxGlideSpeed = 5000.0f;  // row units per second
+
+  // Drags from a press that began at `pressScreen`; both in screen pixels.
+  // Returns true once the press counts as a drag.
+  bool Drag(const Vec2& pressScreen, const Vec2& screen, float pixelsPerUnit);
+  // The press ended; a drag turns into a glide.
+  void Release();
+  bool dragging() const { return dragging_; }
+  float velocity() const { return velocity_; }
+
+  bool handlesPointer() const override { return true; }
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
+
+  void Update() override;
+
+ private:
+  float MinX() const;
+  void MoveTo(float x);
+
+  bool dragging_ = false;
+  float anchorScreenX_ = 0.0f;  // finger x (pixels) when the drag began
+  float anchorX_ = 0.0f;        // content x when the drag began
+  float lastX_ = 0.0f;     // content x at the last drag step
+  double lastTime_ = 0.0;  // real time of the last drag step
+  float velocity_ = 0.0f;
+};
+
+}  // namespace bw

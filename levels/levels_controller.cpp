@@ -1,0 +1,125 @@
+#include "levels/levels_controller.h"
+
+#include "flow/dialog_manager.h"
+#include "flow/scene_controller.h"
+#include "flow/stored_keys.h"
+#include "levels/game_controller.h"
+#include "levels/level_rewards.h"
+#include "levels/star_controller.h"
+#include "levels/timer.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "vehicles/gamplay_ui_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(LevelsController)
+
+void LevelsController::Describe(TypeBuilder<LevelsController>& r) {
+  r.field("currentLevel", &LevelsController::currentLevel);
+  r.field("m_level", &LevelsController::m_level);
+  r.field("levelTime", &LevelsController::levelTime);
+  r.field("shouldShowLevelCompleteStars", &LevelsController::shouldShowLevelCompleteStars);
+  r.field("m_dialogManager", &LevelsController::m_dialogManager);
+  r.field("levelCompleteWaitTime", &LevelsController::levelCompleteWaitTime);
+  r.op("ActivateLevel", &LevelsController::ActivateLevel);
+  r.op("ChangeTask", &LevelsController::ChangeTask);
+  r.op("TaskComplete", &LevelsController::TaskComplete);
+}
+
+bool LevelsController::LimitOf(int level, float& seconds) const {
+  if (level < 1 || level > static_cast<int>(levelTime.size())) return false;
+  seconds = levelTime[static_cast<size_t>(level - 1)];
+  return true;
+}
+
+void LevelsController::Start() {
+  m_dialogManager = DialogManager::instance;
+  if (SceneController* scenes = SceneController::instance) currentLevel = scenes->currentLevel;
+  ActivateLevel();
+}
+
+void LevelsController::ActivateLevel() {
+  GameObject* self = gameObject();
+  bool found = false;
+  for (int i = 0; i < self->childCount(); ++i) {
+    GameObject* level = self->child(i);
+    if (currentLevel == i + 1) {
+      SetTasks(level);
+      level->SetActive(true);
+      found = true;
+    } else {
+      level->SetActive(false);
+    }
+  }
+  if (!found) Log::Error("there is no level " + std::to_string(currentLevel) + " under " + self->path());
+  ChangeTask();
+}
+
+void LevelsController::SetTasks(GameObject* currentLevelObject) {
+  const int count = currentLevelObject->childCount();
+  m_level.m_Tasks.assign(static_cast<size_t>(count) + 1, Task1::none);
+  m_level.m_TaskObjects.assign(static_cast<size_t>(count) + 1, nullptr);
+  m_level.currentTaskNo = -1;
+  for (int k = 0; k < count; ++k) {
+    GameObject* entry = currentLevelObject->child(k);
+    m_level.m_TaskObjects[static_cast<size_t>(k)] = entry;
+    Task1 kind = Task1::none;
+    if (TaskKindInName(entry->name(), kind)) {
+      m_level.m_Tasks[static_cast<size_t>(k)] = kind;
+      entry->SetActive(false);
+    }
+  }
+}
+
+void LevelsController::ActivateEntry(bool active) {
+  if (GameObject* entry = m_level.m_TaskObjects[static_cast<size_t>(m_level.currentTaskNo)])
+    entry->SetActive(active);
+}
+
+void LevelsController::ChangeTask() {
+  // No level was built, or the level is done: nothing is left to advance.
+  if (m_level.m_Tasks.empty() || m_level.areAllTasksComplete()) return;
+  if (m_level.currentTaskNo != -1 && !m_level.isACharacter()) ActivateEntry(false);
+  ++m_level.currentTaskNo;
+  while (m_level.isACharacter()) ++m_level.currentTaskNo;
+  if (m_level.areAllTasksComplete()) {
+    LevelComplete();
+    return;
+  }
+  ActivateEntry(true);
+}
+
+void LevelsController::TaskComplete(float delay) { StartRoutine(WaitTaskComplete(delay)); }
+
+Routine LevelsController::WaitTaskComplete(float delay) {
+  co_await WaitSeconds(delay);
+  // Reports whose wait ends after the level is done change nothing.
+  if (m_level.m_Tasks.empty() || m_level.areAllTasksComplete()) co_return;
+  if (m_level.isLastTask()) ChangeTask();
+  else ShowBlinkPanel();
+}
+
+void LevelsController::ShowBlinkPanel() {
+  if (!m_dialogManager) return;
+  if (auto* ui = m_dialogManager->gameObject()->GetComponentInChildren<GamplayUIController>(true))
+    ui->EnableBlinkPanel();
+}
+
+void LevelsController::LevelComplete() {
+  const int total = totalLevels();
+  const bool lastLevel = currentLevel == total;
+  if (Prefs::GetInt(StoredKeys::LevelsUnlocked) < currentLevel + 1 && currentLevel < total)
+    Prefs::SetInt(StoredKeys::LevelsUnlocked, currentLevel + 1);
+  if (m_dialogManager)
+    m_dialogManager->ActivateScreen(lastLevel ? ScreenName::GameComplete : ScreenName::LevelComplete,
+                                    levelCompleteWaitTime);
+  shouldShowLevelCompleteStars = !lastLevel;
+  GameController* hub = GameController::instance;
+  if (hub)
+    if (auto* stars = hub->gameObject()->GetComponentInChildren<StarController>(false)) stars->SaveStars();
+  Prefs::SetInt(StoredKeys::PlayerCash, Prefs::GetInt(StoredKeys::PlayerCash) + LevelRewards::cashReward);
+  if (hub && hub->timerScript) hub->timerScript->SetLevelCompleteTime();
+}
+
+}  // namespace bw

@@ -1,0 +1,54 @@
+#pragma once
+// Level and task sequencing. The object's children are the levels (child i
+// is level i + 1). The current level's children are played in order: task
+// objects one at a time, non-task entries skipped and left as they are.
+// Every task reports success through TaskComplete; between two tasks the
+// blink panel shows, and its going away starts the next task.
+#include <vector>
+
+#include "levels/level.h"
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class DialogManager;
+
+class LevelsController : public Component {
+  BW_COMPONENT(LevelsController)
+ public:
+  static constexpr float kLevelCompleteWaitTime = 2.5f;  // game seconds before the end screen
+
+  // Number (from 1) of the level being played; copied from the scene controller at start.
+  int currentLevel = 2;
+  Level m_level;
+  // Time limit in seconds per level; entry i belongs to level i + 1.
+  std::vector<float> levelTime;
+  // Set at completion: true unless the completed level is the last one.
+  bool shouldShowLevelCompleteStars = false;
+  DialogManager* m_dialogManager = nullptr;
+
+  // The number of levels (children of this object).
+  int totalLevels() const { return gameObject()->childCount(); }
+  // The time limit of `level`; false when the level has no entry.
+  bool LimitOf(int level, float& seconds) const;
+
+  void ActivateLevel();
+  void SetTasks(GameObject* currentLevelObject);
+  void ChangeTask();
+  // The one call by which a task reports success: after `delay` seconds of
+  // game time the current task ends. Returns at once.
+  void TaskComplete(float delay);
+  void LevelComplete();
+
+  void Start() override;
+
+ private:
+  Routine WaitTaskComplete(float delay);
+  void ShowBlinkPanel();
+  void ActivateEntry(bool active);
+
+  float levelCompleteWaitTime = kLevelCompleteWaitTime;
+};
+
+}  // namespace bw

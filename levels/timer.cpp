@@ -1,0 +1,130 @@
+#include "levels/timer.h"
+
+#include <cstdio>
+
+#include "flow/dialog_manager.h"
+#include "flow/scene_controller.h"
+#include "flow/stored_keys.h"
+#include "levels/game_controller.h"
+#include "levels/level_rewards.h"
+#include "levels/levels_controller.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/time.h"
+#include "platform/ui/text.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(Timer)
+
+Timer* Timer::instance = nullptr;
+
+void Timer::Describe(TypeBuilder<Timer>& r) {
+  r.field("LevelCompletelevelTime", &Timer::LevelCompletelevelTime);
+  r.field("_timeMinutes", &Timer::_timeMinutes);
+  r.field("_timeSeconds", &Timer::_timeSeconds);
+  r.field("LevelTime", &Timer::LevelTime);
+  r.field("TimesUp", &Timer::TimesUp);
+  r.op("SetLevelCompleteTime", &Timer::SetLevelCompleteTime);
+  r.op("ShowLevelCompleteTime", static_cast<void (Timer::*)()>(&Timer::ShowLevelCompleteTime));
+  r.op("ResetTime", &Timer::ResetTime);
+}
+
+namespace {
+int CurrentLevel() { return SceneController::instance ? SceneController::instance->currentLevel : 1; }
+int ElapsedWholeSeconds() { return static_cast<int>(Time::timeSinceLevelLoad()); }
+// The countdown reads the clock as of the start of this frame, so the first
+// frame of the scene shows the whole limit (90 s reads 01:30, not 01:29).
+float CountdownClock() {
+  const float t = Time::timeSinceLevelLoad() - Time::deltaTime();
+  return t < 0.0f ? 0.0f : t;
+}
+}  // namespace
+
+std::string Timer::FormatTime(int seconds) {
+  // A time that ran past zero never shows as negative.
+  const int s = seconds < 0 ? 0 : seconds;
+  const int minutes = s / 60;
+  const int secs = s - 60 * minutes;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", minutes, secs);
+  return text;
+}
+
+void Timer::Awake() { instance = this; }
+
+void Timer::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Timer::Start() {
+  if (gameObject()->childCount() > 0) timeText_ = gameObject()->child(0)->GetComponent<Text>();
+  const GameController* hub = GameController::instance;
+  const LevelsController* levels = hub ? hub->m_levelController : nullptr;
+  const int level = CurrentLevel();
+  float limit = 0.0f;
+  limitTaken_ = true;
+  if (levels && levels->LimitOf(level, limit)) LevelTime = limit;
+  else Log::Error("level " + std::to_string(level) + " has no time limit (levelTime); the timer keeps " +
+                  std::to_string(static_cast<int>(LevelTime)) + " s");
+}
+
+// Shown again (the gameplay screen after a pause or the time-up offer): the
+// text is brought up to date before the screen is drawn.
+void Timer::OnEnable() {
+  if (limitTaken_) Pass();
+}
+
+void Timer::Update() { Pass(); }
+
+void Timer::Pass() {
+  const int remaining = static_cast<int>(LevelTime - CountdownClock());
+  if (remaining != shownTime_) {
+    shownTime_ = remaining;
+    SetTime(timeText_, remaining);
+  }
+  // A completed level cannot run out of time any more.
+  if (remaining <= 0 && !TimesUp && !LevelIsDone()) {
+    TimesUp = true;
+    SetLevelCompleteTime();
+    if (DialogManager* dialogs = DialogManager::instance)
+      dialogs->ActivateScreen(ScreenName::TimesUpRewardedVideo, kTimesUpOfferDelay);
+  }
+}
+
+bool Timer::LevelIsDone() const {
+  const GameController* hub = GameController::instance;
+  return hub && hub->m_levelController && hub->m_levelController->m_level.areAllTasksComplete();
+}
+
+void Timer::SetTime(Text* timeText, int _time) {
+  const int s = _time < 0 ? 0 : _time;
+  _timeMinutes = s / 60;
+  _timeSeconds = s - 60 * _timeMinutes;
+  if (timeText) timeText->text = FormatTime(s);
+}
+
+int Timer::RecordedTime() const { return Prefs::GetInt(StoredKeys::LevelTimeValue(CurrentLevel())); }
+
+void Timer::SetLevelCompleteTime() {
+  const int elapsed = ElapsedWholeSeconds();
+  const int stored = RecordedTime();
+  if (stored > elapsed || stored == 0) Prefs::SetInt(StoredKeys::LevelTimeValue(CurrentLevel()), elapsed);
+  ShowLevelCompleteTime();
+}
+
+void Timer::ShowLevelCompleteTime() {
+  for (GameObject* place : LevelCompletelevelTime)
+    if (place)
+      if (Text* text = place->GetComponentInChildren<Text>(true)) SetTime(text, RecordedTime());
+}
+
+void Timer::ShowLevelCompleteTime(Text* m_text) { SetTime(m_text, RecordedTime()); }
+
+void Timer::ResetTime() {
+  TimesUp = false;
+  // From the next frame on, the countdown reads the full reward.
+  LevelTime = Time::timeSinceLevelLoad() + LevelRewards::timeReward;
+}
+
+}  // namespace bw

@@ -1,0 +1,64 @@
+#pragma once
+// The level timer. It shows the remaining time on its first child's text as
+// mm:ss, opens the time-up offer 1 s after the time has run out, keeps the
+// level's best time and fills the recorded-time texts of the end screens.
+// The limit counts in game time from the moment the gameplay scene loaded,
+// so it stands still while paused.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class Text;
+
+class Timer : public Component {
+  BW_COMPONENT(Timer)
+ public:
+  static constexpr float kTimesUpOfferDelay = 1.0f;  // game seconds
+
+  // The level timer of the live gameplay scene.
+  static Timer* instance;
+
+  // Places on the end screens that show the recorded time (a text on the
+  // object or below it).
+  std::vector<GameObject*> LevelCompletelevelTime;
+  // Seconds of game time since the scene loaded at which the time runs out.
+  float LevelTime = 100.0f;
+  bool TimesUp = false;
+
+  // "mm:ss": minutes with at least two digits, seconds with two. A negative
+  // time shows as 00:00.
+  static std::string FormatTime(int seconds);
+
+  void SetTime(Text* timeText, int _time);
+  // Keeps the lower of the stored and the elapsed whole seconds (0 stored
+  // means none), then fills the end-screen texts.
+  void SetLevelCompleteTime();
+  void ShowLevelCompleteTime();
+  void ShowLevelCompleteTime(Text* m_text);
+  // The watch-video extension: 120 s from now, and time-up can fire again.
+  void ResetTime();
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  // One pass: the time text, and time-up when the time has run out.
+  void Pass();
+  int RecordedTime() const;
+  bool LevelIsDone() const;
+
+  int _timeMinutes = 0;
+  int _timeSeconds = 0;
+  Text* timeText_ = nullptr;
+  int shownTime_ = -1;
+  bool limitTaken_ = false;  // what the time text shows, to rewrite it only when it changes
+};
+
+}  // namespace bw

@@ -1,0 +1,49 @@
+#include "platform/kits/ads_banner_strip.h"
+
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(AdBannerStrip)
+
+void AdBannerStrip::Describe(TypeBuilder<AdBannerStrip>& r) {
+  r.field("body", &AdBannerStrip::body);
+  r.field("unitLabel", &AdBannerStrip::unitLabel);
+  r.field("position", &AdBannerStrip::position);
+}
+
+namespace {
+// Anchor point (and pivot) of each position, as fractions of the screen.
+Vec2 AnchorOf(ads::AdPosition p) {
+  switch (p) {
+    case ads::AdPosition::Top: return {0.5f, 1.0f};
+    case ads::AdPosition::Bottom: return {0.5f, 0.0f};
+    case ads::AdPosition::TopLeft: return {0.0f, 1.0f};
+    case ads::AdPosition::TopRight: return {1.0f, 1.0f};
+    case ads::AdPosition::BottomLeft: return {0.0f, 0.0f};
+    case ads::AdPosition::BottomRight: return {1.0f, 0.0f};
+    case ads::AdPosition::Center: return {0.5f, 0.5f};
+  }
+  return {0.5f, 1.0f};
+}
+}  // namespace
+
+void AdBannerStrip::Place(ads::AdPosition where, const std::string& unitId) {
+  position = where;
+  if (unitLabel) unitLabel->text = unitId;
+  RectTransform* rect = body ? body->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  const Vec2 a = AnchorOf(where);
+  // A strip keeps its horizontal stretch; only its vertical edge moves.
+  if (rect->anchors.min.x != rect->anchors.max.x) {
+    rect->anchors.min.y = rect->anchors.max.y = a.y;
+    rect->pivot.y = a.y;
+  } else {
+    rect->anchors.min = rect->anchors.max = a;
+    rect->pivot = a;
+  }
+  rect->setAnchoredPosition({0.0f, 0.0f});
+}
+
+}  // namespace bw

@@ -1,0 +1,205 @@
+#pragma once
+// The mobile ads kit, local and without any network. It behaves like a
+// mediated ads SDK as the game sees one: initialisation completes after a
+// short delay and reports its mediation adapters; loads succeed or fail per
+// ad unit identifier; a shown full-screen ad is an overlay above everything
+// with a countdown and a close button (a rewarded kind pays out only when
+// its countdown ran out before the player closed it); banners show as a strip
+// at the top or a rectangle at the bottom left while loaded and not destroyed.
+//
+// Every callback runs on the main loop, between frames' input and updates.
+// The kit's timings run on real time, so ads load and count down while the
+// game is paused.
+//
+// Behaviour comes from content/config/ads_sdk.json:
+//   { "initSeconds": 0.5, "loadSeconds": 0.4, "showSeconds": 5,
+//     "adapters": [ { "name": "Bridgeworks Mediation", "ready": true } ],
+//     "failingUnits": [ UNIT_ID... ],
+//     "overlayPrefab": "ui/ad_overlay",
+//     "bannerPrefabs": { "SmartBanner": "ui/ad_banner", "MediumRectangle": "ui/ad_rectangle" } }
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+
+namespace bw::ads {
+
+// ---- initialisation -------------------------------------------------------------
+
+enum class AdapterState { NotReady, Ready };
+
+struct AdapterStatus {
+  AdapterState InitializationState = AdapterState::NotReady;
+  std::string Description;
+};
+
+struct InitializationStatus {
+  std::map<std::string, AdapterStatus> adapters;  // by adapter class name
+  const std::map<std::string, AdapterStatus>& getAdapterStatusMap() const { return adapters; }
+};
+
+struct RequestConfiguration {
+  std::vector<std::string> TestDeviceIds;
+};
+
+class MobileAds {
+ public:
+  // Starts the kit; `onComplete` runs once initialisation has finished.
+  // Repeated calls each get their own completion.
+  static void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+  static bool initialized();
+  static void SetRequestConfiguration(const RequestConfiguration& configuration);
+  static RequestConfiguration GetRequestConfiguration();
+};
+
+// The mediation adapter's consent switch.
+namespace Mediation {
+void SetUserConsent(bool consent);
+bool userConsent();
+}  // namespace Mediation
+
+// ---- requests and results -------------------------------------------------------------
+
+struct AdRequest {
+  bool nonPersonalizedAds = false;
+};
+
+struct AdError {
+  std::string message;
+  const std::string& GetMessage() const { return message; }
+};
+
+struct Reward {
+  std::string Type = "reward";
+  double Amount = 1.0;
+};
+
+enum class ScreenOrientation { Portrait, Landscape };
+
+enum class FullScreenKind { Interstitial, Rewarded, RewardedInterstitial, AppOpen };
+BW_ENUM(FullScreenKind, {"Interstitial", 0}, {"Rewarded", 1}, {"RewardedInterstitial", 2}, {"AppOpen", 3})
+
+// ---- full-screen ads ---------------------------------------------------------------------
+
+// A loaded full-screen ad. It can be shown once; the kit keeps it alive
+// while its overlay is on screen.
+class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
+ public:
+  virtual ~FullScreenAd() = default;
+  FullScreenKind kind() const { return kind_; }
+  const std::string& unitId() const { return unitId_; }
+  bool shown() const { return shown_; }
+
+  // Raised on the main loop.
+  std::function<void()> OnAdFullScreenContentOpened;
+  std::function<void()> OnAdFullScreenContentClosed;
+
+ protected:
+  FullScreenAd(FullScreenKind kind, std::string unitId) : kind_(kind), unitId_(std::move(unitId)) {}
+  // Puts the overlay up; `onReward` (rewarded kinds) runs when the countdown
+  // finishes before the player closes the ad.
+  void ShowOverlay(std::function<void(const Reward&)> onReward);
+
+ private:
+  friend class AdsService;
+  void ReportClosed();
+  FullScreenKind kind_;
+  std::string unitId_;
+  bool shown_ = false;
+};
+
+template <class Ad>
+using LoadCallback = std::function<void(std::shared_ptr<Ad> ad, const AdError* error)>;
+
+class InterstitialAd : public FullScreenAd {
+ public:
+  static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<InterstitialAd> done);
+  void Show() { ShowOverlay({}); }
+  explicit InterstitialAd(std::string unitId) : FullScreenAd(FullScreenKind::Interstitial, std::move(unitId)) {}
+};
+
+class RewardedAd : public FullScreenAd {
+ public:
+  static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<RewardedAd> done);
+  void Show(std::function<void(const Reward&)> onUserEarnedReward) { ShowOverlay(std::move(onUserEarnedReward)); }
+  explicit RewardedAd(std::string unitId) : FullScreenAd(FullScreenKind::Rewarded, std::move(unitId)) {}
+};
+
+class RewardedInterstitialAd : public FullScreenAd {
+ public:
+  static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<RewardedInterstitialAd> done);
+  void Show(std::function<void(const Reward&)> onUserEarnedReward) { ShowOverlay(std::move(onUserEarnedReward)); }
+  explicit RewardedInterstitialAd(std::string unitId)
+      : FullScreenAd(FullScreenKind::RewardedInterstitial, std::move(unitId)) {}
+};
+
+class AppOpenAd : public FullScreenAd {
+ public:
+  static void Load(const std::string& unitId, ScreenOrientation orientation, const AdRequest& request,
+                   LoadCallback<AppOpenAd> done);
+  void Show() { ShowOverlay({}); }
+  explicit AppOpenAd(std::string unitId) : FullScreenAd(FullScreenKind::AppOpen, std::move(unitId)) {}
+};
+
+// ---- banners ---------------------------------------------------------------------------------
+
+enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+BW_ENUM(AdPosition, {"Top", 0}, {"Bottom", 1}, {"TopLeft", 2}, {"TopRight", 3}, {"BottomLeft", 4},
+        {"BottomRight", 5}, {"Center", 6})
+
+enum class AdSize { Banner, SmartBanner, MediumRectangle };
+BW_ENUM(AdSize, {"Banner", 0}, {"SmartBanner", 1}, {"MediumRectangle", 2})
+
+// A banner slot. LoadAd fetches a banner; once loaded it stays on screen
+// until Destroy (or the view's destruction).
+class BannerView {
+ public:
+  BannerView(std::string unitId, AdSize size, AdPosition position);
+  ~BannerView();
+  BannerView(const BannerView&) = delete;
+  BannerView& operator=(const BannerView&) = delete;
+
+  std::function<void()> OnBannerAdLoaded;
+  std::function<void(const AdError&)> OnBannerAdLoadFailed;
+
+  void LoadAd(const AdRequest& request);
+  void Destroy();
+
+  const std::string& unitId() const { return unitId_; }
+  AdSize size() const { return size_; }
+  AdPosition position() const { return position_; }
+  bool loading() const { return loading_; }
+  bool showing() const;
+  bool destroyed() const { return destroyed_; }
+
+ private:
+  void Finish(bool success);
+  std::string unitId_;
+  AdSize size_;
+  AdPosition position_;
+  bool loading_ = false;
+  bool destroyed_ = false;
+  WeakRef<GameObject> strip_;  // the banner on screen, a carried root
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// ---- for tests and tools ------------------------------------------------------------------
+
+namespace Testing {
+// Overrides content/config/ads_sdk.json for one unit.
+void SetUnitFails(const std::string& unitId, bool fails);
+// Every load request so far, in order (unit identifiers).
+const std::vector<std::string>& LoadRequests();
+// The full-screen ad on screen, or null.
+FullScreenAd* ShownAd();
+// Ends the shown ad as if the player pressed its close button.
+bool CloseShownAd();
+// Banners on screen.
+int ShowingBannerCount();
+}  // namespace Testing
+
+}  // namespace bw::ads

@@ -1,0 +1,98 @@
+#pragma once
+// Pointers to things the player should find. Put the manager on an object
+// that fills a canvas (directly under it, without a RectTransform). For each
+// target it holds, every frame it shows either a marker over the target,
+// while the target is in view, or an arrow at the screen's edge pointing the
+// way to it, while it is out of view (behind the camera too). A target that
+// is inactive shows nothing until it is active again.
+//
+//   { "type": "OffScreenIndicator",
+//     "styles": [ { "name": "Spot", "color": "#ffc21a", "markerShape": "Circle", "showDistance": true } ] }
+//
+// Code adds and removes targets: AddIndicator(target, style) with an index
+// into `styles` (clamped into range), RemoveIndicator(target). The pieces are
+// made when a target is first added and reused afterwards, so the frame
+// allocates nothing.
+#include <vector>
+
+#include "platform/ui/image.h"
+
+namespace bw {
+
+class Camera;
+class Text;
+
+struct IndicatorStyle {
+  std::string name;
+  Vec4 color{1.0f, 0.76f, 0.1f, 1.0f};
+  bool edgeArrow = true;  // out of view: an arrow at the screen edge
+  float arrowSize = 80.0f;  // reference units
+  float edgeMargin = 70.0f;  // between the arrow's centre and the screen edge
+  bool marker = true;  // in view: a marker over the target
+  ImageShape markerShape = ImageShape::Circle;
+  Icon markerIcon = Icon::None;
+  float markerSize = 60.0f;
+  float markerOutline = 6.0f;  // drawn in `color`; the marker's fill is `color` at markerFill alpha
+  float markerFill = 0.25f;
+  bool showDistance = false;  // metres from the camera, under the arrow or marker
+  float labelSize = 30.0f;
+  Vec3 targetOffset{0.0f};  // where on the target the marker sits, world offset from its origin
+  static void Describe(RecordBuilder<IndicatorStyle>& r);
+};
+
+// What an indicator showed in the last frame.
+struct IndicatorView {
+  bool arrow = false;   // the edge arrow is shown
+  bool marker = false;  // the marker is shown
+  Vec2 screen{0.0f};    // centre of what is shown, screen pixels (bottom left origin)
+  float angle = 0.0f;   // the arrow's direction, degrees (0 right, 90 up)
+  float distance = 0.0f;
+};
+
+class OffScreenIndicator : public UiBehaviour {
+  BW_COMPONENT(OffScreenIndicator)
+ public:
+  OffScreenIndicator();
+  std::vector<IndicatorStyle> styles;
+  Camera* viewCamera = nullptr;  // default: the main camera
+
+  // Shows `target` in style `style` (clamped into the list); adding a target
+  // that is already held changes its style.
+  void AddIndicator(GameObject* target, int style);
+  void RemoveIndicator(const GameObject* target);
+  void RemoveAll();
+  bool HasIndicator(const GameObject* target) const;
+  int styleCount() const { return static_cast<int>(styles.size()); }
+  // False when `target` is not held.
+  bool ViewOf(const GameObject* target, IndicatorView& view) const;
+
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  struct Item {
+    WeakRef<GameObject> target;
+    bool used = false;
+    int style = 0;
+    int builtStyle = -1;
+    GameObject* root = nullptr;
+    GameObject* arrow = nullptr;
+    GameObject* marker = nullptr;
+    GameObject* label = nullptr;
+    Image* arrowImage = nullptr;
+    Image* markerImage = nullptr;
+    Text* labelText = nullptr;
+    int shownMetres = -1;
+    IndicatorView view;
+  };
+  void Build(Item& item, int index);
+  void Dress(Item& item);
+  void Place(Item& item, const Camera& camera, const UiNode& area);
+  static void Show(GameObject* o, bool shown);
+  Item* Find(const GameObject* target);
+  const Item* Find(const GameObject* target) const;
+
+  std::vector<Item> items_;
+};
+
+}  // namespace bw

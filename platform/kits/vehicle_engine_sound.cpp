@@ -1,0 +1,51 @@
+#include "platform/kits/vehicle_engine_sound.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/time.h"
+#include "platform/kits/kit_audio.h"
+#include "platform/kits/vehicle_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(VehicleEngineSound)
+
+void VehicleEngineSound::Describe(TypeBuilder<VehicleEngineSound>& r) {
+  r.field("vehicle", &VehicleEngineSound::vehicle);
+  r.field("source", &VehicleEngineSound::source);
+  r.field("minPitch", &VehicleEngineSound::minPitch);
+  r.field("maxPitch", &VehicleEngineSound::maxPitch);
+  r.field("idleVolume", &VehicleEngineSound::idleVolume);
+}
+
+void VehicleEngineSound::Awake() {
+  if (!vehicle) vehicle = GetComponentInParent<VehicleController>(true);
+  if (!source) source = GetComponent<AudioSource>();
+}
+
+void VehicleEngineSound::OnEnable() {
+  if (source) source->loop = true;
+  if (source && !source->isPlaying()) source->Play();
+}
+
+void VehicleEngineSound::Update() {
+  if (!source || !vehicle) return;
+  if (source != seen_) {
+    seen_ = source;
+    maxVolume_ = source->volume;
+  }
+  const float speed = std::clamp(vehicle->engineSpeed(), 0.0f, 1.0f);
+  pitch_ = minPitch + (maxPitch - minPitch) * speed;
+  const float level = idleVolume + (1.0f - idleVolume) * speed;
+  volume_ = Time::timeScale() > 0.0f ? maxVolume_ * level * kits::SoundVolume() : 0.0f;
+  source->pitch = pitch_;
+  source->volume = volume_;
+  if (source->clip && !source->isPlaying()) source->Play();
+}
+
+void VehicleEngineSound::OnDisable() {
+  if (source) source->Stop();
+}
+
+}  // namespace bw

@@ -1,0 +1,34 @@
+#pragma once
+// Drives a VehicleController from the keyboard and gamepad: while enabled,
+// every frame it writes the controller's inputs from named input axes and
+// keys (content/input.json). Where a touch panel drives the machine, the
+// scene keeps this component disabled and the panel writes the inputs; a
+// disabled standard input writes nothing, except that on being disabled it
+// lets go of steer, throttle and brake once (the handbrake stays as it is).
+//
+//   { "type": "VehicleStandardInput", "target": "/Dumper" }
+//
+// `target` defaults to the controller on this object or above it.
+#include <string>
+
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class VehicleController;
+
+class VehicleStandardInput : public Component {
+  BW_COMPONENT(VehicleStandardInput)
+ public:
+  VehicleController* target = nullptr;
+  std::string steerAxis = "Horizontal";    // -1..1 to steer
+  std::string throttleAxis = "Vertical";   // forward and, below 0, backward
+  std::string brakeKey = "Brake";          // held: brake 1
+  std::string handbrakeKey = "Handbrake";  // held: handbrake 1
+
+  void Awake() override;
+  void Update() override;
+  void OnDisable() override;
+};
+
+}  // namespace bw

@@ -1,0 +1,36 @@
+#include "services/ad_shower.h"
+
+#include "services/ads_manager_wrapper.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(AdShower)
+
+void AdShower::Describe(TypeBuilder<AdShower>& r) {
+  r.field("ShowBanner", &AdShower::ShowBanner);
+  r.field("ShowRectBanner", &AdShower::ShowRectBanner);
+  r.field("ShowIntestitial", &AdShower::ShowIntestitial);
+}
+
+void AdShower::OnEnable() { StartRoutine(RequestAds()); }
+
+Routine AdShower::RequestAds() {
+  co_await WaitRealSeconds(kOpenDelay);
+  AdsManagerWrapper* ads = AdsManagerWrapper::Instance;
+  if (!ads) co_return;
+  if (ShowBanner) ads->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  if (ShowRectBanner) {
+    ads->ShowRectBanner(ads::AdPosition::BottomLeft, ads::AdSize::MediumRectangle);
+    ads->HideBanner();
+  }
+  if (ShowIntestitial) ads->ShowInterstitial();
+}
+
+void AdShower::OnDisable() {
+  AdsManagerWrapper* ads = AdsManagerWrapper::Instance;
+  if (!ads || !ShowRectBanner) return;
+  ads->HideRectBanner();
+  ads->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+}
+
+}  // namespace bw

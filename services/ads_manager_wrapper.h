@@ -1,0 +1,87 @@
+#pragma once
+// The ad manager: one per app run, created in the start-up scene and carried
+// across every scene load. It starts the ads kit after the consent step,
+// loads one ad of each full-screen kind and shows ads when the game asks.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+#include "platform/kits/ads_sdk.h"
+
+namespace bw {
+
+class Interstitial;
+class Rewarded;
+class RewardedInterstitial;
+class AppOpen;
+class BannerAd;
+class RewardedInterPanel;
+class UnlockCharacterPanel;
+class Text;
+
+class AdsManagerWrapper : public Component {
+  BW_COMPONENT(AdsManagerWrapper)
+ public:
+  static constexpr const char* kLogTag = "[BridgeworksAds] ";
+  static constexpr double kStartupLoadGap = 0.2;  // game seconds between the start-up loads
+  // The display's refresh rate is not known to the game yet; phones run at 60.
+  static constexpr int kTargetFrameRate = 60;
+
+  static AdsManagerWrapper* Instance;
+
+  Interstitial* _inter = nullptr;
+  Rewarded* _rewarded = nullptr;
+  BannerAd* _banner = nullptr;
+  BannerAd* _rectBanner = nullptr;
+  AppOpen* _appOpen = nullptr;
+  RewardedInterstitial* _rewardInter = nullptr;
+  RewardedInterPanel* RewardPanel = nullptr;
+  UnlockCharacterPanel* UnlockPanel = nullptr;
+  bool InitSucceded = false;
+  bool AdShown = false;
+  std::vector<std::string> testDeviceIds;
+  Text* _log = nullptr;
+  GameObject* NoRewardedNotifierPanel = nullptr;
+  GameObject* AdsNotifierPanel = nullptr;
+
+  void initialize(bool agree);
+  void ShowInterstitial();
+  bool IsInterstitialAvailable() const;
+  void ShowRewardedVideo(std::function<void()> _Reward);
+  bool IsRewardedVideoAvailable() const;
+  void ShowRewardedInterStitial(std::function<void()> _Reward);
+  bool isRewardedInterStitialAvailable();
+  void ShowRewardedInterStitialHandler();
+  void ShowRewardedHandler(std::function<void()> Reward);
+  void ShowAppOpen();
+  void ShowBanner(ads::AdPosition adPosition, ads::AdSize _adSize);
+  void HideBanner();
+  void ShowRectBanner(ads::AdPosition adPosition, ads::AdSize _adsize);
+  void HideRectBanner();
+  void Log(std::string_view text);
+  void HidePanel(GameObject* Panel);
+  static int getCurrentSceneIndex();
+
+  // Log through the live manager, or with the tag alone when there is none.
+  static void LogLine(std::string_view text);
+
+  bool isBannerShown() const { return IsBannerShown; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void OnInitializationComplete(const ads::InitializationStatus& status);
+  Routine StartupLoads();
+  void FillUnitsFromConfig();
+  // For close buttons in scene content: a panel by its path below this object.
+  void HidePanelAt(std::string relativePath);
+
+  bool IsBannerShown = false;
+  bool startupLoadsRunning_ = false;
+};
+
+}  // namespace bw

@@ -1,0 +1,40 @@
+#pragma once
+// Starts the analytics kit once per app run and sends the game's events.
+// Lives in the start-up scene and survives every scene load.
+#include <string>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+#include "platform/kits/analytics_sdk.h"
+
+namespace bw {
+
+class AnalyticsInitialization : public Component {
+  BW_COMPONENT(AnalyticsInitialization)
+ public:
+  // True once the kit is ready and collection is on; false until then.
+  static bool analyticsInitialized;
+  // The component created last.
+  static AnalyticsInitialization* instance;
+
+  // Until the check completes: unavailable for other reasons.
+  analytics::DependencyStatus dependencyStatus = analytics::DependencyStatus::UnavailableOther;
+
+  // Sends the event named `info`; dropped (not queued) while analytics is off.
+  static void LogEvent(std::string_view info);
+
+  // "KelvarroLevel" + level + suffix ("Started", "Restarted", "Failed").
+  static std::string LevelEventName(int level, std::string_view suffix);
+  // The same for the scene controller's current level, sent at once.
+  static void LogLevelEvent(std::string_view suffix);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void OnDependencyCheck(analytics::DependencyStatus status);
+  void InitializeAnalytics();
+};
+
+}  // namespace bw

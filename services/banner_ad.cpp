@@ -1,0 +1,86 @@
+#include "services/banner_ad.h"
+
+#include "platform/kits/consent_prompt.h"
+#include "services/ads_manager_wrapper.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(BannerAd)
+
+void BannerAd::Describe(TypeBuilder<BannerAd>& r) {
+  r.field("AdUnitID", &BannerAd::AdUnitID);
+  r.field("AdCount", &BannerAd::AdCount);
+  r.field("AdLoading", &BannerAd::AdLoading);
+  r.field("BannerSize", &BannerAd::BannerSize);
+  r.field("BannerPos", &BannerAd::BannerPos);
+  r.field("AdHideCalled", &BannerAd::AdHideCalled);
+  r.op("HideAd", &BannerAd::HideAd);
+  r.op("LoadAd", &BannerAd::LoadAd);
+}
+
+void BannerAd::ShowAd(ads::AdPosition adPosition, ads::AdSize _adSize) {
+  if (AdLoading) return;  // loading or showing already
+  BannerSize = _adSize;
+  BannerPos = adPosition;
+  AdHideCalled = false;
+  AdCount = 0;
+  LoadAd();
+}
+
+void BannerAd::HideAd() {
+  AdHideCalled = true;
+  AdLoading = false;
+  DestroyView();
+}
+
+void BannerAd::LoadAd() {
+  AdLoading = true;
+  DestroyView();
+  if (AdCount < 0 || AdCount >= static_cast<int>(AdUnitID.size())) {
+    AdsManagerWrapper::LogLine(gameObject()->name() + ": no banner unit identifier " + std::to_string(AdCount));
+    AdLoading = false;
+    AdCount = 0;
+    return;
+  }
+  AdView = std::make_unique<ads::BannerView>(AdUnitID[static_cast<size_t>(AdCount)], BannerSize, BannerPos);
+  WeakRef<BannerAd> self(this);
+  AdView->OnBannerAdLoaded = [self] {
+    if (BannerAd* me = self.get()) me->AdLoaded();
+  };
+  AdView->OnBannerAdLoadFailed = [self](const ads::AdError& error) {
+    if (BannerAd* me = self.get()) me->AdFailedtoLoad(error);
+  };
+  ads::AdRequest request;
+  // Without the player's yes in the kit's own prompt, ask for non-personalised banners.
+  request.nonPersonalizedAds = !ConsentPrompt::HasUserConsent();
+  AdView->LoadAd(request);
+}
+
+void BannerAd::AdLoaded() {
+  if (!AdHideCalled) return;  // stays on screen, AdLoading stays true
+  AdLoading = false;
+  DestroyView();
+}
+
+void BannerAd::AdFailedtoLoad(const ads::AdError&) {
+  if (AdCount < static_cast<int>(AdUnitID.size()) - 1) {
+    ++AdCount;
+    LoadAd();
+    return;
+  }
+  if (AdView) AdView->OnBannerAdLoadFailed = nullptr;
+  AdLoading = false;
+  AdCount = 0;
+}
+
+void BannerAd::OnDestroy() { DestroyView(); }
+
+void BannerAd::DestroyView() {
+  if (!AdView) return;
+  AdView->OnBannerAdLoaded = nullptr;
+  AdView->OnBannerAdLoadFailed = nullptr;
+  AdView->Destroy();
+  AdView.reset();
+}
+
+}  // namespace bw

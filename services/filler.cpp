@@ -1,0 +1,13 @@
+#include "services/filler.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(Filler)
+
+void Filler::Describe(TypeBuilder<Filler>& r) { r.field("FillBar", &Filler::FillBar); }
+
+void Filler::OnEnable() {
+  if (FillBar) FillBar->setLocalScale({0.0f, 1.0f, 1.0f});
+}
+
+}  // namespace bw

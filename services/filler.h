@@ -1,0 +1,15 @@
+#pragma once
+// Empties a fill bar (its horizontal scale) each time its object is shown.
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class Filler : public Component {
+  BW_COMPONENT(Filler)
+ public:
+  GameObject* FillBar = nullptr;
+  void OnEnable() override;
+};
+
+}  // namespace bw

@@ -1,0 +1,25 @@
+#include "services/full_screen_placement.h"
+
+#include "services/ads_manager_wrapper.h"
+
+namespace bw {
+
+const std::string* FullScreenPlacement::CurrentUnit() {
+  if (AdCount >= 0 && AdCount < static_cast<int>(AdUnitID.size())) return &AdUnitID[static_cast<size_t>(AdCount)];
+  AdsManagerWrapper::LogLine(gameObject()->name() + ": no ad unit identifier " + std::to_string(AdCount));
+  AdLoading = false;
+  AdCount = 0;
+  return nullptr;
+}
+
+void FullScreenPlacement::NextUnitOrGiveUp() {
+  if (AdCount < static_cast<int>(AdUnitID.size()) - 1) {
+    ++AdCount;
+    LoadAd();
+    return;
+  }
+  AdLoading = false;
+  AdCount = 0;
+}
+
+}  // namespace bw

@@ -1,0 +1,10 @@
+#include "services/hyper_link_details.h"
+
+namespace bw {
+
+void HyperLinkDetails::Describe(RecordBuilder<HyperLinkDetails>& r) {
+  r.field("hyperlinkName", &HyperLinkDetails::hyperlinkName);
+  r.field("hyperlinkURL", &HyperLinkDetails::hyperlinkURL);
+}
+
+}  // namespace bw

@@ -1,0 +1,22 @@
+#pragma once
+// The interstitial placement.
+#include <memory>
+
+#include "services/full_screen_placement.h"
+
+namespace bw {
+
+class Interstitial : public FullScreenPlacement {
+  BW_COMPONENT(Interstitial)
+ public:
+  std::shared_ptr<ads::InterstitialAd> AdView;
+
+  void LoadAd() override;
+  bool IsAdAvailable() override { return AdView != nullptr; }
+  void ShowAd();
+
+ private:
+  void OnLoaded(unsigned generation, std::shared_ptr<ads::InterstitialAd> ad, const ads::AdError* error);
+};
+
+}  // namespace bw

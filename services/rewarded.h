@@ -1,0 +1,22 @@
+#pragma once
+// The rewarded-video placement.
+#include <memory>
+
+#include "services/rewarded_placement.h"
+
+namespace bw {
+
+class Rewarded : public RewardedPlacement {
+  BW_COMPONENT(Rewarded)
+ public:
+  std::shared_ptr<ads::RewardedAd> AdView;
+
+  void LoadAd() override;
+  bool IsAdAvailable() override { return AdView != nullptr; }
+  void ShowAd(std::function<void()> _Reward);
+
+ private:
+  void OnLoaded(unsigned generation, std::shared_ptr<ads::RewardedAd> ad, const ads::AdError* error);
+};
+
+}  // namespace bw

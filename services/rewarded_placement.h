@@ -1,0 +1,29 @@
+#pragma once
+// What the two rewarded placements share: the reward action of the last
+// shown ad, run on the main loop in the frame after the kit reports the
+// reward, and never when the player left the ad early.
+#include <functional>
+
+#include "services/full_screen_placement.h"
+
+namespace bw {
+
+class RewardedPlacement : public FullScreenPlacement {
+ public:
+  bool isRewarded = false;
+  std::function<void()> RewardHandle;
+
+  void Update() override;
+
+ protected:
+  // The kit's reward callback: only raises the flag.
+  std::function<void(const ads::Reward&)> RewardFlagSetter();
+
+  template <class T>
+  static void DescribeRewarded(TypeBuilder<T>& r) {
+    DescribeCommon(r);
+    r.field("isRewarded", static_cast<bool T::*>(&RewardedPlacement::isRewarded));
+  }
+};
+
+}  // namespace bw

@@ -1,0 +1,73 @@
+#include "services/services_config.h"
+
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_file.h"
+
+namespace bw {
+
+namespace {
+bool ReadString(const Json& parent, const char* key, std::string& out, std::string& error) {
+  if (!parent.contains(key)) return true;
+  if (!parent[key].is_string()) {
+    error = std::string(key) + ": expected a string";
+    return false;
+  }
+  out = parent[key].get<std::string>();
+  return true;
+}
+}  // namespace
+
+bool ServicesConfig::Parse(const std::string& text, ServicesConfig& out, std::string& error) {
+  const Json doc = Json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = "not a JSON object";
+    return false;
+  }
+  out = ServicesConfig{};
+  if (doc.contains("links")) {
+    const Json& links = doc["links"];
+    if (!links.is_object()) {
+      error = "links: expected an object";
+      return false;
+    }
+    if (!ReadString(links, "privacyPolicy", out.privacyPolicyLink, error) ||
+        !ReadString(links, "moreApps", out.moreAppsLink, error) ||
+        !ReadString(links, "rateUs", out.rateUsLink, error))
+      return false;
+  }
+  if (doc.contains("ads")) {
+    const Json& ads = doc["ads"];
+    LiveLoadContext ctx;
+    try {
+      if (ads.contains("testDeviceIds"))
+        FieldCodec<std::vector<std::string>>::Read(ads["testDeviceIds"], out.testDeviceIds, ctx);
+      if (ads.contains("units")) FieldCodec<AdsUnitModel>::Read(ads["units"], out.units, ctx);
+    } catch (const FieldError& e) {
+      error = "ads: " + e.reason;
+      return false;
+    }
+  }
+  return true;
+}
+
+const ServicesConfig& ServicesConfig::Get() {
+  static std::string loadedFrom;
+  static bool loaded = false;
+  static ServicesConfig config;
+  const std::string file = App::ContentPath("config/services.json");
+  if (loaded && loadedFrom == file) return config;
+  loaded = true;
+  loadedFrom = file;
+  config = ServicesConfig{};
+  std::string text, error;
+  if (!ReadTextFile(file, text)) {
+    Log::Error(file + ": cannot be read; links and ad units are empty");
+  } else if (!Parse(text, config, error)) {
+    Log::Error(file + ": " + error + "; links and ad units are empty");
+    config = ServicesConfig{};
+  }
+  return config;
+}
+
+}  // namespace bw

@@ -1,0 +1,51 @@
+#include "sound/add_slider_to_sound_manager.h"
+
+#include "platform/core/log.h"
+#include "platform/ui/slider.h"
+#include "sound/sound_manager.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(AddSliderToSoundManager)
+
+void AddSliderToSoundManager::Describe(TypeBuilder<AddSliderToSoundManager>& r) {
+  r.field("Buttons", &AddSliderToSoundManager::Buttons);
+  r.field("isMusic", &AddSliderToSoundManager::isMusic);
+  r.op("SetValue", &AddSliderToSoundManager::SetValue);
+  r.op("OnValueChanged", &AddSliderToSoundManager::OnValueChanged);
+  r.op("LockButtons", &AddSliderToSoundManager::LockButtons);
+}
+
+void AddSliderToSoundManager::OnEnable() {
+  SoundManager* manager = SoundManager::instance;
+  if (!manager || !GetComponent<Slider>()) return;
+  (isMusic ? manager->MusicSlider : manager->SoundsSlider) = gameObject();
+  SetValue(isMusic ? SoundManager::MusicVolume() : SoundManager::SoundVolume());
+}
+
+void AddSliderToSoundManager::SetValue(float value) {
+  SoundManager* manager = SoundManager::instance;
+  GameObject* sliderObject = manager ? (isMusic ? manager->MusicSlider : manager->SoundsSlider) : nullptr;
+  // Quietly: the explicit OnValueChanged below is what stores and applies it.
+  if (Slider* slider = sliderObject ? sliderObject->GetComponent<Slider>() : nullptr) slider->SetValueWithoutNotify(value);
+  Log::Debug("setting sound value");
+  OnValueChanged();
+  LockButtons();
+}
+
+void AddSliderToSoundManager::OnValueChanged() {
+  Log::Debug("on sound value changedd");
+  SoundManager* manager = SoundManager::instance;
+  if (!manager) return;
+  if (isMusic) manager->OnMusicValueChanged();
+  else manager->OnSoundValueChanged();
+}
+
+void AddSliderToSoundManager::LockButtons() {
+  const float stored = isMusic ? SoundManager::MusicVolume() : SoundManager::SoundVolume();
+  const int whole = static_cast<int>(stored);  // toward zero
+  for (size_t i = 0; i < Buttons.size(); ++i)
+    if (Buttons[i]) Buttons[i]->SetActive(static_cast<int>(i) == whole);
+}
+
+}  // namespace bw

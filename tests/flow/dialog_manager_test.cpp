@@ -1,0 +1,135 @@
+// The screen manager: one screen at a time after a game-time delay, and the
+// jingles and failure event of the end-of-level screens.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "flow/dialog_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/time.h"
+#include "services/analytics_initialization.h"
+#include "sound/game_play_sound_manager.h"
+#include "sound/sound_manager.h"
+#include "tests/flow/game_test.h"
+
+namespace bw::test {
+namespace {
+
+class DialogManagerTest : public GameTest {
+ protected:
+  // A manager with one screen object per name (and any extra entries).
+  void MakeScreens(std::initializer_list<ScreenName> names) {
+    dialogs_ = MakeWith<DialogManager>("Dialogs");
+    for (ScreenName n : names) {
+      GameObject* o = GameObject::Create(*EnumInfoOf<ScreenName>().NameOf(static_cast<int>(n)));
+      screens_[n] = o;
+      dialogs_->Screens.push_back({n, o});
+    }
+  }
+  bool Shown(ScreenName n) { return screens_.at(n)->activeSelf(); }
+
+  DialogManager* dialogs_ = nullptr;
+  std::map<ScreenName, GameObject*> screens_;
+};
+
+TEST_F(DialogManagerTest, PauseWithNoDelayShowsNextFrameWhilePaused) {
+  Boot();
+  MakeScreens({ScreenName::Gameplay, ScreenName::Pause});
+  Time::setTimeScale(0.0f);
+  dialogs_->ActivateScreen(ScreenName::Pause, 0.0f);
+  EXPECT_TRUE(Shown(ScreenName::Gameplay));  // nothing changes within the frame of the request
+  engine().Frame(kFrame);
+  EXPECT_TRUE(Shown(ScreenName::Pause));
+  EXPECT_FALSE(Shown(ScreenName::Gameplay));
+}
+
+TEST_F(DialogManagerTest, PausingBeforeLevelCompleteDelaysItByThePause) {
+  Boot();
+  MakeScreens({ScreenName::Gameplay, ScreenName::Pause, ScreenName::LevelComplete});
+  dialogs_->ActivateScreen(ScreenName::LevelComplete, 2.5f);
+  RunFor(1.0);
+  Time::setTimeScale(0.0f);  // the pause button
+  dialogs_->ActivateScreen(ScreenName::Pause, 0.0f);
+  engine().Frame(kFrame);
+  EXPECT_TRUE(Shown(ScreenName::Pause));
+  RunFor(5.0);
+  EXPECT_FALSE(Shown(ScreenName::LevelComplete));
+  Time::setTimeScale(1.0f);  // the resume button
+  dialogs_->ActivateScreen(ScreenName::Gameplay, 0.0f);
+  engine().Frame(kFrame);
+  EXPECT_TRUE(Shown(ScreenName::Gameplay));
+  RunFor(1.4);
+  EXPECT_TRUE(Shown(ScreenName::Gameplay));
+  RunFor(0.15);
+  EXPECT_TRUE(Shown(ScreenName::LevelComplete));
+  EXPECT_FALSE(Shown(ScreenName::Gameplay));
+  EXPECT_FALSE(Shown(ScreenName::Pause));
+}
+
+TEST_F(DialogManagerTest, OpeningAScreenShowsExactlyTheEntriesOfThatName) {
+  Boot();
+  MakeScreens({ScreenName::MainMenu, ScreenName::Settings});
+  GameObject* second = GameObject::Create("SettingsToo");
+  dialogs_->Screens.push_back({ScreenName::Settings, second});
+
+  dialogs_->ActivateScreen(ScreenName::Settings, 0.0f);
+  engine().Frame(kFrame);
+  EXPECT_TRUE(Shown(ScreenName::Settings));
+  EXPECT_TRUE(second->activeSelf());
+  EXPECT_FALSE(Shown(ScreenName::MainMenu));
+
+  dialogs_->ActivateScreen(ScreenName::Exit, 0.0f);  // not in this scene
+  engine().Frame(kFrame);
+  EXPECT_FALSE(Shown(ScreenName::Settings));
+  EXPECT_FALSE(second->activeSelf());
+  EXPECT_FALSE(Shown(ScreenName::MainMenu));
+}
+
+TEST_F(DialogManagerTest, ProgressScreenIsGameplayWithoutAnOutcome) {
+  Boot();
+  MakeScreens({});
+  EXPECT_EQ(dialogs_->currentProgressScreenName(), ScreenName::Gameplay);
+}
+
+// End screens: which ones start a jingle (the music goes quiet) and which
+// one sends the failure event.
+TEST_F(DialogManagerTest, EndScreensPlayTheirJingleAndOnlyLevelFailLogsAnEvent) {
+  const struct {
+    ScreenName screen;
+    bool jingle;
+    bool failedEvent;
+  } cases[] = {
+      {ScreenName::TimesUpRewardedVideo, false, false}, {ScreenName::TimesUp, true, false},
+      {ScreenName::LevelFail, true, true},               {ScreenName::LevelComplete, true, false},
+      {ScreenName::GameComplete, true, false},           {ScreenName::Pause, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(*EnumInfoOf<ScreenName>().NameOf(static_cast<int>(c.screen)));
+    Boot();
+    MakeWith<AnalyticsInitialization>("Analytics");
+    GameObject* soundObject = GameObject::Create("Sound");
+    soundObject->SetActive(false);  // both components exist before either wakes, as in a scene file
+    auto* effects = soundObject->AddComponent<GamePlaySoundManager>();
+    auto* sound = soundObject->AddComponent<SoundManager>();
+    soundObject->SetActive(true);
+    ASSERT_EQ(sound->gamePlaySoundManager, effects);
+    auto* progression = MakeWith<AudioSource>("Progression");
+    effects->LevelProgressionAudioSource = progression;
+    auto* music = MakeWith<AudioSource>("Music");
+    sound->AddNewMusicAudioSource(music);
+    MakeScreens({c.screen});
+    engine().Frame(kFrame);
+    ASSERT_TRUE(AnalyticsInitialization::analyticsInitialized);
+
+    dialogs_->ActivateScreen(c.screen, 0.0f);
+    engine().Frame(kFrame);
+    EXPECT_TRUE(Shown(c.screen));
+    EXPECT_FALSE(music->mute);  // sounds come one frame after the screen
+    engine().Frame(kFrame);
+    EXPECT_EQ(music->mute, c.jingle);
+    EXPECT_EQ(CountLog("KelvarroLevel1Failed"), c.failedEvent ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace bw::test

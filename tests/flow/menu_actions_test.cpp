@@ -1,0 +1,251 @@
+// The button actions of the menus and in-game screens.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "flow/dialog_manager.h"
+#include "flow/exit_screen_controller.h"
+#include "flow/generic_ui_functions.h"
+#include "flow/objective_manager.h"
+#include "flow/rate_us_screen_controller.h"
+#include "flow/scene_controller.h"
+#include "flow/scene_lookup.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/app.h"
+#include "platform/core/prefs.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "services/analytics_initialization.h"
+#include "sound/sound_manager.h"
+#include "tests/flow/game_test.h"
+
+namespace bw::test {
+
+// Stands in for a gameplay part reached by its registered name.
+class FlowOperationProbe : public Component {
+  BW_COMPONENT(FlowOperationProbe)
+ public:
+  int calls = 0;
+  void Poke() { ++calls; }
+};
+BW_REGISTER_COMPONENT(FlowOperationProbe)
+void FlowOperationProbe::Describe(TypeBuilder<FlowOperationProbe>& r) { r.op("Poke", &FlowOperationProbe::Poke); }
+
+namespace {
+
+constexpr int kWithController = 3;
+
+class MenuActionsTest : public GameTest {
+ protected:
+  void BootWithScreens(int scene, std::initializer_list<ScreenName> names) {
+    std::remove((data_ / "analytics.jsonl").c_str());  // each case counts its own events
+    Boot(scene);
+    MakeWith<AnalyticsInitialization>("Analytics");
+    dialogs_ = MakeWith<DialogManager>("Dialogs");
+    for (ScreenName n : names) {
+      GameObject* o = GameObject::Create(*EnumInfoOf<ScreenName>().NameOf(static_cast<int>(n)));
+      o->SetActive(false);
+      dialogs_->Screens.push_back({n, o});
+    }
+    ui_ = MakeWith<GenericUIFunctions>("Buttons");
+    engine().Frame(kFrame);  // analytics becomes ready
+  }
+  GameObject* Screen(const char* name) { return GameObject::FindByName(name, true); }
+  int EventLines(const std::string& name) {
+    std::ifstream in(data_ / "analytics.jsonl");
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\"" + name + "\"") != std::string::npos) ++n;
+    return n;
+  }
+
+  DialogManager* dialogs_ = nullptr;
+  GenericUIFunctions* ui_ = nullptr;
+};
+
+TEST_F(MenuActionsTest, GivingUpAtTimeUpFailsTwiceAndShowsLevelFailHalfASecondLater) {
+  BootWithScreens(kWithController, {ScreenName::TimesUpRewardedVideo, ScreenName::LevelFail});
+  ui_->timeupclose();
+  EXPECT_EQ(EventLines("KelvarroLevel1Failed"), 1);
+  RunFor(0.45);
+  EXPECT_FALSE(Screen("LevelFail")->activeSelf());
+  RunFor(0.1);
+  EXPECT_TRUE(Screen("LevelFail")->activeSelf());
+  engine().Frame(kFrame);
+  EXPECT_EQ(EventLines("KelvarroLevel1Failed"), 2);
+}
+
+TEST_F(MenuActionsTest, RestartKeepsTheLevelAndNextLevelRaisesIt) {
+  BootWithScreens(kWithController, {});
+  SceneController::instance->currentLevel = 4;
+  Time::setTimeScale(0.0f);
+  ui_->Restart();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(EventLines("KelvarroLevel4Restarted"), 1);
+  engine().Frame(kFrame);
+  EXPECT_EQ(engine().activeScene(), kWithController);
+  EXPECT_EQ(SceneController::instance->currentLevel, 4);
+
+  auto* next = MakeWith<GenericUIFunctions>("NextButton");
+  Time::setTimeScale(0.5f);
+  next->GotoNextLevel();
+  EXPECT_EQ(SceneController::instance->currentLevel, 5);
+  EXPECT_EQ(EventLines("KelvarroLevel5Started"), 1);
+  EXPECT_EQ(Time::timeScale(), 0.5f);  // left as it was
+  engine().Frame(kFrame);
+  EXPECT_EQ(engine().activeScene(), kWithController - 1);
+}
+
+TEST_F(MenuActionsTest, HomeFromThePauseScreenRunsTheMenuAtNormalSpeed) {
+  BootWithScreens(kWithController, {ScreenName::Gameplay, ScreenName::Pause});
+  ui_->PauseButtonClick();
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  engine().Frame(kFrame);
+  EXPECT_TRUE(Screen("Pause")->activeSelf());
+  ui_->Home();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  engine().Frame(kFrame);
+  EXPECT_EQ(engine().activeScene(), SceneController::instance->mainMenuSceneNumber());
+}
+
+TEST_F(MenuActionsTest, PauseAndResumeMuteEverythingWhenThereIsASoundManager) {
+  for (const bool withSound : {false, true}) {
+    SCOPED_TRACE(withSound);
+    BootWithScreens(0, {ScreenName::Gameplay, ScreenName::Pause});
+    AudioSource* effect = nullptr;
+    AudioSource* music = nullptr;
+    if (withSound) {
+      auto* sound = MakeWith<SoundManager>("Sound");
+      effect = MakeWith<AudioSource>("Effect");
+      music = MakeWith<AudioSource>("Music");
+      sound->AddNewAudioSource(effect);
+      sound->AddNewMusicAudioSource(music);
+    }
+    ui_->Pause();
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    if (withSound) {
+      EXPECT_TRUE(effect->mute && music->mute);
+    }
+    ui_->ResumeButtonClick();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    if (withSound) {
+      EXPECT_FALSE(effect->mute || music->mute);
+    }
+    engine().Frame(kFrame);
+    EXPECT_TRUE(Screen("Gameplay")->activeSelf());
+  }
+}
+
+// The objective panel before loading and the in-game one, in mode 0 and in
+// a mode that skips the objective.
+TEST_F(MenuActionsTest, ObjectivePanelShowsTheLevelOrIsSkippedInOtherModes) {
+  const struct {
+    int mode;
+    bool beforeLoading;
+    const char* opens;  // screen shown one frame after the panel's first frame; null: none
+    int startedEvents;
+  } cases[] = {
+      {0, true, nullptr, 0},
+      {0, false, nullptr, 0},
+      {2, true, "Loading", 1},
+      {2, false, "Gameplay", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.beforeLoading ? " before loading" : " in game"));
+    BootWithScreens(kWithController, {ScreenName::Objective, ScreenName::Loading, ScreenName::Gameplay});
+    SceneController::instance->modeNumber = c.mode;
+    SceneController::instance->currentLevel = 3;
+    GameObject* panel = Screen("Objective");
+    panel->SetActive(true);
+    GameObject* texts = GameObject::Create("Texts", panel);
+    texts->SetActive(false);
+    for (int i = 0; i < 12; ++i) GameObject::Create("Level" + std::to_string(i + 1), texts);
+    panel->AddComponent<GenericUIFunctions>();
+    auto* objective = panel->AddComponent<ObjectiveManager>();
+    objective->ObjectivesParent = texts;
+    objective->shouldActivateLoadingScreenOnOk = c.beforeLoading;
+    engine().Frame(kFrame);  // its first frame
+    engine().Frame(kFrame);
+    if (c.mode == 0) {
+      EXPECT_TRUE(texts->activeSelf());
+      for (int i = 0; i < 12; ++i) EXPECT_EQ(texts->child(i)->activeSelf(), i == 2) << i;
+    }
+    if (c.opens) {
+      for (const char* name : {"Objective", "Loading", "Gameplay"})
+        EXPECT_EQ(Screen(name)->activeSelf(), std::string(name) == c.opens) << name;
+    }
+    EXPECT_EQ(EventLines("KelvarroLevel3Started"), c.startedEvents);
+  }
+}
+
+TEST_F(MenuActionsTest, ObjectiveOkBeforeLoadingStartsTheLevel) {
+  BootWithScreens(kWithController, {ScreenName::Objective, ScreenName::Loading});
+  auto* objective = MakeWith<ObjectiveManager>("Panel");
+  objective->shouldActivateLoadingScreenOnOk = true;
+  objective->ok();
+  engine().Frame(kFrame);
+  EXPECT_TRUE(Screen("Loading")->activeSelf());
+  EXPECT_FALSE(Screen("Objective")->activeSelf());
+  EXPECT_EQ(EventLines("KelvarroLevel1Started"), 1);
+}
+
+TEST_F(MenuActionsTest, RateUsOpensTheStorePageAndRemembersIt) {
+  BootWithScreens(0, {ScreenName::Gameplay, ScreenName::RateUs});
+  GameObject* prompt = Screen("RateUs");
+  prompt->SetActive(true);
+  prompt->AddComponent<GenericUIFunctions>();
+  auto* rate = prompt->AddComponent<RateUsScreenController>();
+  EXPECT_FALSE(Prefs::HasKey("RateUs"));
+  rate->LikeIt();
+  EXPECT_EQ(Prefs::GetInt("RateUs"), 1);
+  EXPECT_TRUE(Log::Contains("OpenURL: https://fixture.example/rate"));
+  engine().Frame(kFrame);
+  EXPECT_TRUE(Screen("Gameplay")->activeSelf());
+  EXPECT_FALSE(prompt->activeSelf());
+}
+
+TEST_F(MenuActionsTest, ExitButtonAndBackKeyQuit) {
+  Boot();
+  auto* exitDialog = MakeWith<ExitScreenController>("Exit");
+  exitDialog->ExitGame();
+  EXPECT_TRUE(App::quitRequested());
+
+  Boot();
+  MakeWith<ExitScreenController>("Exit");
+  engine().Frame(kFrame);
+  EXPECT_FALSE(App::quitRequested());
+  Input::SetVirtualKey(ExitScreenController::kBackKey, true);
+  engine().Frame(kFrame);
+  EXPECT_TRUE(App::quitRequested());
+  Input::SetVirtualKey(ExitScreenController::kBackKey, false);
+}
+
+// The level timer lives with the levels and is reached by its registered name.
+TEST_F(MenuActionsTest, WatchVideoGivesTheTimeAtOnceWhetherOrNotAVideoPlays) {
+  const TypeInfo* timerType = Registry::Find("Timer");
+  if (!timerType || !timerType->FindField("LevelTime")) GTEST_SKIP() << "no level timer in this build";
+  BootWithScreens(0, {ScreenName::TimesUpRewardedVideo});
+  Component* timer = GameObject::Create("Timer")->AddComponent(*timerType);
+  RunFor(2.0);
+  ui_->watchvideo();  // no ad manager in this scene: no video at all
+  const float levelTime = WriteField(*timer, *timerType->FindField("LevelTime")).get<float>();
+  EXPECT_NEAR(levelTime, Time::timeSinceLevelLoad() + 120.0f, 0.05f);
+}
+
+TEST_F(MenuActionsTest, SceneOperationsReachTheFirstActiveComponentByName) {
+  Boot();
+  EXPECT_FALSE(CallSceneOperation("FlowOperationProbe", "Poke"));  // none in the scene
+  auto* hidden = MakeWith<FlowOperationProbe>("Hidden");
+  hidden->gameObject()->SetActive(false);
+  auto* live = MakeWith<FlowOperationProbe>("Live");
+  EXPECT_TRUE(CallSceneOperation("FlowOperationProbe", "Poke"));
+  EXPECT_EQ(live->calls, 1);
+  EXPECT_EQ(hidden->calls, 0);
+  EXPECT_FALSE(CallSceneOperation("FlowOperationProbe", "NoSuchOperation"));
+  EXPECT_FALSE(CallSceneOperation("NoSuchType", "Poke"));
+}
+
+}  // namespace
+}  // namespace bw::test

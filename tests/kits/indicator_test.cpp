@@ -1,0 +1,141 @@
+// The off-screen indicators: an edge arrow for what is out of view, a
+// marker over what is in view.
+#include "platform/kits/off_screen_indicator.h"
+#include "platform/render/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "tests/kits/kits_bench.h"
+
+namespace bw::test {
+namespace {
+
+class IndicatorTest : public KitsTest {
+ protected:
+  void SetUp() override {
+    KitsTest::SetUp();
+    camera = MainCamera(Vec3(0, 0, 0));  // looking along +z
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    indicators = GameObject::Create("Indicators", canvas)->AddComponent<OffScreenIndicator>();
+    Frames(1);
+  }
+  GameObject* TargetAt(const Vec3& p) {
+    GameObject* t = GameObject::Create("Target");
+    t->setPosition(p);
+    return t;
+  }
+  IndicatorView View(const GameObject* t) {
+    IndicatorView v;
+    EXPECT_TRUE(indicators->ViewOf(t, v));
+    return v;
+  }
+  // The piece shown on screen, by name under the target's indicator.
+  GameObject* Shown(const char* piece) {
+    for (int i = 0; i < indicators->gameObject()->childCount(); ++i) {
+      GameObject* root = indicators->gameObject()->child(i);
+      if (root->activeSelf())
+        if (GameObject* p = root->FindChild(piece); p && p->activeSelf()) return p;
+    }
+    return nullptr;
+  }
+
+  Camera* camera = nullptr;
+  OffScreenIndicator* indicators = nullptr;
+};
+
+TEST_F(IndicatorTest, MarksATargetInViewAndPointsAtOneOutOfIt) {
+  struct Case {
+    const char* name;
+    Vec3 where;
+    bool arrow;
+    float angle;  // of the arrow, degrees
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 20}, false, 0},
+      {"behind", {0, 0, -20}, true, -90},
+      {"behind to the left", {-20, 0, -20}, true, 180},
+      {"far right", {100, 0, 10}, true, 0},
+      {"high above", {0, 100, 10}, true, 90},
+  };
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* target = TargetAt(c.where);
+    indicators->AddIndicator(target, 1);  // the circle style: no offset
+    Frames(1);
+    const IndicatorView v = View(target);
+    EXPECT_EQ(v.arrow, c.arrow);
+    EXPECT_EQ(v.marker, !c.arrow);
+    EXPECT_EQ(Shown("Arrow") != nullptr, c.arrow);
+    EXPECT_EQ(Shown("Marker") != nullptr, !c.arrow);
+    if (c.arrow) {
+      EXPECT_NEAR(std::remainder(v.angle - c.angle, 360.0f), 0.0f, 0.5f);
+      // On the screen, near its edge.
+      const float edge = std::min(std::min(v.screen.x, w - v.screen.x), std::min(v.screen.y, h - v.screen.y));
+      EXPECT_GE(edge, 0.0f);
+      EXPECT_LT(edge, 0.1f * h);
+      EXPECT_NEAR(std::remainder(Shown("Arrow")->localEulerAngles().z - c.angle, 360.0f), 0.0f, 0.5f);
+    } else {
+      const Vec3 seen = camera->WorldToScreenPoint(c.where);
+      EXPECT_NEAR(v.screen.x, seen.x, 0.01f);
+      EXPECT_NEAR(v.screen.y, seen.y, 0.01f);
+    }
+    indicators->RemoveIndicator(target);
+    GameObject::Destroy(target);
+    Frames(1);
+  }
+}
+
+TEST_F(IndicatorTest, FollowsTargetsAsTheyComeAndGo) {
+  GameObject* a = TargetAt(Vec3(0, 0, 30));
+  GameObject* b = TargetAt(Vec3(0, 0, -30));
+  indicators->AddIndicator(a, 0);
+  indicators->AddIndicator(b, 2);
+  Frames(1);
+  EXPECT_TRUE(View(a).marker);
+  EXPECT_TRUE(View(b).arrow);
+
+  // An inactive target shows nothing until it is back.
+  a->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(View(a).marker || View(a).arrow);
+  a->SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(View(a).marker);
+
+  // Removed, it is no longer held; its pieces are reused for the next target.
+  const int pieces = indicators->gameObject()->childCount();
+  indicators->RemoveIndicator(a);
+  EXPECT_FALSE(indicators->HasIndicator(a));
+  GameObject* c = TargetAt(Vec3(5, 0, 30));
+  indicators->AddIndicator(c, 99);  // past the last style: the last one
+  Frames(1);
+  EXPECT_EQ(indicators->gameObject()->childCount(), pieces);
+  EXPECT_TRUE(View(c).marker);
+
+  // A destroyed target drops out by itself.
+  GameObject::Destroy(b);
+  Frames(2);
+  EXPECT_FALSE(indicators->HasIndicator(b));
+}
+
+TEST_F(IndicatorTest, DistanceStyleLabelsTheMetres) {
+  ASSERT_EQ(indicators->styleCount(), 3);
+  ASSERT_TRUE(indicators->styles[2].showDistance);
+  GameObject* target = TargetAt(Vec3(0, 0, -42.4f));
+  indicators->AddIndicator(target, 2);
+  Frames(1);
+  GameObject* label = Shown("Distance");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "42 m");
+  target->setPosition(Vec3(0, 0, -7.0f));
+  Frames(1);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "7 m");
+  // The plain arrow style has no label.
+  indicators->AddIndicator(target, 0);
+  Frames(1);
+  EXPECT_EQ(Shown("Distance"), nullptr);
+}
+
+}  // namespace
+}  // namespace bw::test

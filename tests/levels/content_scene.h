@@ -1,0 +1,30 @@
+#pragma once
+// Loads a scene of the game's own content by name, outside the build list,
+// as the player would find it (the scene controller that the start-up scene
+// carries along is made first).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/scene_controller.h"
+#include "platform/core/scene_file.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bw::test {
+
+inline bool LoadContentScene(Engine& engine, const std::string& name, std::string& error) {
+  if (!engine.LoadProject()) {
+    error = "no project";
+    return false;
+  }
+  if (!SceneController::instance) GameObject::Create("Scenes")->AddComponent<SceneController>();
+  std::vector<std::unique_ptr<GameObject>> roots;
+  SceneBuilder builder(engine.options().contentDir);
+  if (!builder.BuildFile(engine.options().contentDir + "/scenes/" + name + ".json", roots, error)) return false;
+  for (auto& root : roots) engine.AttachTree(std::move(root), nullptr);
+  return true;
+}
+
+inline std::string GameContent() { return BW_DEFAULT_CONTENT_DIR; }
+
+}  // namespace bw::test

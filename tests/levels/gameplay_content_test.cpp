@@ -1,0 +1,110 @@
+// The game's own gameplay scene: twelve levels with their limits and task
+// lists, every screen listed, and the blink panel that goes away by itself.
+#include <gtest/gtest.h>
+
+#include "flow/dialog_manager.h"
+#include "levels/game_controller.h"
+#include "levels/levels_controller.h"
+#include "levels/timer.h"
+#include "platform/core/time.h"
+#include "tests/levels/content_scene.h"
+
+namespace bw::test {
+namespace {
+
+class GameplayContentTest : public EngineTest {
+ protected:
+  void Open(int level) {
+    StartEngine(GameContent());
+    std::string error;
+    ASSERT_TRUE(LoadContentScene(engine(), "gameplay", error)) << error;
+    SceneController::instance->currentLevel = level;
+    Frames(1);
+    ASSERT_NE(GameController::instance, nullptr);
+    levels_ = GameController::instance->m_levelController;
+    ASSERT_NE(levels_, nullptr);
+  }
+  static bool Shown(const std::string& path) {
+    GameObject* o = GameObject::FindPath(path, true);
+    return o && o->activeInHierarchy();
+  }
+  LevelsController* levels_ = nullptr;
+};
+
+TEST_F(GameplayContentTest, TwelveLevelsEachWithItsLimitAndTasksInOrder) {
+  // The task kinds of each level, in play order.
+  using T = Task1;
+  const std::vector<std::vector<T>> plan = {
+      {T::DrivingTask},
+      {T::PlayerMoveTask, T::DrivingTask},
+      {T::CutterTask, T::CutterTask},
+      {T::ScoopTask, T::ScoopTask},
+      {T::DumperTask},
+      {T::LifterTask, T::LifterTask},
+      {T::LifterTask, T::LifterTask, T::LifterTask, T::LifterTask},  // fork lifter: pick and drop, twice
+      {T::LifterTask, T::LifterTask},                                // stand lifter
+      {T::ScoopTask, T::ScoopTask},
+      {T::DumperTask, T::RoadRollerTask},
+      {T::PlayerMoveTask, T::RoadRollerTask},
+      {T::DrivingTask},
+  };
+  for (int level = 1; level <= 12; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Open(level);
+    EXPECT_EQ(levels_->totalLevels(), 12);
+    ASSERT_EQ(levels_->levelTime.size(), 12u);
+    float limit = 0.0f;
+    ASSERT_TRUE(levels_->LimitOf(level, limit));
+    EXPECT_GE(limit, 60.0f);
+    EXPECT_FLOAT_EQ(Timer::instance->LevelTime, limit);
+    std::vector<T> tasks = levels_->m_level.m_Tasks;
+    ASSERT_FALSE(tasks.empty());
+    EXPECT_EQ(tasks.back(), T::none) << "the end marker";
+    tasks.pop_back();
+    EXPECT_EQ(tasks, plan[static_cast<size_t>(level - 1)]);
+    EXPECT_EQ(levels_->m_level.currentTaskNo, 0) << "the first task is on";
+    EXPECT_TRUE(levels_->m_level.m_TaskObjects[0]->activeInHierarchy());
+    for (int other = 1; other <= 12; ++other)
+      EXPECT_EQ(Shown("/Hub/Mode0/Levels/Level" + std::to_string(other)), other == level);
+    EXPECT_TRUE(Shown("/Canvas/Gameplay"));
+    EXPECT_FALSE(Shown("/Hub/Mode1"));
+  }
+}
+
+TEST_F(GameplayContentTest, EveryGameplayScreenIsListedAndOnlyTheHudShowsAtStart) {
+  Open(1);
+  const ScreenName wanted[] = {ScreenName::Gameplay,      ScreenName::Pause,     ScreenName::Objective,
+                               ScreenName::LevelComplete, ScreenName::GameComplete, ScreenName::TimesUpRewardedVideo,
+                               ScreenName::LevelFail,     ScreenName::RateUs,    ScreenName::VideoNotAvailable};
+  const auto& screens = DialogManager::instance->Screens;
+  for (ScreenName name : wanted) {
+    int found = 0;
+    for (const DialogScreen& s : screens)
+      if (s._ScreenName == name) {
+        ++found;
+        ASSERT_NE(s.ScreenObject, nullptr);
+        EXPECT_EQ(s.ScreenObject->activeSelf(), name == ScreenName::Gameplay) << s.ScreenObject->path();
+      }
+    EXPECT_EQ(found, 1) << static_cast<int>(name);
+  }
+}
+
+TEST_F(GameplayContentTest, TheBlinkPanelGoesByItselfAndStartsTheNextTask) {
+  Open(7);  // four tasks: the panel shows after each of the first three
+  for (int task = 0; task < 3; ++task) {
+    SCOPED_TRACE("after task " + std::to_string(task));
+    GameObject* done = levels_->m_level.m_TaskObjects[static_cast<size_t>(task)];
+    GameObject* next = levels_->m_level.m_TaskObjects[static_cast<size_t>(task + 1)];
+    levels_->TaskComplete(0.0f);
+    Frames(1);
+    ASSERT_TRUE(Shown("/Canvas/Gameplay/Blink"));
+    const double shownAt = Time::timeSinceLevelLoad();
+    while (Shown("/Canvas/Gameplay/Blink") && Time::timeSinceLevelLoad() < shownAt + 5.0) Frames(1);
+    EXPECT_NEAR(Time::timeSinceLevelLoad() - shownAt, 2.4, 0.1) << "the whole clip plays each time";
+    EXPECT_FALSE(done->activeSelf());
+    EXPECT_TRUE(next->activeInHierarchy());
+  }
+}
+
+}  // namespace
+}  // namespace bw::test

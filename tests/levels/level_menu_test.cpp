@@ -1,0 +1,261 @@
+// The level selection menu of the game's content: locks, the video badge,
+// stars, selection, the row's scroll position, unlocking by video, dragging.
+#include <gtest/gtest.h>
+
+#include "flow/stored_keys.h"
+#include "levels/level_menu_controller.h"
+#include "levels/level_row_scroll.h"
+#include "platform/core/prefs.h"
+#include "platform/ui/text.h"
+#include "platform/kits/ads_sdk.h"
+#include "platform/ui/ui_system.h"
+#include "services/ads_manager_wrapper.h"
+#include "services/app_open.h"
+#include "services/banner_ad.h"
+#include "services/interstitial.h"
+#include "services/plugins_initialization.h"
+#include "services/rewarded.h"
+#include "services/rewarded_interstitial.h"
+#include "tests/levels/content_scene.h"
+
+namespace bw::test {
+namespace {
+
+class LevelMenuTest : public EngineTest {
+ protected:
+  // Opens the menu with "LevelsUnlocked" stored as `unlocked` (absent when < 0).
+  void Open(int unlocked = -1, const std::vector<std::pair<int, int>>& stars = {}) {
+    StartEngine(GameContent());
+    if (unlocked >= 0) Prefs::SetInt(StoredKeys::LevelsUnlocked, unlocked);
+    for (const auto& [level, count] : stars) Prefs::SetInt(StoredKeys::StarLevel(level), count);
+    std::string error;
+    ASSERT_TRUE(LoadContentScene(engine(), "levelselect", error)) << error;
+    Frames(1);
+    menu_ = GameObject::FindPath("/LevelMenu", true)->GetComponent<LevelMenuController>();
+    ASSERT_NE(menu_, nullptr);
+  }
+  static GameObject* Entry(int level) {
+    return GameObject::FindPath("/LevelMenu/Row/Content/Level" + std::to_string(level), true);
+  }
+  static bool Part(int level, const char* part) { return Entry(level)->FindChild(part)->activeSelf(); }
+  // One letter per level: 'o' open, 'v' the video badge, 'l' locked; '*' marks the selection.
+  static std::string Row() {
+    std::string s;
+    for (int level = 1; level <= 12; ++level) {
+      const bool lock = Part(level, "Lock"), badge = Part(level, "VideoBadge");
+      s += lock && badge ? '?' : lock ? 'l' : badge ? 'v' : 'o';
+      if (Part(level, "Highlight")) s += '*';
+    }
+    return s;
+  }
+  static float RowX() { return GameObject::FindPath("/LevelMenu/Row/Content", true)->localPosition().x; }
+  static bool NextShown() { return GameObject::FindPath("/LevelMenu/Next", true)->activeSelf(); }
+  static int Playing() { return SceneController::instance->currentLevel; }
+  static int LitStars(int level) {
+    int lit = 0;
+    for (int slot = 1; slot <= 3; ++slot)
+      if (Entry(level)->FindChild("Stars/Slot" + std::to_string(slot) + "/Lit")->activeSelf()) ++lit;
+    return lit;
+  }
+
+  LevelMenuController* menu_ = nullptr;
+};
+
+TEST_F(LevelMenuTest, AFreshInstallOpensLevelOneOnly) {
+  Open();
+  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 1);
+  EXPECT_EQ(Row(), "o*vllllllllll");
+  EXPECT_FLOAT_EQ(RowX(), 0.0f);
+  EXPECT_TRUE(NextShown());
+  EXPECT_EQ(Playing(), 1);
+  for (int level = 1; level <= 12; ++level) EXPECT_EQ(LitStars(level), 0) << level;
+  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf());
+  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/NoVideo", true)->activeSelf());
+  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/FinishEarlier", true)->activeSelf());
+}
+
+TEST_F(LevelMenuTest, TheRowStandsOnTheHighestOpenLevel) {
+  const struct {
+    int unlocked;
+    float x;
+    const char* row;
+  } cases[] = {
+      {4, -828.0f, "ooo" "o*vlllllll"},
+      {11, -2760.0f, "oooooooooo" "o*v"},
+      {12, -3036.0f, "ooooooooooo" "o*"},  // every level open: no badge
+  };
+  for (const auto& c : cases) {
+    Open(c.unlocked);
+    EXPECT_EQ(Row(), c.row) << c.unlocked;
+    EXPECT_FLOAT_EQ(RowX(), c.x) << c.unlocked;
+    EXPECT_EQ(Playing(), c.unlocked);
+  }
+}
+
+TEST_F(LevelMenuTest, SelectingMovesTheHighlightAndOnlyOpenLevelsArePlayed) {
+  Open(4);
+  menu_->SelectLevel(7);
+  EXPECT_EQ(Row(), "oooovll*lllll");
+  EXPECT_FALSE(NextShown());
+  EXPECT_EQ(Playing(), 4) << "a locked level never becomes the current one";
+  menu_->HighlightLevel(2);
+  EXPECT_EQ(Row(), "oo*oovlllllll");
+  EXPECT_TRUE(NextShown());
+  EXPECT_EQ(Playing(), 2);
+  for (int stray : {0, -3, 13}) {
+    menu_->SelectLevel(stray);
+    EXPECT_EQ(Row(), "oo*oovlllllll") << stray;
+    EXPECT_EQ(Playing(), 2) << stray;
+  }
+}
+
+TEST_F(LevelMenuTest, StarsShowTheLatestCompletion) {
+  Open(4, {{1, 3}, {2, 2}, {3, 1}});
+  EXPECT_EQ(LitStars(1), 3);
+  EXPECT_EQ(LitStars(2), 2);
+  EXPECT_EQ(LitStars(3), 1);
+  EXPECT_EQ(LitStars(4), 0);
+}
+
+TEST_F(LevelMenuTest, AVideoRewardOpensTheNextLevelOnce) {
+  Open(4);
+  menu_->LockWatchVideoScreen(true);
+  EXPECT_TRUE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf());
+  EXPECT_EQ(GameObject::FindPath("/LevelMenu/UnlockOffer/Card/Body", true)->GetComponent<Text>()->text,
+            "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL 5");
+  menu_->GetReward();
+  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 5);
+  EXPECT_EQ(Row(), "ooooo*vllllll");
+  EXPECT_FLOAT_EQ(RowX(), -1104.0f);
+  EXPECT_EQ(Playing(), 5);
+  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf()) << "the offer closes";
+
+  // The grant-once entry: one level per run of the app.
+  PluginsInitialization::isRewarded = false;
+  menu_->onRewardedVideoCompleted();
+  menu_->onRewardedVideoCompleted();
+  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 6);
+  PluginsInitialization::isRewarded = false;
+}
+
+// The ad manager the start-up scene leaves running, with the game's ad units.
+AdsManagerWrapper* StartAds() {
+  GameObject* root = GameObject::Create("Ads");
+  root->SetActive(false);
+  auto* ads = root->AddComponent<AdsManagerWrapper>();
+  ads->_inter = GameObject::Create("Interstitial", root)->AddComponent<Interstitial>();
+  ads->_rewarded = GameObject::Create("Rewarded", root)->AddComponent<Rewarded>();
+  ads->_rewardInter = GameObject::Create("RewardedInterstitial", root)->AddComponent<RewardedInterstitial>();
+  ads->_appOpen = GameObject::Create("AppOpen", root)->AddComponent<AppOpen>();
+  ads->_banner = GameObject::Create("TopBanner", root)->AddComponent<BannerAd>();
+  ads->_rectBanner = GameObject::Create("RectBanner", root)->AddComponent<BannerAd>();
+  ads->NoRewardedNotifierPanel = GameObject::Create("NoVideo", root);
+  ads->NoRewardedNotifierPanel->SetActive(false);
+  root->SetActive(true);
+  ads->initialize(true);
+  return ads;
+}
+
+TEST_F(LevelMenuTest, TheUnlockVideoOpensTheNextLevelOnlyWhenWatchedToTheEnd) {
+  Open(4);
+  AdsManagerWrapper* ads = StartAds();
+  Frames(120);
+  ASSERT_TRUE(ads->IsRewardedVideoAvailable());
+  menu_->LockWatchVideoScreen(true);
+
+  menu_->WatchVideo();
+  Frames(60);
+  ASSERT_NE(ads::Testing::ShownAd(), nullptr);
+  ASSERT_TRUE(ads::Testing::CloseShownAd()) << "closed before its countdown ran out";
+  Frames(2);
+  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 4);
+  EXPECT_EQ(Row(), "oooo*vlllllll");
+  EXPECT_TRUE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf());
+
+  Frames(60);
+  ASSERT_TRUE(ads->IsRewardedVideoAvailable());
+  menu_->WatchVideo();
+  Frames(7 * 60);
+  ASSERT_TRUE(ads::Testing::CloseShownAd());
+  Frames(2);
+  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 5);
+  EXPECT_EQ(Row(), "ooooo*vllllll");
+  EXPECT_EQ(Playing(), 5);
+  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf());
+}
+
+TEST_F(LevelMenuTest, WithEveryLevelOpenARewardStoresNothing) {
+  Open(12);
+  menu_->GetReward();
+  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 12);
+  EXPECT_EQ(Row(), "ooooooooooo" "o*");
+}
+
+TEST_F(LevelMenuTest, ADamagedUnlockCountStillOpensLevelOne) {
+  Open(0);
+  EXPECT_EQ(Row(), "o*vllllllllll");
+  EXPECT_EQ(Playing(), 1);
+  Open(40);
+  EXPECT_EQ(Row(), "ooooooooooo" "o*");
+  EXPECT_FLOAT_EQ(RowX(), -3036.0f) << "the row never leaves its last entry behind";
+}
+
+class LevelRowTest : public LevelMenuTest {
+ protected:
+  static Vec2 Centre(const std::string& path) {
+    const UiNode* n = GameObject::FindPath(path, true)->GetComponent<UiBehaviour>()->node();
+    return n ? n->ScreenCentre() : Vec2(-1.0f);
+  }
+  // A finger from `from` moved by `dx` pixels in `steps` frames, held still
+  // for `hold` frames, then lifted.
+  void Swipe(Vec2 from, float dx, int steps, int hold = 0) {
+    UiSystem* ui = UiSystem::Get();
+    ui->PointerDown(0, from);
+    Frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      ui->PointerMove(0, from + Vec2(dx * static_cast<float>(i) / static_cast<float>(steps), 0.0f));
+      Frames(1);
+    }
+    Frames(hold);
+    ui->PointerUp(0, from + Vec2(dx, 0.0f));
+  }
+};
+
+TEST_F(LevelRowTest, ATapSelectsADragScrollsAndASwipeGlides) {
+  Open(4);
+  ASSERT_FLOAT_EQ(RowX(), -828.0f);
+  // A tap on an open level's card selects it.
+  const Vec2 card = Centre("/LevelMenu/Row/Content/Level3/Button");
+  ASSERT_GT(card.x, 0.0f);
+  UiSystem::Get()->PointerDown(0, card);
+  UiSystem::Get()->PointerUp(0, card);
+  EXPECT_EQ(Row(), "ooo*ovlllllll");
+  Frames(1);
+
+  // A drag that starts on a locked card moves the row with the finger and
+  // clicks nothing; a finger that stops before lifting leaves the row there.
+  const float ppu = GameObject::FindPath("/LevelMenu/Row", true)->GetComponent<LevelRowScroll>()->node()->pixelsPerUnit();
+  Swipe(Centre("/LevelMenu/Row/Content/Level6/Lock"), 300.0f, 30, 10);
+  Frames(30);
+  EXPECT_NEAR(RowX(), -828.0f + 300.0f / ppu - 24.0f, 30.0f) << "follows the finger after the threshold";
+  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/FinishEarlier", true)->activeSelf()) << "the drag clicked nothing";
+  EXPECT_EQ(Row(), "ooo*ovlllllll");
+
+  // Dragged past the first entry, the row stops at x = 0.
+  Swipe(Centre("/LevelMenu/Row"), 2000.0f, 20);
+  EXPECT_FLOAT_EQ(RowX(), 0.0f);
+
+  // A quick swipe to the left goes on after the finger lifts, and stops at the last entry.
+  Swipe(Centre("/LevelMenu/Row"), -600.0f, 4);
+  const float lifted = RowX();
+  Frames(10);
+  EXPECT_LT(RowX(), lifted - 50.0f) << "glides on";
+  Frames(600);
+  const float stopped = RowX();
+  Frames(10);
+  EXPECT_FLOAT_EQ(RowX(), stopped);
+  EXPECT_GE(stopped, -3036.0f);
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,108 @@
+// The level timer: the time text, the countdown in game time, time-up and the
+// watch-video extension.
+#include <gtest/gtest.h>
+
+#include "flow/stored_keys.h"
+#include "tests/levels/gameplay_rig.h"
+
+namespace bw::test {
+namespace {
+
+TEST(TimeTextTest, MinutesAndSecondsWithLeadingZeros) {
+  const struct {
+    int seconds;
+    const char* text;
+  } cases[] = {{0, "00:00"},    {9, "00:09"},   {10, "00:10"},  {59, "00:59"},    {60, "01:00"},
+               {75, "01:15"},   {599, "09:59"}, {600, "10:00"}, {6005, "100:05"}, {-1, "00:00"},
+               {-125, "00:00"}};
+  for (const auto& c : cases) EXPECT_EQ(Timer::FormatTime(c.seconds), c.text) << c.seconds;
+}
+
+class TimerTest : public GameplayTest {
+ protected:
+  // Level 1 with a 90 s limit, started.
+  void LoadNinetySeconds(int storedTime = -1) {
+    Load(1, 0, false);
+    Levels()->levelTime[0] = 90.0f;
+    if (storedTime >= 0) Prefs::SetInt(StoredKeys::LevelTimeValue(1), storedTime);
+    Frames(1);
+  }
+  static std::string Clock() { return TextAt("/Canvas/Gameplay/Timer"); }
+  static bool OfferShown() { return Shown("/Canvas/TimesUpOffer"); }
+  // Runs 0.05 s frames until time-up; returns when it fired.
+  double RunToTimesUp(double limit) {
+    while (!Timer::instance->TimesUp && Time::timeSinceLevelLoad() < limit) engine().Frame(0.05);
+    return Time::timeSinceLevelLoad();
+  }
+};
+
+TEST_F(TimerTest, ShowsTheLimitAndCountsDownInGameTime) {
+  LoadNinetySeconds();
+  EXPECT_EQ(Clock(), "01:30");
+  EXPECT_FLOAT_EQ(Timer::instance->LevelTime, 90.0f);
+  RunUntil(10.0);
+  EXPECT_EQ(Clock(), "01:20");
+  Time::setTimeScale(0.0f);
+  Frames(1);
+  const std::string paused = Clock();
+  Frames(600);
+  EXPECT_EQ(Clock(), paused) << "paused, the time stands still";
+  Time::setTimeScale(1.0f);
+  RunUntil(31.0);
+  EXPECT_EQ(Clock(), "00:59");
+}
+
+TEST_F(TimerTest, TimeUpOpensTheOfferASecondLaterAndRecordsTheTime) {
+  LoadNinetySeconds();
+  const double firedAt = RunToTimesUp(100.0);
+  EXPECT_GT(firedAt, 89.0);
+  EXPECT_LE(firedAt, 89.11) << "fires in the first pass with less than a second left";
+  EXPECT_EQ(Clock(), "00:00");
+  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelTimeValue(1)), 89);
+  RunUntil(firedAt + 0.9);
+  EXPECT_FALSE(OfferShown());
+  EXPECT_EQ(Clock(), "00:00") << "never a negative time";
+  RunUntil(firedAt + 1.1);
+  EXPECT_TRUE(OfferShown());
+  EXPECT_FALSE(Shown("/Canvas/Gameplay"));
+}
+
+TEST_F(TimerTest, TimeUpKeepsALowerRecordedTime) {
+  LoadNinetySeconds(50);
+  RunToTimesUp(100.0);
+  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelTimeValue(1)), 50);
+}
+
+TEST_F(TimerTest, WatchingTheVideoGivesTwoMinutesAndTimeUpCanComeAgain) {
+  LoadNinetySeconds();
+  const double firstAt = RunToTimesUp(100.0);
+  RunUntil(firstAt + 1.5);
+  ASSERT_TRUE(OfferShown());
+  // What the offer's watch button does: the timer reset, then back to play.
+  Timer::instance->ResetTime();
+  DialogManager::instance->ActivateScreen(ScreenName::Gameplay, 0.0f);
+  Frames(1);
+  EXPECT_FALSE(Timer::instance->TimesUp);
+  EXPECT_EQ(Clock(), "02:00");
+  RunUntil(firstAt + 30.0);
+  EXPECT_EQ(Clock(), "01:31");
+  const double secondAt = RunToTimesUp(firstAt + 200.0);
+  EXPECT_TRUE(Timer::instance->TimesUp);
+  EXPECT_NEAR(secondAt - firstAt, 120.5, 1.0);
+  RunUntil(secondAt + 1.1);
+  EXPECT_TRUE(OfferShown());
+}
+
+TEST_F(TimerTest, ACompletedLevelNoLongerRunsOutOfTime) {
+  LoadNinetySeconds();
+  RunUntil(88.5);
+  CompleteLevel1();
+  RunUntil(95.0);
+  EXPECT_FALSE(Timer::instance->TimesUp);
+  EXPECT_FALSE(OfferShown());
+  EXPECT_TRUE(Shown("/Canvas/LevelComplete"));
+  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelTimeValue(1)), 88);
+}
+
+}  // namespace
+}  // namespace bw::test

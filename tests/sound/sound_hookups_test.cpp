@@ -1,0 +1,215 @@
+// The hook-ups between scene content and the sound manager, and the game's
+// own sound effects.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/generic_ui_functions.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "sound/add_slider_to_sound_manager.h"
+#include "sound/add_source_to_sound_manager.h"
+#include "sound/button_click_sound_controller.h"
+#include "sound/game_play_sound_manager.h"
+#include "sound/sound_manager.h"
+#include "tests/flow/game_test.h"
+
+namespace bw::test {
+namespace {
+
+AudioClip* Clip(const std::string& name) {
+  std::string error;
+  AudioClip* clip = AudioClip::Load(std::string(BW_DEFAULT_CONTENT_DIR) + "/sounds/" + name + ".wav", error);
+  EXPECT_NE(clip, nullptr) << error;
+  return clip;
+}
+
+class SoundHookupsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    Boot();
+    GameObject* o = GameObject::Create("Sound");
+    o->SetActive(false);  // both components exist before either wakes, as in a scene file
+    manager_ = o->AddComponent<SoundManager>();
+    effects_ = o->AddComponent<GamePlaySoundManager>();
+    o->SetActive(true);
+    engine().Frame(kFrame);  // the manager's start stores both volumes as 1
+  }
+  AudioSource* Source(const char* name, const char* clip = nullptr, bool loop = false) {
+    auto* s = MakeWith<AudioSource>(name);
+    s->playOnAwake = false;
+    s->loop = loop;
+    if (clip) s->clip = Clip(clip);
+    return s;
+  }
+  SoundManager* manager_ = nullptr;
+  GamePlaySoundManager* effects_ = nullptr;
+};
+
+TEST_F(SoundHookupsTest, StateButtonsFollowTheWholePartOfTheStoredVolume) {
+  GameObject* row = GameObject::Create("Row");
+  row->SetActive(false);
+  row->AddComponent<Slider>();
+  auto* hook = row->AddComponent<AddSliderToSoundManager>();
+  hook->Buttons = {GameObject::Create("Off"), GameObject::Create("On")};
+  row->SetActive(true);  // registers as the sound slider
+  ASSERT_EQ(manager_->SoundsSlider, row);
+  const struct {
+    float volume;
+    bool off, on;
+  } cases[] = {{0.99f, true, false}, {1.0f, false, true}, {0.0f, true, false}};
+  for (const auto& c : cases) {
+    hook->SetValue(c.volume);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("SoundVolume"), c.volume);
+    EXPECT_EQ(hook->Buttons[0]->activeSelf(), c.off) << c.volume;
+    EXPECT_EQ(hook->Buttons[1]->activeSelf(), c.on) << c.volume;
+  }
+}
+
+TEST_F(SoundHookupsTest, ActivatingASliderHookStoresTheVolumeAgainAndAppliesIt) {
+  Prefs::SetFloat("MusicVolume", 0.25f);
+  AudioSource* music = Source("Music");
+  manager_->AddNewMusicAudioSource(music);
+  music->volume = 0.9f;  // drifted
+  GameObject* row = GameObject::Create("MusicRow");
+  row->SetActive(false);
+  auto* slider = row->AddComponent<Slider>();
+  row->AddComponent<AddSliderToSoundManager>()->isMusic = true;
+  row->SetActive(true);
+  EXPECT_EQ(manager_->MusicSlider, row);
+  EXPECT_FLOAT_EQ(slider->value, 0.25f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("MusicVolume"), 0.25f);
+  EXPECT_FLOAT_EQ(music->volume, 0.25f);
+}
+
+TEST_F(SoundHookupsTest, SourcesOfAnObjectRegisterAsMusicOrEffects) {
+  for (const bool isMusic : {false, true}) {
+    GameObject* o = GameObject::Create(isMusic ? "Music" : "Effects");
+    o->SetActive(false);
+    o->AddComponent<AudioSource>()->volume = 0.5f;
+    o->AddComponent<AudioSource>()->volume = 0.7f;
+    o->AddComponent<AddSourceToSoundManager>()->isMusic = isMusic;
+    o->SetActive(true);
+  }
+  engine().Frame(kFrame);
+  ASSERT_EQ(manager_->_AudioSources.size(), 2u);
+  ASSERT_EQ(manager_->_MusicAudioSources.size(), 2u);
+  EXPECT_FLOAT_EQ(manager_->_AudioSources[1].maxVolume, 0.7f);
+  EXPECT_EQ(manager_->_MusicAudioSources[0].m_AudioSource->gameObject()->name(), "Music");
+}
+
+TEST_F(SoundHookupsTest, ClickSoundListensOnlyWhileItsButtonIsActive) {
+  manager_->ButtonClickAudioSource = Source("Click", "click");
+  GameObject* o = GameObject::Create("Button");
+  auto* button = o->AddComponent<Button>();
+  o->AddComponent<ButtonClickSoundController>();
+  ASSERT_EQ(button->onClick.size(), 1u);
+  InvokeAll(button->onClick);
+  EXPECT_TRUE(manager_->ButtonClickAudioSource->isPlaying());
+  o->SetActive(false);
+  EXPECT_TRUE(button->onClick.empty());
+  o->SetActive(true);
+  EXPECT_EQ(button->onClick.size(), 1u);
+}
+
+TEST_F(SoundHookupsTest, CraneCalledEveryFrameKeepsOneLoop) {
+  effects_->CraneOperatingAudioSource = Source("Crane", "crane_motor", true);
+  for (int i = 0; i < 60; ++i) {
+    effects_->PlayCraneOperateSound(true);
+    engine().Frame(kFrame);
+  }
+  EXPECT_NEAR(effects_->CraneOperatingAudioSource->time(), 1.0f, 0.05f);
+  effects_->PlayCraneOperateSound(false);
+  EXPECT_FALSE(effects_->CraneOperatingAudioSource->isPlaying());
+}
+
+TEST_F(SoundHookupsTest, ASecondHammerRequestRestartsTheOneRepetition) {
+  effects_->ToolsAudioSource = Source("Tools");
+  effects_->HammerClip = Clip("hammer_blow");
+  effects_->SprayClip = Clip("spray");
+  int blows = 0;
+  bool playing = false;
+  auto watch = [&](double seconds) {
+    const double end = engine().realTime() + seconds - 1e-9;
+    while (engine().realTime() < end) {
+      engine().Frame(kFrame);
+      const bool now = effects_->ToolsAudioSource->isPlaying();
+      if (now && !playing) ++blows;
+      playing = now;
+    }
+  };
+  effects_->PlayHammerSound(true);  // blow at 0
+  EXPECT_EQ(effects_->ToolsAudioSource->clip, effects_->HammerClip);
+  watch(0.75);
+  EXPECT_EQ(blows, 1);
+  effects_->PlayHammerSound(true);  // blow at 0.75, then 1.75, 2.75
+  EXPECT_TRUE(effects_->ToolsAudioSource->isPlaying());
+  playing = true;
+  blows = 0;
+  watch(2.3);
+  EXPECT_EQ(blows, 2);  // one chain: 1.75 and 2.75; a second chain would add 1.0 and 2.0
+  effects_->PlayHammerSound(false);
+  const int before = blows;
+  watch(2.0);
+  EXPECT_EQ(blows, before);
+  effects_->PlaySpraySound(true);
+  EXPECT_EQ(effects_->ToolsAudioSource->clip, effects_->SprayClip);
+}
+
+TEST_F(SoundHookupsTest, AfterTheFailJinglePauseAndResumeMakeEverythingAudible) {
+  AudioSource* progression = Source("Progression");
+  AudioSource* engineSound = Source("Engine", "truck_engine", true);
+  AudioSource* music = Source("Music", "gameplay_music", true);
+  effects_->LevelProgressionAudioSource = progression;
+  effects_->LevelFailClip = Clip("level_fail");
+  manager_->AddNewAudioSource(progression);
+  manager_->AddNewAudioSource(engineSound);
+  manager_->AddNewMusicAudioSource(music);
+  effects_->SetLevelFailSound();
+  EXPECT_TRUE(progression->isPlaying());
+  EXPECT_FALSE(progression->mute);
+  EXPECT_TRUE(engineSound->mute);
+  EXPECT_TRUE(music->mute);
+  EXPECT_TRUE(Log::Contains("More no: level_fail"));
+  GenericUIFunctions::PauseGame();
+  GenericUIFunctions::ResumeGame();
+  EXPECT_FALSE(progression->mute || engineSound->mute || music->mute);
+}
+
+TEST_F(SoundHookupsTest, LevelCompletePlaysItsOnlyClipOrJustQuietsTheRest) {
+  AudioSource* progression = Source("Progression");
+  AudioSource* music = Source("Music");
+  effects_->LevelProgressionAudioSource = progression;
+  manager_->AddNewMusicAudioSource(music);
+  effects_->LevelCompleteClips = {Clip("level_complete_2")};
+  for (int i = 0; i < 5; ++i) {
+    progression->Stop();
+    effects_->SetLevelCompleteSound();
+    EXPECT_TRUE(progression->isPlaying());
+  }
+  progression->Stop();
+  music->mute = false;
+  effects_->LevelCompleteClips.clear();
+  effects_->SetLevelCompleteSound();
+  EXPECT_FALSE(progression->isPlaying());
+  EXPECT_TRUE(music->mute);
+}
+
+TEST_F(SoundHookupsTest, TankEngineTakesThePitchWithoutRestarting) {
+  effects_->TankEngineAudioSource = Source("Tank", "tank_engine", true);
+  effects_->PlayTankEngineSound(true, 1.2f);
+  RunFor(0.5);
+  effects_->PlayTankEngineSound(true, 1.5f);
+  EXPECT_FLOAT_EQ(effects_->TankEngineAudioSource->pitch, 1.5f);
+  EXPECT_GT(effects_->TankEngineAudioSource->time(), 0.4f);
+  effects_->PlayTankEngineSound(false, 0.1f);
+  EXPECT_FALSE(effects_->TankEngineAudioSource->isPlaying());
+  EXPECT_FLOAT_EQ(effects_->TankEngineAudioSource->pitch, 1.5f);
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,39 @@
+#include "vehicles/driving_task_controller.h"
+
+#include "levels/game_controller.h"
+#include "platform/physics/rigidbody.h"
+#include "vehicles/multiple_camera_angles_ui.h"
+#include "vehicles/player_config.h"
+#include "vehicles/player_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(DrivingTaskController)
+
+void DrivingTaskController::Describe(TypeBuilder<DrivingTaskController>& r) {
+  r.field("m_PlayerController", &DrivingTaskController::m_PlayerController);
+  r.field("shouldMove", &DrivingTaskController::shouldMove);
+}
+
+void DrivingTaskController::OnEnable() { StartRoutine(Initialize()); }
+
+Routine DrivingTaskController::Initialize() {
+  for (;;) {
+    const PlayerConfig* config = GetComponent<PlayerConfig>();
+    if (GameController::instance && config && config->hasPlayerInitialized) break;
+    co_await NextFrame();
+  }
+  GameController* hub = GameController::instance;
+  m_PlayerController = hub->m_playerController;
+  GameObject* vehicle = m_PlayerController ? m_PlayerController->m_player() : nullptr;
+  Rigidbody* body = vehicle ? vehicle->GetComponent<Rigidbody>() : nullptr;
+  if (!body) co_return;
+  if (shouldMove) {
+    body->constraints = RigidbodyConstraints::None;
+    co_return;
+  }
+  body->constraints = RigidbodyConstraints::FreezeAll;
+  if (hub->m_multipleCameraAngles) hub->m_multipleCameraAngles->ChangeCamera(1);
+}
+
+}  // namespace bw

@@ -1,0 +1,80 @@
+#include "vehicles/multiple_camera_angles_ui.h"
+
+#include <string>
+
+#include "levels/game_controller.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/kits/camera_rig.h"
+#include "platform/ui/text.h"
+#include "vehicles/my_vehicle_view_config.h"
+#include "vehicles/player_controller.h"
+#include "vehicles/vehicle_camera_angles_config.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(MultipleCameraAnglesUI)
+
+void MultipleCameraAnglesUI::Describe(TypeBuilder<MultipleCameraAnglesUI>& r) {
+  r.field("currentCameraIndex", &MultipleCameraAnglesUI::currentCameraIndex);
+  r.field("cameraNoText", &MultipleCameraAnglesUI::cameraNoText);
+  r.op("ChangeCamera", static_cast<void (MultipleCameraAnglesUI::*)()>(&MultipleCameraAnglesUI::ChangeCamera));
+  r.op("ChangeCameraTo", static_cast<void (MultipleCameraAnglesUI::*)(int)>(&MultipleCameraAnglesUI::ChangeCamera));
+  r.op("ResetCamera", &MultipleCameraAnglesUI::ResetCamera);
+}
+
+void MultipleCameraAnglesUI::Update() {
+  if (Input::GetKeyDown("C")) ChangeCamera();
+}
+
+VehicleCameraAnglesConfig* MultipleCameraAnglesUI::CurrentViewList() {
+  GameController* hub = GameController::instance;
+  PlayerController* roster = hub ? hub->m_playerController : nullptr;
+  GameObject* vehicle = roster ? roster->m_player() : nullptr;
+  return vehicle ? vehicle->GetComponentInChildren<VehicleCameraAnglesConfig>() : nullptr;
+}
+
+void MultipleCameraAnglesUI::ChangeCamera() {
+  VehicleCameraAnglesConfig* list = CurrentViewList();
+  if (!list) return;
+  GameObject* owner = list->gameObject()->parent();
+  Log::Debug(owner ? owner->name() : std::string("<no parent>"));
+  const int count = static_cast<int>(list->m_cameraAngles.size());
+  if (count == 0) return;
+  // A negative index (a stray -2 from content) still lands on a view.
+  currentCameraIndex = ((currentCameraIndex + 1) % count + count) % count;
+  GameObject* view = list->m_cameraAngles[static_cast<size_t>(currentCameraIndex)];
+  if (view) ConfigureCamera(view->GetComponent<MyVehicleViewConfig>());
+  if (cameraNoText) cameraNoText->SetText(std::to_string(currentCameraIndex + 1));
+}
+
+void MultipleCameraAnglesUI::ChangeCamera(int index) {
+  currentCameraIndex = index - 1;
+  ChangeCamera();
+}
+
+void MultipleCameraAnglesUI::ResetCamera() {
+  currentCameraIndex = -1;
+  ChangeCamera();
+}
+
+void MultipleCameraAnglesUI::ConfigureCamera(const MyVehicleViewConfig* viewConfig) {
+  GameController* hub = GameController::instance;
+  CameraRig* rig = hub ? hub->cameraController : nullptr;
+  if (!viewConfig || !rig) return;
+  GameObject* target = viewConfig->lookAtPoint ? viewConfig->lookAtPoint : viewConfig->gameObject();
+  rig->target = target;
+  rig->fixedPositionTarget = target;
+  rig->mode = viewConfig->mode;
+  rig->viewHeightRatio = viewConfig->viewHeightRatio;
+  rig->smoothFollowDistance = viewConfig->smoothFollowDistance;
+  rig->orbitX = viewConfig->startOrbitX;
+  rig->orbitY = viewConfig->startOrbitY;
+  rig->orbitDistance = viewConfig->distance;
+  rig->minDistance = viewConfig->minDistance;
+  rig->maxDistance = viewConfig->maxDistance;
+  rig->minVerticalAngle = viewConfig->minVerticalAngle;
+  rig->maxVerticalAngle = viewConfig->maxVerticalAngle;
+}
+
+}  // namespace bw

@@ -1,0 +1,53 @@
+#include "vehicles/multiple_parking_controller.h"
+
+#include "levels/game_controller.h"
+#include "levels/levels_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(MultipleParkingController)
+
+namespace {
+constexpr float kSequenceCompleteDelay = 2.0f;
+
+void TagChild(GameObject* parent, int index, const char* tag) {
+  if (parent && index >= 0 && index < parent->childCount()) parent->child(index)->setTag(tag);
+}
+}  // namespace
+
+void MultipleParkingController::Describe(TypeBuilder<MultipleParkingController>& r) {
+  r.field("totalParkings", &MultipleParkingController::totalParkings);
+  r.field("currentRoadPatchIndex", &MultipleParkingController::currentRoadPatchIndex);
+  r.field("pileParent", &MultipleParkingController::pileParent);
+  r.field("roadPatchesParent", &MultipleParkingController::roadPatchesParent);
+  r.op("RemoveParking", &MultipleParkingController::RemoveParking);
+  r.op("ActivateNextPatch", &MultipleParkingController::ActivateNextPatch);
+}
+
+void MultipleParkingController::Awake() {
+  totalParkings = gameObject()->childCount();
+  ActivateNextPatch();
+}
+
+void MultipleParkingController::RemoveParking() {
+  totalParkings -= 1;
+  if (totalParkings == 0) {
+    GameController* hub = GameController::instance;
+    if (hub && hub->m_levelController) hub->m_levelController->TaskComplete(kSequenceCompleteDelay);
+    return;
+  }
+  // A spot reached again after the sequence ended must not tag past the end.
+  if (totalParkings < 0) return;
+  ActivateNextPatch();
+}
+
+void MultipleParkingController::ActivateNextPatch() {
+  GameObject* self = gameObject();
+  for (int i = 0; i < self->childCount(); ++i) self->child(i)->SetActive(i == currentRoadPatchIndex);
+  // Content with fewer piles or patches than spots leaves the missing ones untagged.
+  TagChild(pileParent, currentRoadPatchIndex, "Pile");
+  TagChild(roadPatchesParent, currentRoadPatchIndex, "BridgePatch");
+  currentRoadPatchIndex += 1;
+}
+
+}  // namespace bw

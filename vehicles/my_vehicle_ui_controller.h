@@ -1,0 +1,50 @@
+#pragma once
+// The driving panel's side of a wheeled machine: the pedal, brake, gear and
+// steering widgets call in here, and it writes the four inputs of the
+// machine's controller (the target of the standard input beside it, which
+// stays disabled while the panel drives). Wheel and tilt steering are
+// written every frame; the steering buttons write their own value.
+//
+//   { "type": "MyVehicleUIController", "SteeringWheelUI": "/Canvas/.../Wheel",
+//     "SteeringButtonsUI": "/Canvas/.../Buttons", "RaceUI": "...", "GearUI": "...",
+//     "ForwardGearUI": "...", "ReverseGearUI": "..." }
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class SceneController;
+class SteeringWheel;
+class VehicleStandardInput;
+
+class MyVehicleUIController : public Component {
+  BW_COMPONENT(MyVehicleUIController)
+ public:
+  VehicleStandardInput* vehicleStandardInput = nullptr;
+  SceneController* m_SceneController = nullptr;
+  SteeringWheel* steeringWheelScript = nullptr;
+  GameObject* SteeringWheelUI = nullptr;
+  // Its parent holds the three steering controls in SteeringMode order.
+  GameObject* SteeringButtonsUI = nullptr;
+  GameObject* ForwardGearUI = nullptr;
+  GameObject* ReverseGearUI = nullptr;
+  GameObject* RaceUI = nullptr;  // the pedal; throttle counts only while it is shown
+  GameObject* GearUI = nullptr;
+  bool isForward = true;
+
+  // 1 while the pedal is held, 0 when released.
+  void ThrottleInput(int val);
+  // Press and release alike hold the machine: the handbrake stays on until
+  // the pedal is pressed again.
+  void BrakeInput(bool isPressed);
+  // -1 or 1 while a steering button is held, 0 when released.
+  void ButtonSteerInput(int val);
+  // Flips the gear; with the gear toggle hidden it always ends in forward.
+  void ToggleGear();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace bw

@@ -1,0 +1,36 @@
+#include "vehicles/off_screen_pointer_item.h"
+
+#include <algorithm>
+
+#include "levels/game_controller.h"
+#include "platform/kits/off_screen_indicator.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(OffScreenPointerItem)
+
+void OffScreenPointerItem::Describe(TypeBuilder<OffScreenPointerItem>& r) {
+  r.field("m_OffScreenIndicator", &OffScreenPointerItem::m_OffScreenIndicator);
+  r.field("indicatorId", &OffScreenPointerItem::indicatorId);
+  r.op("RemoveItem", &OffScreenPointerItem::RemoveItem);
+}
+
+void OffScreenPointerItem::OnEnable() { StartRoutine(AddItem()); }
+
+void OffScreenPointerItem::OnDisable() { RemoveItem(); }
+
+Routine OffScreenPointerItem::AddItem() {
+  while (!m_OffScreenIndicator) {
+    if (GameController* hub = GameController::instance) m_OffScreenIndicator = hub->m_OffScreenIndicator;
+    if (m_OffScreenIndicator) break;
+    co_await NextFrame();
+  }
+  const int lastStyle = std::max(0, m_OffScreenIndicator->styleCount() - 1);
+  m_OffScreenIndicator->AddIndicator(gameObject(), std::clamp(indicatorId, 0, lastStyle));
+}
+
+void OffScreenPointerItem::RemoveItem() {
+  if (m_OffScreenIndicator) m_OffScreenIndicator->RemoveIndicator(gameObject());
+}
+
+}  // namespace bw

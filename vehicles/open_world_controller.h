@@ -1,0 +1,12 @@
+#pragma once
+// A marker the scene content places; it has no fields or behaviour.
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class OpenWorldController : public Component {
+  BW_COMPONENT(OpenWorldController)
+};
+
+}  // namespace bw

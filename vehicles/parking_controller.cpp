@@ -1,0 +1,35 @@
+#include "vehicles/parking_controller.h"
+
+#include "levels/game_controller.h"
+#include "levels/levels_controller.h"
+#include "platform/physics/collider.h"
+#include "vehicles/multiple_parking_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(ParkingController)
+
+void ParkingController::Describe(TypeBuilder<ParkingController>& r) {
+  r.field("shouldHidePointer", &ParkingController::shouldHidePointer);
+  r.field("shouldCompleteTask", &ParkingController::shouldCompleteTask);
+  r.field("m_MultipleParkingController", &ParkingController::m_MultipleParkingController);
+}
+
+void ParkingController::Awake() {
+  if (GameObject* parent = gameObject()->parent())
+    m_MultipleParkingController = parent->GetComponentInParent<MultipleParkingController>(true);
+}
+
+void ParkingController::OnTriggerEnter(Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("Player")) return;
+  if (shouldHidePointer) gameObject()->SetActive(false);
+  if (!shouldCompleteTask) return;
+  if (m_MultipleParkingController) {
+    m_MultipleParkingController->RemoveParking();
+    return;
+  }
+  GameController* hub = GameController::instance;
+  if (hub && hub->m_levelController) hub->m_levelController->TaskComplete(0.0f);
+}
+
+}  // namespace bw

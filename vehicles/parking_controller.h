@@ -1,0 +1,26 @@
+#pragma once
+// A parking spot: a trigger volume the player drives into. Reaching it may
+// hide the spot (and with it its off-screen pointer), complete the task, or
+// count as one step of the spot sequence above it.
+//
+//   { "type": "ParkingController", "shouldHidePointer": true, "shouldCompleteTask": true }
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class MultipleParkingController;
+
+class ParkingController : public Component {
+  BW_COMPONENT(ParkingController)
+ public:
+  bool shouldHidePointer = false;
+  bool shouldCompleteTask = false;
+  // The sequence this spot belongs to; found among the ancestors.
+  MultipleParkingController* m_MultipleParkingController = nullptr;
+
+  void Awake() override;
+  void OnTriggerEnter(Collider* other) override;
+};
+
+}  // namespace bw

@@ -1,0 +1,78 @@
+#include "vehicles/player_config.h"
+
+#include "levels/game_controller.h"
+#include "platform/core/log.h"
+#include "vehicles/multiple_camera_angles_ui.h"
+#include "vehicles/player_controller.h"
+#include "vehicles/player_ui_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(PlayerConfig)
+
+void PlayerConfig::Describe(TypeBuilder<PlayerConfig>& r) {
+  r.field("playerVehicleConfig", &PlayerConfig::playerVehicleConfig);
+  r.field("hasPlayerStartingPoint", &PlayerConfig::hasPlayerStartingPoint);
+  r.field("m_playerController", &PlayerConfig::m_playerController);
+  r.field("activeVehicles", &PlayerConfig::activeVehicles);
+  r.field("m_gameController", &PlayerConfig::m_gameController);
+  r.field("hasPlayerInitialized", &PlayerConfig::hasPlayerInitialized);
+  r.field("prevPlayer", &PlayerConfig::prevPlayer);
+}
+
+// A task shown again sets its vehicle up again; its controllers must wait
+// for this set-up, not run on the strength of the previous one.
+void PlayerConfig::OnEnable() {
+  hasPlayerInitialized = false;
+  StartRoutine(Initialize());
+}
+
+Routine PlayerConfig::Initialize() {
+  Log::Debug("this:" + gameObject()->name());
+  while (!m_gameController) {
+    m_gameController = GameController::instance;
+    co_await NextFrame();
+  }
+  m_playerController = m_gameController->m_playerController;
+  if (!m_playerController) co_return;
+  prevPlayer = m_playerController->m_player();
+  m_playerController->SetPlayer(playerVehicleConfig.m_vehicleName);
+
+  GameObject* self = gameObject();
+  playerVehicleConfig.vehicleTransform = self->childCount() > 0 ? self->child(0) : nullptr;
+  if (hasPlayerStartingPoint && playerVehicleConfig.vehicleTransform) {
+    Log::Debug("playerTransform:" + playerVehicleConfig.vehicleTransform->parent()->name());
+    m_playerController->SetPlayerStartingPoint(playerVehicleConfig.vehicleTransform);
+  }
+  m_playerController->SetVehicle(playerVehicleConfig.m_vehicleName);
+  PlaceFurtherVehicles();
+
+  // A vehicle the roster does not hold leaves the task's controllers waiting.
+  if (!m_playerController->m_player()) co_return;
+  RebuildControlsIfChanged();
+  hasPlayerInitialized = true;
+}
+
+void PlayerConfig::PlaceFurtherVehicles() {
+  for (const TaskVehicleConfig& entry : activeVehicles) {
+    GameObject* vehicle = m_playerController->getVehicle(entry.m_vehicleName);
+    if (!vehicle) continue;
+    m_playerController->SetActiveVehicle(entry.m_vehicleName);
+    Log::Debug("otherVehicleTransform:" + vehicle->name());
+    if (!entry.vehicleTransform) continue;
+    vehicle->setPosition(entry.vehicleTransform->position());
+    vehicle->setRotation(entry.vehicleTransform->rotation());
+  }
+}
+
+// Panels and camera belong to the vehicle: a task that keeps the previous
+// vehicle keeps them as they are.
+void PlayerConfig::RebuildControlsIfChanged() {
+  GameObject* vehicle = m_playerController->m_player();
+  if (prevPlayer == vehicle) return;
+  if (PlayerUIController* panels = vehicle->GetComponent<PlayerUIController>())
+    panels->StartRoutine(panels->Initialize());
+  if (MultipleCameraAnglesUI* views = m_gameController->m_multipleCameraAngles) views->ResetCamera();
+}
+
+}  // namespace bw

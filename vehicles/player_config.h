@@ -1,0 +1,56 @@
+#pragma once
+// On every task object that hands the player a vehicle or worker. Each
+// time the task object is shown, it makes the task's vehicle the roster's
+// current and only active one (at the task's start point, its first child,
+// when hasPlayerStartingPoint), brings in and places the task's further
+// vehicles, and, when the vehicle changed, rebuilds the control panels and
+// resets the camera view. Then it raises hasPlayerInitialized, which the
+// task's other controllers wait for.
+//
+//   { "type": "PlayerConfig", "playerVehicleConfig": { "m_vehicleName": "Dumper" },
+//     "hasPlayerStartingPoint": true,
+//     "activeVehicles": [ { "m_vehicleName": "ScoopTank", "vehicleTransform": "./TankPlace" } ] }
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+#include "vehicles/player_name.h"
+
+namespace bw {
+
+class GameController;
+class PlayerController;
+
+// A vehicle of a task and where it stands.
+struct TaskVehicleConfig {
+  PlayerName m_vehicleName = PlayerName::none;
+  GameObject* vehicleTransform = nullptr;
+
+  static void Describe(RecordBuilder<TaskVehicleConfig>& r) {
+    r.field("m_vehicleName", &TaskVehicleConfig::m_vehicleName);
+    r.field("vehicleTransform", &TaskVehicleConfig::vehicleTransform);
+  }
+};
+
+class PlayerConfig : public Component {
+  BW_COMPONENT(PlayerConfig)
+ public:
+  // Its place is the task object's first child, taken at set-up.
+  TaskVehicleConfig playerVehicleConfig;
+  bool hasPlayerStartingPoint = false;
+  PlayerController* m_playerController = nullptr;
+  std::vector<TaskVehicleConfig> activeVehicles;
+  GameController* m_gameController = nullptr;
+  // Set when this activation's set-up has finished.
+  bool hasPlayerInitialized = false;
+  GameObject* prevPlayer = nullptr;
+
+  void OnEnable() override;
+
+ private:
+  Routine Initialize();
+  void PlaceFurtherVehicles();
+  void RebuildControlsIfChanged();
+};
+
+}  // namespace bw

@@ -1,0 +1,19 @@
+#pragma once
+// The task-complete blink panel, shown between two tasks. However it goes
+// away (its animation ends, a widget closes it, or the gameplay screen is
+// hidden), its going away starts the next task.
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class ResetBlink : public Component {
+  BW_COMPONENT(ResetBlink)
+ public:
+  // Shows the panel (its own object).
+  void EnableBlinkPanel();
+
+  void OnDisable() override;
+};
+
+}  // namespace bw

@@ -1,0 +1,11 @@
+#include "vehicles/reset_panel.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(ResetPanel)
+
+void ResetPanel::Describe(TypeBuilder<ResetPanel>&) {}
+
+void ResetPanel::OnDisable() { gameObject()->SetActive(false); }
+
+}  // namespace bw

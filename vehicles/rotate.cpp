@@ -1,0 +1,24 @@
+#include "vehicles/rotate.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(Rotate)
+
+void Rotate::Describe(TypeBuilder<Rotate>& r) {
+  r.field("coordinateAxis", &Rotate::coordinateAxis);
+  r.field("speed", &Rotate::speed);
+  r.field("movement", &Rotate::movement);
+}
+
+void Rotate::Start() {
+  switch (coordinateAxis) {
+    case CoordinateAxis::x: movement = Vec3(1.0f, 0.0f, 0.0f); break;
+    case CoordinateAxis::y: movement = Vec3(0.0f, 1.0f, 0.0f); break;
+    case CoordinateAxis::z: movement = Vec3(0.0f, 0.0f, 1.0f); break;
+    default: movement = Vec3(0.0f); break;
+  }
+}
+
+void Rotate::Update() { gameObject()->Rotate(movement * speed, Space::Self); }
+
+}  // namespace bw

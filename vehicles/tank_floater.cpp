@@ -1,0 +1,55 @@
+#include "vehicles/tank_floater.h"
+
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(TankFloater)
+
+namespace {
+constexpr float kRockStep = 0.001f;  // offset change per frame
+}
+
+void TankFloater::Describe(TypeBuilder<TankFloater>& r) {
+  r.field("waterLevel", &TankFloater::waterLevel);
+  r.field("floatHeight", &TankFloater::floatHeight);
+  r.field("buoyancyCentreOffset", &TankFloater::buoyancyCentreOffset);
+  r.field("bounceDamp", &TankFloater::bounceDamp);
+  r.field("minBuoyancyCentreOffset", &TankFloater::minBuoyancyCentreOffset);
+  r.field("maxBuoyancyCentreOffset", &TankFloater::maxBuoyancyCentreOffset);
+  r.field("direction", &TankFloater::direction);
+  r.field("floatingSpeed", &TankFloater::floatingSpeed);
+  r.field("_rigidbody", &TankFloater::_rigidbody);
+  r.field("Water", &TankFloater::Water);
+}
+
+void TankFloater::OnEnable() { _rigidbody = GetComponent<Rigidbody>(); }
+
+void TankFloater::Update() {
+  float& z = buoyancyCentreOffset.z;
+  float step = direction * kRockStep;
+  if (z >= maxBuoyancyCentreOffset) {
+    direction = -1.0f;
+    step = -kRockStep;
+  } else if (z <= minBuoyancyCentreOffset) {
+    direction = 1.0f;
+    step = kRockStep;
+  }
+  z += step;
+  if (_rigidbody && Water) _rigidbody->AddForce(Water->up() * floatingSpeed, ForceMode::Force);
+}
+
+void TankFloater::FixedUpdate() {
+  // Without a depth of full strength there is no meaningful uplift, and a
+  // division by zero would hand the body an infinite force.
+  if (!_rigidbody || floatHeight <= 0.0f) return;
+  const GameObject* self = gameObject();
+  const Vec3 actionPoint = self->position() + self->rotation() * buoyancyCentreOffset;
+  const float forceFactor = 1.0f - (actionPoint.y - waterLevel) / floatHeight;
+  if (forceFactor <= 0.0f) return;
+  const Vec3 uplift = -Physics::gravity() * (forceFactor - _rigidbody->velocity().y * bounceDamp);
+  _rigidbody->AddForceAtPosition(uplift, actionPoint, ForceMode::Force);
+}
+
+}  // namespace bw

@@ -1,0 +1,17 @@
+#include "vehicles/vehicle_camera_angles_config.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(VehicleCameraAnglesConfig)
+
+void VehicleCameraAnglesConfig::Describe(TypeBuilder<VehicleCameraAnglesConfig>& r) {
+  r.field("m_cameraAngles", &VehicleCameraAnglesConfig::m_cameraAngles);
+}
+
+void VehicleCameraAnglesConfig::Awake() {
+  GameObject* self = gameObject();
+  m_cameraAngles.clear();
+  for (int i = 0; i < self->childCount(); ++i) m_cameraAngles.push_back(self->child(i));
+}
+
+}  // namespace bw

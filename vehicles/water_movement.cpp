@@ -1,0 +1,34 @@
+#include "vehicles/water_movement.h"
+
+#include <algorithm>
+
+#include "flow/dialog_manager.h"
+#include "platform/core/hooks.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(WaterMovement)
+
+void WaterMovement::Describe(TypeBuilder<WaterMovement>& r) {
+  r.field("scrollSpeedX", &WaterMovement::scrollSpeedX);
+  r.field("scrollSpeedY", &WaterMovement::scrollSpeedY);
+}
+
+void WaterMovement::Update() {
+  const float t = static_cast<float>(Time::time());
+  SetTextureOffset(*gameObject(), 0, Vec2(t * scrollSpeedY, t * scrollSpeedX));
+}
+
+// Each "Player" collider that falls in asks once for the fail screen. The
+// screen manager logs the failure event as it opens that screen; logging it
+// here as well would count every fall twice.
+void WaterMovement::OnTriggerEnter(Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("Player")) return;
+  if (std::find(fallenIn_.begin(), fallenIn_.end(), other) != fallenIn_.end()) return;
+  fallenIn_.push_back(other);
+  if (DialogManager* screens = DialogManager::instance) screens->ActivateScreen(ScreenName::LevelFail, 1.0f);
+}
+
+}  // namespace bw

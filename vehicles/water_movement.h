@@ -1,0 +1,28 @@
+#pragma once
+// The river's surface: scrolls its texture with game time and fails the
+// level when a player's vehicle falls in.
+//
+//   { "type": "WaterMovement", "scrollSpeedX": 0.01, "scrollSpeedY": 0.01 }
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class WaterMovement : public Component {
+  BW_COMPONENT(WaterMovement)
+ public:
+  float scrollSpeedX = 0.01f;  // drives the vertical offset
+  float scrollSpeedY = 0.01f;  // drives the horizontal offset
+
+  void Update() override;
+  void OnTriggerEnter(Collider* other) override;
+
+ private:
+  // Colliders that already failed the level: a hull bobbing out of the
+  // water and back in must not ask again.
+  std::vector<const Collider*> fallenIn_;
+};
+
+}  // namespace bw
