@@ -4,14 +4,16 @@
 
 namespace bw {
 namespace {
-Component* FindActive(GameObject* o, const TypeInfo& type) {
-  if (!o->activeInHierarchy() || o->isDestroyed()) return nullptr;
+// Shown or hidden: a scene's singletons (the level timer sits on the HUD,
+// which is hidden while the time-up offer shows) must still be reachable.
+Component* FindFirst(GameObject* o, const TypeInfo& type) {
+  if (o->isDestroyed()) return nullptr;
   for (int i = 0; i < o->componentCount(); ++i) {
     Component* c = o->component(i);
-    if (c->isActiveAndEnabled() && c->type().IsA(type)) return c;
+    if (c->type().IsA(type)) return c;
   }
   for (int i = 0; i < o->childCount(); ++i)
-    if (Component* c = FindActive(o->child(i), type)) return c;
+    if (Component* c = FindFirst(o->child(i), type)) return c;
   return nullptr;
 }
 }  // namespace
@@ -21,7 +23,7 @@ bool CallSceneOperation(std::string_view typeName, std::string_view op) {
   const OpInfo* info = type ? type->FindOp(op) : nullptr;
   if (!info || info->arg != ArgKind::None) return false;
   for (const auto& root : Engine::Get().roots()) {
-    if (Component* c = FindActive(root.get(), *type)) {
+    if (Component* c = FindFirst(root.get(), *type)) {
       info->call(c, OpArg{});
       return true;
     }

@@ -15,8 +15,8 @@ T* FindObjectOfType() {
   return nullptr;
 }
 
-// Calls the bindable operation `op` (no argument) of the first active
-// component registered as `typeName`. Reaches game parts that live in other
+// Calls the bindable operation `op` (no argument) of the first component
+// registered as `typeName`, on a shown or hidden object. Reaches game parts that live in other
 // folders without depending on them; false when there is no such component
 // or operation.
 bool CallSceneOperation(std::string_view typeName, std::string_view op);

@@ -4,7 +4,7 @@
 #include "flow/scene_controller.h"
 #include "flow/stored_keys.h"
 #include "levels/game_controller.h"
-#include "levels/level_rewards.h"
+#include "flow/game_constants.h"
 #include "levels/star_controller.h"
 #include "levels/timer.h"
 #include "platform/core/log.h"
@@ -118,7 +118,7 @@ void LevelsController::LevelComplete() {
   GameController* hub = GameController::instance;
   if (hub)
     if (auto* stars = hub->gameObject()->GetComponentInChildren<StarController>(false)) stars->SaveStars();
-  Prefs::SetInt(StoredKeys::PlayerCash, Prefs::GetInt(StoredKeys::PlayerCash) + LevelRewards::cashReward);
+  Prefs::SetInt(StoredKeys::PlayerCash, Prefs::GetInt(StoredKeys::PlayerCash) + GameConstants::cashReward);
   if (hub && hub->timerScript) hub->timerScript->SetLevelCompleteTime();
 }
 

@@ -1,7 +1,7 @@
 #include "levels/set_level_cash.h"
 
 #include "levels/first_child_text.h"
-#include "levels/level_rewards.h"
+#include "flow/game_constants.h"
 
 namespace bw {
 
@@ -9,6 +9,6 @@ BW_REGISTER_COMPONENT(SetLevelCash)
 
 void SetLevelCash::Describe(TypeBuilder<SetLevelCash>&) {}
 
-void SetLevelCash::OnEnable() { SetFirstChildText(*gameObject(), std::to_string(LevelRewards::cashReward)); }
+void SetLevelCash::OnEnable() { SetFirstChildText(*gameObject(), std::to_string(GameConstants::cashReward)); }
 
 }  // namespace bw

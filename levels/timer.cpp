@@ -6,7 +6,7 @@
 #include "flow/scene_controller.h"
 #include "flow/stored_keys.h"
 #include "levels/game_controller.h"
-#include "levels/level_rewards.h"
+#include "flow/game_constants.h"
 #include "levels/levels_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -124,7 +124,7 @@ void Timer::ShowLevelCompleteTime(Text* m_text) { SetTime(m_text, RecordedTime()
 void Timer::ResetTime() {
   TimesUp = false;
   // From the next frame on, the countdown reads the full reward.
-  LevelTime = Time::timeSinceLevelLoad() + LevelRewards::timeReward;
+  LevelTime = Time::timeSinceLevelLoad() + GameConstants::timeReward;
 }
 
 }  // namespace bw

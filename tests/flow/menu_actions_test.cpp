@@ -227,22 +227,24 @@ TEST_F(MenuActionsTest, WatchVideoGivesTheTimeAtOnceWhetherOrNotAVideoPlays) {
   const TypeInfo* timerType = Registry::Find("Timer");
   if (!timerType || !timerType->FindField("LevelTime")) GTEST_SKIP() << "no level timer in this build";
   BootWithScreens(0, {ScreenName::TimesUpRewardedVideo});
-  Component* timer = GameObject::Create("Timer")->AddComponent(*timerType);
+  GameObject* hud = GameObject::Create("Gameplay");
+  Component* timer = GameObject::Create("Timer", hud)->AddComponent(*timerType);
   RunFor(2.0);
+  hud->SetActive(false);  // the time-up offer hides the HUD the timer sits on
   ui_->watchvideo();  // no ad manager in this scene: no video at all
   const float levelTime = WriteField(*timer, *timerType->FindField("LevelTime")).get<float>();
   EXPECT_NEAR(levelTime, Time::timeSinceLevelLoad() + 120.0f, 0.05f);
 }
 
-TEST_F(MenuActionsTest, SceneOperationsReachTheFirstActiveComponentByName) {
+TEST_F(MenuActionsTest, SceneOperationsReachTheFirstComponentByNameShownOrHidden) {
   Boot();
   EXPECT_FALSE(CallSceneOperation("FlowOperationProbe", "Poke"));  // none in the scene
   auto* hidden = MakeWith<FlowOperationProbe>("Hidden");
   hidden->gameObject()->SetActive(false);
   auto* live = MakeWith<FlowOperationProbe>("Live");
   EXPECT_TRUE(CallSceneOperation("FlowOperationProbe", "Poke"));
-  EXPECT_EQ(live->calls, 1);
-  EXPECT_EQ(hidden->calls, 0);
+  EXPECT_EQ(hidden->calls, 1) << "a hidden singleton is still the scene's one";
+  EXPECT_EQ(live->calls, 0);
   EXPECT_FALSE(CallSceneOperation("FlowOperationProbe", "NoSuchOperation"));
   EXPECT_FALSE(CallSceneOperation("NoSuchType", "Poke"));
 }
