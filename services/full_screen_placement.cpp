@@ -22,4 +22,19 @@ void FullScreenPlacement::NextUnitOrGiveUp() {
   AdCount = 0;
 }
 
+void FullScreenPlacement::MarkShown() {
+  if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->AdShown = true;
+  AdLoading = false;
+}
+
+// Both kinds log under the interstitial's wording, as the logs have always read.
+void FullScreenPlacement::LogLoading() const {
+  AdsManagerWrapper::LogLine("interstitial Loading ID Number" + std::to_string(AdCount));
+}
+
+void FullScreenPlacement::LogFailed(const ads::AdError* error) const {
+  AdsManagerWrapper::LogLine("interstitial failed Loading ID Number" + std::to_string(AdCount) +
+                             (error ? error->GetMessage() : std::string()));
+}
+
 }  // namespace bw

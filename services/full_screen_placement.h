@@ -5,6 +5,7 @@
 // States: idle (not loading, no ad), loading (one identifier after another),
 // loaded (an ad waits in AdView; AdLoading stays true) and back to loading
 // right after a show. Giving up after the last identifier returns to idle.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,23 @@ class FullScreenPlacement : public Component {
   unsigned BeginLoad() { return ++loadGeneration_; }
   bool IsCurrentLoad(unsigned generation) const { return generation == loadGeneration_; }
 
+  // Loads the identifier at AdCount with the kit's `Ad::Load` into
+  // `self->*view`; a failure moves on to the next identifier. `logged`
+  // writes the placement's load lines.
+  template <class Ad, class Self>
+  void LoadInto(Self* self, std::shared_ptr<Ad> Self::*view, bool logged);
+  // Tells the ad manager a full-screen ad is up; the placement is no longer
+  // loading until its next load.
+  void MarkShown();
+  // After a show: load again from the first identifier unless a load runs.
+  void ReloadIfIdle() {
+    if (AdLoading) return;
+    AdCount = 0;
+    LoadAd();
+  }
+  void LogLoading() const;
+  void LogFailed(const ads::AdError* error) const;
+
   template <class T>
   static void DescribeCommon(TypeBuilder<T>& r) {
     r.field("AdUnitID", static_cast<std::vector<std::string> T::*>(&FullScreenPlacement::AdUnitID));
@@ -45,5 +63,26 @@ class FullScreenPlacement : public Component {
  private:
   unsigned loadGeneration_ = 0;
 };
+
+template <class Ad, class Self>
+void FullScreenPlacement::LoadInto(Self* self, std::shared_ptr<Ad> Self::*view, bool logged) {
+  AdLoading = true;
+  self->*view = nullptr;
+  const std::string* unit = CurrentUnit();
+  if (!unit) return;
+  if (logged) LogLoading();
+  const unsigned generation = BeginLoad();
+  WeakRef<Self> weak(self);
+  Ad::Load(*unit, ads::AdRequest(), [weak, view, generation, logged](std::shared_ptr<Ad> ad, const ads::AdError* error) {
+    Self* me = weak.get();
+    if (!me || !me->IsCurrentLoad(generation)) return;
+    if (ad) {
+      me->*view = std::move(ad);
+      return;
+    }
+    if (logged) me->LogFailed(error);
+    me->NextUnitOrGiveUp();
+  });
+}
 
 }  // namespace bw

@@ -14,9 +14,6 @@ class Interstitial : public FullScreenPlacement {
   void LoadAd() override;
   bool IsAdAvailable() override { return AdView != nullptr; }
   void ShowAd();
-
- private:
-  void OnLoaded(unsigned generation, std::shared_ptr<ads::InterstitialAd> ad, const ads::AdError* error);
 };
 
 }  // namespace bw

@@ -14,9 +14,6 @@ class Rewarded : public RewardedPlacement {
   void LoadAd() override;
   bool IsAdAvailable() override { return AdView != nullptr; }
   void ShowAd(std::function<void()> _Reward);
-
- private:
-  void OnLoaded(unsigned generation, std::shared_ptr<ads::RewardedAd> ad, const ads::AdError* error);
 };
 
 }  // namespace bw

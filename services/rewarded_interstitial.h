@@ -15,9 +15,6 @@ class RewardedInterstitial : public RewardedPlacement {
   // Also starts a load when idle.
   bool IsAdAvailable() override;
   void ShowAd(std::function<void()> _Reward);
-
- private:
-  void OnLoaded(unsigned generation, std::shared_ptr<ads::RewardedInterstitialAd> ad);
 };
 
 }  // namespace bw

@@ -18,6 +18,17 @@ class RewardedPlacement : public FullScreenPlacement {
  protected:
   // The kit's reward callback: only raises the flag.
   std::function<void(const ads::Reward&)> RewardFlagSetter();
+  // Shows the loaded ad in `self->*view` (if any) with `reward` as the
+  // action for a finished video, then loads the next one.
+  template <class Ad, class Self>
+  void ShowWithReward(Self* self, std::shared_ptr<Ad> Self::*view, std::function<void()> reward) {
+    if (self->*view) {
+      MarkShown();
+      RewardHandle = std::move(reward);
+      (self->*view)->Show(RewardFlagSetter());
+    }
+    ReloadIfIdle();
+  }
 
   template <class T>
   static void DescribeRewarded(TypeBuilder<T>& r) {
