@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
+#include "platform/kits/kit_audio.h"
 #include "platform/ui/slider.h"
 #include "sound/audio_fade.h"
 #include "sound/game_play_sound_manager.h"
@@ -43,11 +44,17 @@ float SoundManager::MusicVolume() { return Prefs::GetFloat(StoredKeys::MusicVolu
 void SoundManager::Awake() {
   gamePlaySoundManager = GetComponent<GamePlaySoundManager>();
   // A manager created while another lives is neither the singleton nor removed.
-  if (!instance) instance = this;
+  if (!instance) {
+    instance = this;
+    // The machines' kit sounds (engines, tracks) read the volume through us.
+    kits::SetSoundVolumeSource(&SoundManager::SoundVolume);
+  }
 }
 
 void SoundManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  kits::SetSoundVolumeSource(nullptr);
 }
 
 void SoundManager::Start() {

@@ -20,12 +20,12 @@ void PlayerConfig::Describe(TypeBuilder<PlayerConfig>& r) {
   r.field("prevPlayer", &PlayerConfig::prevPlayer);
 }
 
-// A task shown again sets its vehicle up again; its controllers must wait
-// for this set-up, not run on the strength of the previous one.
-void PlayerConfig::OnEnable() {
-  hasPlayerInitialized = false;
-  StartRoutine(Initialize());
-}
+void PlayerConfig::OnEnable() { StartRoutine(Initialize()); }
+
+// A task shown again sets its vehicle up again; its controllers (whichever
+// of them comes alive first) must wait for that set-up, not run on the
+// strength of the previous one.
+void PlayerConfig::OnDisable() { hasPlayerInitialized = false; }
 
 Routine PlayerConfig::Initialize() {
   Log::Debug("this:" + gameObject()->name());
@@ -35,7 +35,11 @@ Routine PlayerConfig::Initialize() {
   }
   m_playerController = m_gameController->m_playerController;
   if (!m_playerController) co_return;
-  prevPlayer = m_playerController->m_player();
+  // Before the first task no vehicle is in use, although the roster's index
+  // already names entry 0: that hidden vehicle must count as a change, or a
+  // first task driving it would get no panels and no camera view.
+  GameObject* current = m_playerController->m_player();
+  prevPlayer = current && current->activeSelf() ? current : nullptr;
   m_playerController->SetPlayer(playerVehicleConfig.m_vehicleName);
 
   GameObject* self = gameObject();

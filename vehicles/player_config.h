@@ -43,9 +43,11 @@ class PlayerConfig : public Component {
   GameController* m_gameController = nullptr;
   // Set when this activation's set-up has finished.
   bool hasPlayerInitialized = false;
+  // The vehicle in use when the set-up began; null when none was shown.
   GameObject* prevPlayer = nullptr;
 
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Routine Initialize();

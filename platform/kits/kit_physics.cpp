@@ -19,6 +19,16 @@ bool Wanted(const Collider* c, const GameObject* ignore, int layerMask) {
   return c && !c->isTrigger && ((layerMask >> c->gameObject()->layer()) & 1) && !BelongsTo(c, ignore);
 }
 
+// Skips the asking machine's own bodies before Bullet looks at their shapes.
+bool Candidate(const btBroadphaseProxy* proxy, const GameObject* ignore) {
+  if (proxy->m_collisionFilterMask == 0) return false;
+  if (!ignore) return true;
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object->getUserIndex() >= 0) return true;  // a collider's own object: sorted out per hit
+  const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+  return !body || !body->gameObject()->IsChildOf(ignore);
+}
+
 struct SolidRay : btCollisionWorld::RayResultCallback {
   const PhysicsWorld* world = nullptr;
   const GameObject* ignore = nullptr;
@@ -26,7 +36,7 @@ struct SolidRay : btCollisionWorld::RayResultCallback {
   Collider* collider = nullptr;
   btVector3 normal{0, 1, 0};
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_collisionFilterMask != 0; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Candidate(proxy, ignore); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = world->ColliderOf(r.m_collisionObject, child);
@@ -48,7 +58,7 @@ struct SolidSweep : btCollisionWorld::ConvexResultCallback {
   btVector3 normal{0, 1, 0};
   btVector3 point{0, 0, 0};
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_collisionFilterMask != 0; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Candidate(proxy, ignore); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = world->ColliderOf(r.m_hitCollisionObject, child);
@@ -68,12 +78,7 @@ struct SolidSweep : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
-bool BelongsTo(const Collider* c, const GameObject* root) {
-  if (!root) return false;
-  for (const GameObject* o = c->gameObject(); o; o = o->parent())
-    if (o == root) return true;
-  return false;
-}
+bool BelongsTo(const Collider* c, const GameObject* root) { return root && c->gameObject()->IsChildOf(root); }
 
 void SyncPhysics() {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->Sync();

@@ -43,7 +43,7 @@ class TankController : public Component {
   float trackLength = 3.6f;
   int rollersPerTrack = 4;
   float rollerRadius = 0.5f;
-  float suspensionLength = 0.25f;
+  float suspensionLength = 0.35f;
   float suspensionFrequency = 2.0f;
   float suspensionDamping = 0.9f;
 

@@ -25,6 +25,7 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& r) {
   r.field("reverseTopSpeed", &VehicleController::reverseTopSpeed);
   r.field("engineBrakeDeceleration", &VehicleController::engineBrakeDeceleration);
   r.field("rollingResistance", &VehicleController::rollingResistance);
+  r.field("maxClimbAngle", &VehicleController::maxClimbAngle);
   r.field("brakeDeceleration", &VehicleController::brakeDeceleration);
   r.field("maxSteerAngle", &VehicleController::maxSteerAngle);
   r.field("steerAngleAtTopSpeed", &VehicleController::steerAngleAtTopSpeed);
@@ -166,10 +167,16 @@ void VehicleController::DriveWheels(float dt) {
   const float drive = std::clamp(throttle, -1.0f, 1.0f);
   const float held = std::clamp(std::max(brake, handbrake), 0.0f, 1.0f);
   const bool against = drive * forwardSpeed_ < 0.0f && std::fabs(forwardSpeed_) > 0.5f;
-  const float braking = std::max(held, against ? std::fabs(drive) : 0.0f);
+  // Past the top speed (running downhill) the brakes come on to hold it.
+  const float overspeed = std::fabs(forwardSpeed_) / TopSpeedFor(forwardSpeed_) - 1.0f;
+  const float governor = std::clamp(overspeed * 4.0f, 0.0f, 1.0f);
+  const float braking = std::max({held, against ? std::fabs(drive) : 0.0f, governor});
   const float pace = std::max(0.0f, forwardSpeed_ * Sign(drive)) / TopSpeedFor(drive);
   const float push = std::max(0.0f, 1.0f - pace * pace) * maxAcceleration;
-  const float driveForce = against ? 0.0f : drive * mass * push * (1.0f - held);
+  // Uphill the engine adds what the slope takes, up to maxClimbAngle.
+  const float climbReach = std::sin(glm::radians(std::clamp(maxClimbAngle, 0.0f, 89.0f))) * glm::length(gravity);
+  const float uphill = pace <= 1.0f ? std::clamp(-glm::dot(gravity, self->forward()) * Sign(drive), 0.0f, climbReach) : 0.0f;
+  const float driveForce = against ? 0.0f : drive * mass * (push + uphill) * (1.0f - held);
   const bool coasting = std::fabs(drive) < 0.01f;
   const float resist = std::max(rollingResistance, 0.0f) + (coasting ? std::max(engineBrakeDeceleration, 0.0f) : 0.0f);
   const float response = std::clamp(gripResponse, 0.0f, 1.0f);

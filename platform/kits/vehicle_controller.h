@@ -48,6 +48,9 @@ class VehicleController : public Component {
   float reverseTopSpeed = 3.5f;          // m/s backward
   float engineBrakeDeceleration = 1.2f;  // m/s^2 while coasting with no throttle
   float rollingResistance = 0.15f;       // m/s^2, always
+  // The low gear: slopes up to this steep are climbed as if they were level.
+  // Downhill the brakes keep the machine from running past its top speed.
+  float maxClimbAngle = 22.0f;  // degrees
 
   // Brakes; throttle against the motion brakes first, like a driver would.
   float brakeDeceleration = 6.0f;  // m/s^2 at brake 1

@@ -113,6 +113,47 @@ TEST_F(VehicleTest, BrakeHoldsItOnASlopeThatItRollsDownWithout) {
   }
 }
 
+TEST_F(VehicleTest, ClimbsSteepRampsInItsLowGearAndHoldsItsTopSpeedDownhill) {
+  const float slope = 15.0f;
+  for (bool lowGear : {true, false}) {
+    SCOPED_TRACE(lowGear ? "low gear" : "no low gear");
+    Boot();
+    Floor();
+    Ramp(slope, Vec3(0, 0, 10), 80.0f);
+    VehicleController* truck = Truck(Vec3(0));
+    if (!lowGear) truck->maxClimbAngle = 0.0f;
+    Seconds(0.5f);
+    truck->throttle = 1.0f;
+    Seconds(14);
+    // Its flat-ground push alone is less than the slope's pull.
+    ASSERT_LT(truck->maxAcceleration, 9.81f * std::sin(glm::radians(slope)));
+    if (lowGear) {
+      EXPECT_GT(truck->gameObject()->position().y, 10.0f);
+      EXPECT_GT(truck->forwardSpeed(), 0.6f * truck->topSpeed);
+    } else {
+      EXPECT_LT(truck->gameObject()->position().y, 5.0f);
+    }
+  }
+
+  // Down the same ramp at full throttle: no faster than its top speed.
+  Boot();
+  Floor();
+  Ramp(slope, Vec3(0, 0, 10), 80.0f);
+  const float along = 70.0f;
+  VehicleController* truck =
+      Truck(Vec3(0, along * std::sin(glm::radians(slope)) + 0.3f, 10 + along * std::cos(glm::radians(slope))));
+  truck->gameObject()->setRotation(EulerToQuat(Vec3(slope, 180, 0)));
+  truck->throttle = 1.0f;
+  float fastest = 0.0f;
+  for (int i = 0; i < 400; ++i) {
+    Frames(1);
+    fastest = std::max(fastest, truck->forwardSpeed());
+  }
+  EXPECT_GT(truck->gameObject()->position().z, 10.0f);  // still on the way down
+  EXPECT_GT(fastest, 0.9f * truck->topSpeed);
+  EXPECT_LT(fastest, 1.1f * truck->topSpeed);
+}
+
 TEST_F(VehicleTest, SteersBySignAndReportsWheelAngles) {
   for (float steer : {1.0f, -1.0f}) {
     SCOPED_TRACE(steer);
@@ -127,6 +168,12 @@ TEST_F(VehicleTest, SteersBySignAndReportsWheelAngles) {
     EXPECT_EQ(truck->WheelSteerAngle(2), 0.0f);
     EXPECT_EQ(truck->WheelSteerAngle(3), 0.0f);
     EXPECT_EQ(truck->WheelSteerAngle(7), 0.0f);
+    // The tyre models turn with them.
+    for (int i : {0, 2}) {
+      const GameObject* tyre = truck->wheels[static_cast<size_t>(i)]->gameObject()->child(0);
+      const Vec3 f = glm::inverse(truck->gameObject()->rotation()) * tyre->forward();
+      EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), truck->WheelSteerAngle(i), 0.05f);
+    }
     truck->throttle = 1.0f;
     Seconds(4);
     // Positive steer turns right: the heading grows; negative turns left.

@@ -2,11 +2,16 @@
 // Small gameplay rigs built in code: a hub, a roster of vehicles below one
 // object, and helpers to build objects the way a scene file would (fields
 // set before the object comes alive).
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "flow/dialog_manager.h"
 #include "levels/game_controller.h"
+#include "levels/levels_controller.h"
+#include "vehicles/gamplay_ui_controller.h"
+#include "vehicles/reset_blink.h"
 #include "platform/core/log.h"
 #include "tests/support/engine_fixture.h"
 #include "vehicles/player_controller.h"
@@ -52,14 +57,51 @@ class VehicleTest : public EngineTest {
     Build("Roster", nullptr, [&](GameObject* o) {
       roster = o->AddComponent<PlayerController>();
       for (size_t i = 0; i < names.size(); ++i) {
-        GameObject* vehicle = Make(std::string(EnumInfoOf<PlayerName>().NameOf(static_cast<int>(names[i]))->c_str()) +
-                                       std::to_string(i),
-                                   o);
+        const std::string* label = EnumInfoOf<PlayerName>().NameOf(static_cast<int>(names[i]));
+        GameObject* vehicle = Make(*label + std::to_string(i), o);
         roster->players.push_back({names[i], vehicle, false});
       }
     });
     if (GameController::instance) GameController::instance->m_playerController = roster;
     return roster;
+  }
+
+  // Level 1 under the hub with one child per name (task names make tasks),
+  // and a gameplay screen whose blink panel shows between tasks. Call
+  // before the first frame; the first frame starts the level.
+  // `fill` dresses each child before anything comes alive.
+  GameObject* MakeLevel(const std::vector<std::string>& children,
+                        const std::function<void(GameObject*)>& fill = {}) {
+    GameController* hub = GameController::instance ? GameController::instance : MakeHub();
+    GameObject* level = nullptr;
+    Build("Levels", hub->gameObject()->child(0), [&](GameObject* o) {
+      level = Make("Level1", o);
+      for (const std::string& name : children) {
+        GameObject* child = Make(name, level);
+        if (fill) fill(child);
+      }
+      o->AddComponent<LevelsController>()->currentLevel = 1;
+    });
+    hub->m_levelController = level->parent()->GetComponent<LevelsController>();
+    Build("Canvas", nullptr, [&](GameObject* canvas) {
+      GameObject* screen = Make("Gameplay", canvas);
+      GameObject* blink = Make("Blink", screen);
+      blink->SetActive(false);
+      blink_ = blink->AddComponent<ResetBlink>();
+      screen->AddComponent<GamplayUIController>()->blinkPanel = blink_;
+      canvas->AddComponent<DialogManager>();
+    });
+    return level;
+  }
+  bool BlinkShown() const { return blink_ && blink_->gameObject()->activeInHierarchy(); }
+  // Dismisses the blink panel, which starts the next task.
+  void DismissBlink() { blink_->gameObject()->SetActive(false); }
+  static std::string CurrentTask() {
+    const Level& level = GameController::instance->m_levelController->m_level;
+    if (level.currentTaskNo < 0 || level.currentTaskNo >= static_cast<int>(level.m_TaskObjects.size()))
+      return "<none>";
+    GameObject* task = level.m_TaskObjects[static_cast<size_t>(level.currentTaskNo)];
+    return task ? task->name() : "<end>";
   }
 
   static GameObject* VehicleAt(PlayerController* roster, int index) {
@@ -70,6 +112,8 @@ class VehicleTest : public EngineTest {
     for (const VehicleProperties& p : roster->players) flags.push_back(p.VehicleObject->activeSelf());
     return flags;
   }
+
+  ResetBlink* blink_ = nullptr;
 };
 
 }  // namespace bw::test

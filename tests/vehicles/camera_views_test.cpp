@@ -1,0 +1,153 @@
+// Stepping through a vehicle's camera views and writing them into the rig.
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/kits/camera_rig.h"
+#include "platform/ui/text.h"
+#include "tests/vehicles/vehicle_rig.h"
+#include "vehicles/multiple_camera_angles_ui.h"
+#include "vehicles/my_vehicle_view_config.h"
+#include "vehicles/vehicle_camera_angles_config.h"
+
+namespace bw::test {
+namespace {
+
+using P = PlayerName;
+
+class CameraViewsTest : public VehicleTest {
+ protected:
+  void SetUp() override {
+    VehicleTest::SetUp();
+    GameController* hub = MakeHub();
+    rig = Make("MainCamera")->AddComponent<CameraRig>();
+    hub->cameraController = rig;
+    roster = MakeRoster({P::Dumper, P::ScoopTank, P::RoadRoller, P::Worker1});
+    AddViews(VehicleAt(roster, 0), 3);
+    AddViews(VehicleAt(roster, 1), 1);
+    AddViews(VehicleAt(roster, 2), 4);
+    GameObject* ui = Make("CameraButton");
+    label = Make("Number", ui)->AddComponent<Text>();
+    label->text = "-";
+    views = ui->AddComponent<MultipleCameraAnglesUI>();
+    views->cameraNoText = label;
+    hub->m_multipleCameraAngles = views;
+    Frames(1);
+  }
+  void TearDown() override {
+    Input::SetVirtualKey("C", false);
+    VehicleTest::TearDown();
+  }
+  static void AddViews(GameObject* vehicle, int count) {
+    Build("Views", vehicle, [&](GameObject* list) {
+      for (int i = 0; i < count; ++i) {
+        MyVehicleViewConfig* view = Make("View" + std::to_string(i), list)->AddComponent<MyVehicleViewConfig>();
+        view->smoothFollowDistance = 10.0f + static_cast<float>(i);
+      }
+      list->AddComponent<VehicleCameraAnglesConfig>();
+    });
+  }
+  void PressC() {
+    Input::SetVirtualKey("C", true);
+    Frames(1);
+    Input::SetVirtualKey("C", false);
+    Frames(1);
+  }
+  std::string ViewName() const { return rig->target ? rig->target->name() : "<none>"; }
+
+  CameraRig* rig = nullptr;
+  PlayerController* roster = nullptr;
+  MultipleCameraAnglesUI* views = nullptr;
+  Text* label = nullptr;
+};
+
+TEST_F(CameraViewsTest, ResetThenCPressesCycleAndWrap) {
+  roster->SetVehicle(P::Dumper);
+  views->ResetCamera();
+  EXPECT_EQ(views->currentCameraIndex, 0);
+  EXPECT_EQ(label->text, "1");
+  EXPECT_EQ(ViewName(), "View0");
+  for (const char* expected : {"2", "3", "1"}) {
+    PressC();
+    EXPECT_EQ(label->text, expected);
+  }
+  EXPECT_EQ(ViewName(), "View0");
+  EXPECT_FLOAT_EQ(rig->smoothFollowDistance, 10.0f);
+}
+
+TEST_F(CameraViewsTest, ChangeCameraToANumberTakesItModuloTheViews) {
+  struct Case {
+    P vehicle;
+    int index;
+    int expected;
+  };
+  const Case cases[] = {{P::ScoopTank, 1, 0}, {P::RoadRoller, 1, 1}, {P::Dumper, 5, 2}, {P::Dumper, 0, 0}};
+  for (const Case& c : cases) {
+    roster->SetVehicle(c.vehicle);
+    views->ChangeCamera(c.index);
+    EXPECT_EQ(views->currentCameraIndex, c.expected) << "view " << c.index;
+    EXPECT_EQ(label->text, std::to_string(c.expected + 1));
+    EXPECT_EQ(ViewName(), "View" + std::to_string(c.expected));
+  }
+}
+
+TEST_F(CameraViewsTest, ADefaultViewWritesEveryRigSetting) {
+  rig->mode = CameraRigMode::Orbit;
+  rig->viewHeightRatio = rig->smoothFollowDistance = rig->orbitDistance = 99.0f;
+  rig->minDistance = rig->maxDistance = rig->minVerticalAngle = rig->maxVerticalAngle = 99.0f;
+  rig->orbitX = rig->orbitY = 99.0f;
+  rig->height = 3.0f;  // not a view setting: stays
+  GameObject* view = Make("Plain");
+  views->ConfigureCamera(view->AddComponent<MyVehicleViewConfig>());
+  EXPECT_EQ(rig->mode, CameraRigMode::SmoothFollow);
+  EXPECT_EQ(rig->target, view);
+  EXPECT_EQ(rig->fixedPositionTarget, view);
+  EXPECT_FLOAT_EQ(rig->viewHeightRatio, 0.5f);
+  EXPECT_FLOAT_EQ(rig->smoothFollowDistance, 6.0f);
+  EXPECT_FLOAT_EQ(rig->orbitX, 0.0f);
+  EXPECT_FLOAT_EQ(rig->orbitY, 0.0f);
+  EXPECT_FLOAT_EQ(rig->orbitDistance, 6.0f);
+  EXPECT_FLOAT_EQ(rig->minDistance, 0.5f);
+  EXPECT_FLOAT_EQ(rig->maxDistance, 6.0f);
+  EXPECT_FLOAT_EQ(rig->minVerticalAngle, 6.0f);
+  EXPECT_FLOAT_EQ(rig->maxVerticalAngle, 6.0f);
+  EXPECT_FLOAT_EQ(rig->height, 3.0f);
+
+  MyVehicleViewConfig* aimed = Make("Aimed")->AddComponent<MyVehicleViewConfig>();
+  aimed->lookAtPoint = Make("Cab");
+  aimed->mode = CameraRigMode::Orbit;
+  aimed->startOrbitX = 30.0f;
+  aimed->startOrbitY = 15.0f;
+  views->ConfigureCamera(aimed);
+  EXPECT_EQ(rig->target, aimed->lookAtPoint);
+  EXPECT_EQ(rig->fixedPositionTarget, aimed->lookAtPoint);
+  EXPECT_EQ(rig->mode, CameraRigMode::Orbit);
+  EXPECT_FLOAT_EQ(rig->orbitX, 30.0f);
+  EXPECT_FLOAT_EQ(rig->orbitY, 15.0f);
+
+  views->ConfigureCamera(nullptr);
+  EXPECT_EQ(rig->target, aimed->lookAtPoint);
+}
+
+TEST_F(CameraViewsTest, VehicleWithoutViewsOrNoVehicleLeavesEverythingAsIs) {
+  roster->SetVehicle(P::Dumper);
+  views->ChangeCamera(2);
+  roster->SetVehicle(P::Worker1);  // no view list
+  PressC();
+  EXPECT_EQ(label->text, "3");
+  EXPECT_EQ(views->currentCameraIndex, 2);
+  EXPECT_EQ(ViewName(), "View2");
+  roster->SetVehicle(P::StandLifter);  // not in the roster
+  views->ResetCamera();
+  EXPECT_EQ(label->text, "3");
+}
+
+TEST_F(CameraViewsTest, IndexCarriesOverAVehicleChangeWithoutReset) {
+  roster->SetVehicle(P::RoadRoller);
+  views->ChangeCamera(2);
+  roster->SetVehicle(P::Dumper);
+  views->ChangeCamera();
+  EXPECT_EQ(views->currentCameraIndex, 0);  // (2 + 1) % 3
+}
+
+}  // namespace
+}  // namespace bw::test

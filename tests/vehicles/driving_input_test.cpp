@@ -1,0 +1,265 @@
+// The driving panel's pedal, brake, gear and steering, the steering options
+// and the road roller's steered drum.
+#include <gtest/gtest.h>
+
+#include "flow/scene_controller.h"
+#include "platform/input/input_system.h"
+#include "platform/kits/steering_wheel.h"
+#include "platform/kits/vehicle_controller.h"
+#include "platform/kits/vehicle_standard_input.h"
+#include "platform/kits/wheel.h"
+#include "tests/vehicles/vehicle_rig.h"
+#include "vehicles/my_vehicle_ui_controller.h"
+#include "vehicles/road_roller_steer.h"
+#include "vehicles/steering_options.h"
+
+namespace bw::test {
+namespace {
+
+class DrivingInputTest : public VehicleTest {
+ protected:
+  void SetUp() override {
+    VehicleTest::SetUp();
+    scenes = Make("Scenes")->AddComponent<SceneController>();
+    car = Make("Dumper")->AddComponent<VehicleController>();
+  }
+  void TearDown() override {
+    if (InputSystem* in = InputSystem::Get()) in->SetTilt(Vec3(0.0f, -1.0f, 0.0f));
+    VehicleTest::TearDown();
+  }
+  // The driving panel: steering controls in mode order, pedal, gear toggle.
+  void MakePanel(int mode) {
+    scenes->CurrentSteeringMode = mode;
+    Build("CarUI", nullptr, [&](GameObject* panel) {
+      GameObject* steering = Make("Steering", panel);
+      GameObject* wheelUi = Make("Wheel", steering);
+      wheel = Make("Rim", wheelUi)->AddComponent<SteeringWheel>();
+      wheel->maximumSteeringAngle = 90.0f;
+      GameObject* buttons = Make("Buttons", steering);
+      Make("Tilt", steering);
+      GameObject* gear = Make("Gear", panel);
+      input = panel->AddComponent<VehicleStandardInput>();
+      input->target = car;
+      input->setEnabled(false);
+      ui = panel->AddComponent<MyVehicleUIController>();
+      ui->SteeringWheelUI = wheelUi;
+      ui->SteeringButtonsUI = buttons;
+      ui->RaceUI = Make("Race", panel);
+      ui->GearUI = gear;
+      ui->ForwardGearUI = Make("Forward", gear);
+      ui->ReverseGearUI = Make("Reverse", gear);
+      ui->ReverseGearUI->SetActive(true);
+    });
+    Frames(1);
+  }
+  std::vector<bool> SteeringShown() const {
+    GameObject* steering = ui->SteeringButtonsUI->parent();
+    std::vector<bool> shown;
+    for (int i = 0; i < steering->childCount(); ++i) shown.push_back(steering->child(i)->activeSelf());
+    return shown;
+  }
+  void ExpectInputs(float steer, float throttle, float brake, float handbrake) const {
+    EXPECT_FLOAT_EQ(car->steer, steer);
+    EXPECT_FLOAT_EQ(car->throttle, throttle);
+    EXPECT_FLOAT_EQ(car->brake, brake);
+    EXPECT_FLOAT_EQ(car->handbrake, handbrake);
+  }
+
+  SceneController* scenes = nullptr;
+  VehicleController* car = nullptr;
+  VehicleStandardInput* input = nullptr;
+  MyVehicleUIController* ui = nullptr;
+  SteeringWheel* wheel = nullptr;
+};
+
+TEST_F(DrivingInputTest, StartShowsTheModesControlAndForwardGear) {
+  MakePanel(1);
+  EXPECT_EQ(SteeringShown(), (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(ui->isForward);
+  EXPECT_TRUE(ui->ForwardGearUI->activeSelf());
+  EXPECT_FALSE(ui->ReverseGearUI->activeSelf());
+  EXPECT_EQ(ui->steeringWheelScript, wheel);
+}
+
+TEST_F(DrivingInputTest, PedalFollowsTheGearAndReleasesTheBrakes) {
+  MakePanel(1);
+  struct Case {
+    bool forward;
+    int pedal;
+    float throttle;
+  };
+  const Case cases[] = {{true, 1, 1.0f}, {true, 0, 0.0f}, {false, 1, -1.0f}, {false, 0, 0.0f}};
+  for (const Case& c : cases) {
+    ui->isForward = c.forward;
+    car->brake = car->handbrake = 1.0f;
+    ui->ThrottleInput(c.pedal);
+    SCOPED_TRACE(std::string(c.forward ? "forward" : "reverse") + " pedal " + std::to_string(c.pedal));
+    ExpectInputs(0.0f, c.throttle, 0.0f, 0.0f);
+  }
+}
+
+TEST_F(DrivingInputTest, BrakeHoldsOnPressAndReleaseUntilThePedalWithItsPanelShown) {
+  MakePanel(1);
+  ui->ThrottleInput(1);
+  ui->BrakeInput(true);
+  EXPECT_FLOAT_EQ(car->handbrake, 1.0f);
+  car->handbrake = 0.0f;
+  ui->BrakeInput(false);
+  EXPECT_FLOAT_EQ(car->handbrake, 1.0f);
+
+  ui->RaceUI->SetActive(false);
+  ui->ThrottleInput(1);
+  ExpectInputs(0.0f, 0.0f, 0.0f, 1.0f);
+
+  ui->RaceUI->SetActive(true);
+  ui->ThrottleInput(1);
+  ExpectInputs(0.0f, 1.0f, 0.0f, 0.0f);
+}
+
+TEST_F(DrivingInputTest, GearToggle) {
+  MakePanel(1);
+  struct Case {
+    bool gearShown;
+    bool before;
+    bool after;
+  };
+  const Case cases[] = {{true, true, false}, {true, false, true}, {false, true, true}, {false, false, true}};
+  for (const Case& c : cases) {
+    ui->GearUI->SetActive(c.gearShown);
+    ui->isForward = c.before;
+    ui->ToggleGear();
+    SCOPED_TRACE(std::string(c.gearShown ? "toggle shown, " : "toggle hidden, ") + (c.before ? "from forward" : "from reverse"));
+    EXPECT_EQ(ui->isForward, c.after);
+    EXPECT_EQ(ui->ForwardGearUI->activeSelf(), c.after);
+    EXPECT_EQ(ui->ReverseGearUI->activeSelf(), !c.after);
+  }
+  // A held pedal keeps its sign until it is pressed again.
+  ui->GearUI->SetActive(true);
+  ui->isForward = true;
+  ui->ThrottleInput(1);
+  ui->ToggleGear();
+  EXPECT_FLOAT_EQ(car->throttle, 1.0f);
+  ui->ThrottleInput(1);
+  EXPECT_FLOAT_EQ(car->throttle, -1.0f);
+}
+
+TEST_F(DrivingInputTest, WheelModeSteersByTheWheelsShareOfItsRange) {
+  MakePanel(0);
+  wheel->angle = 45.0f;
+  Frames(1);
+  EXPECT_NEAR(car->steer, 0.5f, 0.05f);  // the wheel springs back a little each frame
+  ui->SteeringWheelUI->SetActive(false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(car->steer, 0.0f);
+
+  ui->SteeringWheelUI->SetActive(true);
+  wheel->maximumSteeringAngle = 0.0f;  // a wheel that cannot turn steers straight
+  wheel->angle = 10.0f;
+  Frames(1);
+  EXPECT_FLOAT_EQ(car->steer, 0.0f);
+}
+
+TEST_F(DrivingInputTest, ButtonsModeKeepsTheButtonsValue) {
+  MakePanel(1);
+  ui->ButtonSteerInput(-1);
+  Frames(3);
+  EXPECT_FLOAT_EQ(car->steer, -1.0f);
+  ui->ButtonSteerInput(0);
+  EXPECT_FLOAT_EQ(car->steer, 0.0f);
+}
+
+TEST_F(DrivingInputTest, TiltModeSteersByTheAccelerometerUnscaled) {
+  ASSERT_NE(InputSystem::Get(), nullptr);
+  MakePanel(2);
+  InputSystem::Get()->SetTilt(Vec3(0.3f, -0.9f, 0.0f));
+  Frames(1);
+  EXPECT_NEAR(car->steer, 0.3f, 1e-5f);
+  InputSystem::Get()->SetTilt(Vec3(1.4f, -0.5f, 0.0f));
+  Frames(1);
+  EXPECT_NEAR(car->steer, 1.4f, 1e-5f);
+}
+
+TEST_F(DrivingInputTest, EnabledStandardInputOrNoTargetWritesNoSteering) {
+  MakePanel(2);
+  InputSystem::Get()->SetTilt(Vec3(0.6f, -0.8f, 0.0f));
+  input->setEnabled(true);
+  input->steerAxis = "NoSuchAxis";
+  car->steer = 0.25f;
+  input->setEnabled(false);  // letting go resets steer once
+  car->steer = 0.25f;
+  input->target = nullptr;
+  Frames(2);
+  EXPECT_FLOAT_EQ(car->steer, 0.25f);
+}
+
+// ---- steering options -------------------------------------------------------
+
+TEST_F(DrivingInputTest, OptionsMarkTheChoiceOnBothParentsAndAgainWhenShown) {
+  GameObject* marks = Make("Marks");
+  GameObject* gameplay = Make("GameplaySteering");
+  for (int i = 0; i < 3; ++i) {
+    Make("Mark" + std::to_string(i), marks);
+    Make("Control" + std::to_string(i), gameplay);
+  }
+  auto shown = [](GameObject* parent) {
+    std::vector<bool> s;
+    for (int i = 0; i < parent->childCount(); ++i) s.push_back(parent->child(i)->activeSelf());
+    return s;
+  };
+  SteeringOptions* options = nullptr;
+  GameObject* screen = Build("Settings", nullptr, [&](GameObject* o) {
+    options = o->AddComponent<SteeringOptions>();
+    options->SteeringOptionsSelectedParent = marks;
+    options->GP_SteeringModeParent = gameplay;
+  });
+  EXPECT_EQ(shown(marks), (std::vector<bool>{true, false, false}));  // mode 0 at start
+
+  options->SetSteeringMode(2);
+  EXPECT_EQ(scenes->CurrentSteeringMode, 2);
+  EXPECT_EQ(shown(marks), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(shown(gameplay), (std::vector<bool>{false, false, true}));
+
+  screen->SetActive(false);
+  marks->child(0)->SetActive(true);
+  screen->SetActive(true);
+  EXPECT_EQ(shown(marks), (std::vector<bool>{false, false, true}));
+
+  options->GP_SteeringModeParent = nullptr;
+  options->SetSteeringMode(1);
+  EXPECT_EQ(shown(marks), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(shown(gameplay), (std::vector<bool>{false, false, true}));
+}
+
+// ---- road roller --------------------------------------------------------------
+
+TEST_F(DrivingInputTest, RollerDrumTurnsWithTheThirdWheelKeepingItsTilt) {
+  struct Case {
+    int wheels;
+    float expectedYaw;
+  };
+  for (const Case& c : {Case{4, 20.0f}, Case{2, 0.0f}}) {
+    VehicleController* roller = nullptr;
+    GameObject* drum = nullptr;
+    GameObject* root = Build("RoadRoller", nullptr, [&](GameObject* o) {
+      roller = o->AddComponent<VehicleController>();
+      for (int i = 0; i < c.wheels; ++i) {
+        Wheel* w = Make("Wheel" + std::to_string(i), o)->AddComponent<Wheel>();
+        w->steerAngle = 5.0f * static_cast<float>(i * i);  // wheel 2: 20 degrees
+        roller->wheels.push_back(w);
+      }
+      drum = Make("Drum", o);
+      drum->setLocalEulerAngles(Vec3(10.0f, 0.0f, 0.0f));
+      drum->AddComponent<RoadRollerSteer>();
+    });
+    Frames(1);
+    const Vec3 euler = drum->localEulerAngles();
+    EXPECT_NEAR(euler.x, 10.0f, 1e-3f) << c.wheels << " wheels";
+    EXPECT_NEAR(euler.y, c.expectedYaw, 1e-3f) << c.wheels << " wheels";
+    EXPECT_EQ(drum->GetComponent<RoadRollerSteer>()->controller, roller);
+    GameObject::Destroy(root);
+    Frames(1);
+  }
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,64 @@
+// Level 1 end to end on the game's content: the dumper is handed over at
+// the depot, driven to the site gate, and the level completes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "flow/scene_controller.h"
+#include "platform/core/scene_file.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/kits/camera_rig.h"
+#include "platform/kits/off_screen_indicator.h"
+#include "tests/vehicles/vehicle_rig.h"
+
+namespace bw::test {
+namespace {
+
+class Level1Test : public VehicleTest {
+ protected:
+  void SetUp() override {
+    StartEngine(BW_DEFAULT_CONTENT_DIR);
+    ASSERT_TRUE(engine().LoadProject());
+    std::vector<std::unique_ptr<GameObject>> roots;
+    SceneBuilder builder(engine().options().contentDir);
+    std::string error;
+    ASSERT_TRUE(builder.BuildFile(FixturePath("vehicles_level1/level1.json"), roots, error)) << error;
+    for (auto& root : roots) engine().AttachTree(std::move(root), nullptr);
+  }
+  void TearDown() override {
+    Input::SetVirtualAxis("Vertical", 0.0f);
+    VehicleTest::TearDown();
+  }
+  static GameObject* Obj(const std::string& path) { return GameObject::FindPath(path, true); }
+};
+
+TEST_F(Level1Test, DumperDrivesFromTheDepotToTheSiteGate) {
+  Frames(3);
+  GameObject* dumper = Obj("/Roster/Dumper");
+  GameObject* start = Obj("/Hub/Mode0/Levels/Level1/DrivingTask SiteGate/DepotStart");
+  GameObject* gate = Obj("/Hub/Mode0/Levels/Level1/DrivingTask SiteGate/SiteGate");
+  ASSERT_TRUE(dumper && start && gate);
+  EXPECT_TRUE(dumper->activeInHierarchy());
+  EXPECT_LT(glm::distance(dumper->position(), start->position()), 0.5f);
+  EXPECT_TRUE(Obj("/Canvas/Gameplay/Panels/CarUI")->activeSelf());
+  EXPECT_FALSE(Obj("/Canvas/Gameplay/Panels/TankUI")->activeSelf());
+  EXPECT_EQ(GameController::instance->cameraController->target, Obj("/Roster/Dumper/CameraViews/Follow"));
+  EXPECT_TRUE(GameController::instance->m_OffScreenIndicator->HasIndicator(gate));
+
+  Input::SetVirtualAxis("Vertical", 1.0f);
+  const float deadline = Time::time() + 30.0f;
+  while (gate->activeSelf() && Time::time() < deadline) engine().Frame(1.0 / 30.0);
+  ASSERT_FALSE(gate->activeSelf()) << "the dumper never reached the gate; it stands at z "
+                                   << dumper->position().z;
+  EXPECT_FALSE(GameController::instance->m_OffScreenIndicator->HasIndicator(gate));
+  Input::SetVirtualAxis("Vertical", 0.0f);
+  const float reached = Time::time();
+  while (Time::time() < reached + 3.0f) engine().Frame(1.0 / 30.0);
+  EXPECT_TRUE(Obj("/Canvas/LevelComplete")->activeSelf());
+  EXPECT_FALSE(Obj("/Canvas/Gameplay")->activeSelf());
+}
+
+}  // namespace
+}  // namespace bw::test
