@@ -112,7 +112,8 @@ bool Text::LayoutAt(float size, Vec2 min, Vec2 max, bool commit) {
   const size_t n = chars_.size();
 
   // Break into lines: at newlines, and (with wrap) at the last space that fits.
-  std::vector<float> adv(n, 0.0f);
+  std::vector<float>& adv = advances_;
+  adv.assign(n, 0.0f);
   for (size_t i = 0; i < n; ++i) {
     if (chars_[i].cp == '\n') continue;
     Font* f = chars_[i].bold ? boldFont : normal;
@@ -122,7 +123,8 @@ bool Text::LayoutAt(float size, Vec2 min, Vec2 max, bool commit) {
       a += f->Kerning(g, f->glyph(chars_[i + 1].cp)) * scale;
     adv[i] = a;
   }
-  std::vector<std::pair<size_t, size_t>> lines;
+  std::vector<std::pair<size_t, size_t>>& lines = lines_;
+  lines.clear();
   size_t start = 0;
   while (start <= n) {
     float x = 0;
@@ -143,7 +145,8 @@ bool Text::LayoutAt(float size, Vec2 min, Vec2 max, bool commit) {
   const float lineHeight = normal->lineHeight() * scale * lineSpacing;
   const float total = lineHeight * static_cast<float>(lines.size() - 1) + (normal->ascent() - normal->descent()) * scale;
   float widest = 0;
-  std::vector<float> widths(lines.size(), 0.0f);
+  std::vector<float>& widths = lineWidths_;
+  widths.assign(lines.size(), 0.0f);
   for (size_t k = 0; k < lines.size(); ++k) {
     size_t e = lines[k].second;
     while (e > lines[k].first && chars_[e - 1].cp == ' ') --e;  // trailing spaces do not count

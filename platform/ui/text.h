@@ -10,6 +10,7 @@
 // the link's name (bind it with "useValue": true). Text does not catch
 // pointers unless it has links or raycastTarget is set.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/binding.h"
@@ -91,6 +92,10 @@ class Text : public Graphic {
   bool laidWrap_ = true, laidBestFit_ = false, dirty_ = true;
 
   std::vector<Char> chars_;
+  // Layout scratch, kept so that a changing text (a clock) lays out without allocating.
+  std::vector<float> advances_;
+  std::vector<std::pair<size_t, size_t>> lines_;
+  std::vector<float> lineWidths_;
   std::vector<std::string> linkNames_;
   std::vector<Placed> placed_;
   float shownSize_ = 0;

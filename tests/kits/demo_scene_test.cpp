@@ -92,10 +92,9 @@ TEST_F(DemoSceneTest, DrivingAllocatesNothingFrameToFrame) {
   auto* indicators = GameObject::Find("/Canvas/Indicators")->GetComponent<OffScreenIndicator>();
   GameObject* spot = GameObject::Find("/Site/Spot2");
   ASSERT_TRUE(indicators->HasIndicator(spot));
-  // A label whose text changes is laid out anew by the UI, which allocates
-  // there; the kit's own part of a distance label is a number printed into
-  // the label's existing string. Measure the rest with a plain marker.
-  indicators->AddIndicator(spot, 1);
+  // The distance label's text changes as the machines move: laying it out
+  // anew must not allocate either.
+  indicators->AddIndicator(spot, 2);
   Input::SetVirtualAxis("Vertical", 1.0f);
   Input::SetVirtualAxis("Horizontal", 0.4f);
   Frames(50);
