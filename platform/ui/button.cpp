@@ -7,7 +7,14 @@ BW_REGISTER_COMPONENT(Button)
 void Button::Describe(TypeBuilder<Button>& r) {
   r.base<Selectable>();
   r.field("onClick", &Button::onClick);
+  r.field("onPointerDown", &Button::onPointerDown);
+  r.field("onPointerUp", &Button::onPointerUp);
   r.op("Click", &Button::Click);
+}
+
+void Button::ForEachBinding(const std::function<void(const UiBinding&)>& fn) const {
+  for (const UiEvent* e : {&onClick, &onPointerDown, &onPointerUp})
+    for (const UiBinding& b : *e) fn(b);
 }
 
 }  // namespace bw

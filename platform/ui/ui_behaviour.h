@@ -71,6 +71,8 @@ class UiBehaviour : public Component {
   virtual void Paint(UiPainter&, const UiNode&, const Vec4& /*tint*/) {}
   // Whether a pointer is holding this widget now.
   bool pressed() const { return pressCount_ > 0; }
+  // How many pointers hold it (two fingers may share a widget).
+  int pressCount() const { return pressCount_; }
 
  private:
   friend class UiSystem;

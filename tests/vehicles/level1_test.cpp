@@ -1,5 +1,5 @@
 // Level 1 end to end on the game's content: the dumper is handed over at
-// the depot, driven to the site gate, and the level completes.
+// the depot, driven on its touch panel to the site gate, and the level completes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,9 +8,9 @@
 #include "flow/scene_controller.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
 #include "platform/kits/camera_rig.h"
 #include "platform/kits/off_screen_indicator.h"
+#include "vehicles/my_vehicle_ui_controller.h"
 #include "tests/vehicles/vehicle_rig.h"
 
 namespace bw::test {
@@ -24,12 +24,8 @@ class Level1Test : public VehicleTest {
     std::vector<std::unique_ptr<GameObject>> roots;
     SceneBuilder builder(engine().options().contentDir);
     std::string error;
-    ASSERT_TRUE(builder.BuildFile(FixturePath("vehicles_level1/level1.json"), roots, error)) << error;
+    ASSERT_TRUE(builder.BuildFile(FixturePath("vehicles_level1/scenes/level1_touch.json"), roots, error)) << error;
     for (auto& root : roots) engine().AttachTree(std::move(root), nullptr);
-  }
-  void TearDown() override {
-    Input::SetVirtualAxis("Vertical", 0.0f);
-    VehicleTest::TearDown();
   }
   static GameObject* Obj(const std::string& path) { return GameObject::FindPath(path, true); }
 };
@@ -47,13 +43,16 @@ TEST_F(Level1Test, DumperDrivesFromTheDepotToTheSiteGate) {
   EXPECT_EQ(GameController::instance->cameraController->target, Obj("/Roster/Dumper/CameraViews/Follow"));
   EXPECT_TRUE(GameController::instance->m_OffScreenIndicator->HasIndicator(gate));
 
-  Input::SetVirtualAxis("Vertical", 1.0f);
+  // The gas pedal of the touch panel, as a thumb would hold it.
+  auto* panel = Obj("/Canvas/Gameplay/Panels/CarUI")->GetComponent<MyVehicleUIController>();
+  ASSERT_NE(panel, nullptr);
+  panel->ThrottleInput(1);
   const float deadline = Time::time() + 30.0f;
   while (gate->activeSelf() && Time::time() < deadline) engine().Frame(1.0 / 30.0);
   ASSERT_FALSE(gate->activeSelf()) << "the dumper never reached the gate; it stands at z "
                                    << dumper->position().z;
   EXPECT_FALSE(GameController::instance->m_OffScreenIndicator->HasIndicator(gate));
-  Input::SetVirtualAxis("Vertical", 0.0f);
+  panel->ThrottleInput(0);
   const float reached = Time::time();
   while (Time::time() < reached + 3.0f) engine().Frame(1.0 / 30.0);
   EXPECT_TRUE(Obj("/Canvas/LevelComplete")->activeSelf());
