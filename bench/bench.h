@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/alloc_counter/allocation_counter.h"
+
 namespace bw::bench {
 
 using Figures = nlohmann::json;
@@ -19,7 +21,7 @@ using BenchFn = std::function<Figures()>;
 bool Register(const char* name, BenchFn fn);
 
 // Heap allocations made by this process so far (operator new is counted).
-uint64_t AllocationCount();
+using ::bw::AllocationCount;
 
 // Seconds taken by `fn`.
 template <class Fn>

@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/ui/ui_system.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,16 @@ float Canvas::ScaleFor(float width, float height) const {
   if (scaleMode == CanvasScaleMode::Expand) return std::min(sx, sy);
   const float t = std::clamp(match, 0.0f, 1.0f);
   return std::exp(std::log(sx) * (1 - t) + std::log(sy) * t);
+}
+
+void Canvas::OnEnable() {
+  UiBehaviour::OnEnable();
+  if (UiSystem* ui = UiSystem::Get()) ui->AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = UiSystem::Get()) ui->RemoveCanvas(this);
+  UiBehaviour::OnDisable();
 }
 
 }  // namespace bw

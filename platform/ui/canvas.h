@@ -22,6 +22,11 @@ class Canvas : public UiBehaviour {
 
   // Screen pixels per reference unit for a screen of `width` x `height`.
   float ScaleFor(float width, float height) const;
+
+  // Live canvases tell the UI system, so that its layout never has to search
+  // the whole scene for them.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace bw

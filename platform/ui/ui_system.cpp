@@ -240,7 +240,41 @@ const UiNode* UiBehaviour::node() const {
 
 // ---- the system ----------------------------------------------------------------------
 
+namespace {
+// True when `a` comes before `b` in a depth-first walk of the scene.
+int DepthOf(const GameObject* o) {
+  int d = 0;
+  for (; o->parent(); o = o->parent()) ++d;
+  return d;
+}
+bool HierarchyBefore(const GameObject* a, const GameObject* b) {
+  if (a == b) return false;
+  int da = DepthOf(a), db = DepthOf(b);
+  // An ancestor comes before its descendants.
+  const GameObject* x = a;
+  const GameObject* y = b;
+  for (; da > db; --da) x = x->parent();
+  for (; db > da; --db) y = y->parent();
+  if (x == b) return false;
+  if (y == a) return true;
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  return x->siblingIndex() < y->siblingIndex();
+}
+}  // namespace
+
 UiSystem* UiSystem::Get() { return gUi; }
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+  if (std::find(liveCanvases_.begin(), liveCanvases_.end(), canvas) == liveCanvases_.end())
+    liveCanvases_.push_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+  liveCanvases_.erase(std::remove(liveCanvases_.begin(), liveCanvases_.end(), canvas), liveCanvases_.end());
+}
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), painter_(std::make_unique<UiPainter>()) {
   gUi = this;
@@ -272,17 +306,19 @@ void UiSystem::Layout() {
   ++stamp_;
   nodes_.clear();
   canvases_.clear();
-  struct Finder {
-    static void Find(GameObject* o, std::vector<std::pair<int, GameObject*>>& out) {
-      if (!o->activeInHierarchy() || o->isDestroyed()) return;
-      if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
-        out.push_back({c->sortingOrder, o});
-        return;
-      }
-      for (int i = 0; i < o->childCount(); ++i) Find(o->child(i), out);
-    }
-  };
-  for (const auto& root : engine_.roots()) Finder::Find(root.get(), canvases_);
+  // The outermost live canvases; a canvas inside another belongs to it.
+  for (Canvas* c : liveCanvases_) {
+    GameObject* o = c->gameObject();
+    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    bool nested = false;
+    for (GameObject* p = o->parent(); p && !nested; p = p->parent())
+      if (auto* outer = p->GetComponent<Canvas>(); outer && outer->isActiveAndEnabled()) nested = true;
+    if (!nested) canvases_.push_back({c->sortingOrder, o});
+  }
+  // Hierarchy order first, as a scene walk would find them.
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0 && HierarchyBefore(canvases_[j].second, canvases_[j - 1].second); --j)
+      std::swap(canvases_[j - 1], canvases_[j]);
   // By sorting order, keeping hierarchy order among equals (an insertion
   // sort: there are few canvases, and it allocates nothing).
   for (size_t i = 1; i < canvases_.size(); ++i)

@@ -18,6 +18,8 @@
 
 namespace bw {
 
+class Canvas;
+
 class InputField;
 
 class UiSystem : public Subsystem, public OverlayPainter {
@@ -26,6 +28,8 @@ class UiSystem : public Subsystem, public OverlayPainter {
   ~UiSystem() override;
 
   static UiSystem* Get();
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
 
   void BeginFrame() override;
   void PaintOverlay(UiDrawList& list) override;
@@ -85,6 +89,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
   Engine& engine_;
   std::vector<UiNode> nodes_;
   std::vector<std::pair<int, GameObject*>> canvases_;
+  std::vector<Canvas*> liveCanvases_;  // enabled canvases on active objects, any order
   uint64_t stamp_ = 0;
   Pointer pointers_[16];
   QueuedEvent queue_[256];

@@ -13,7 +13,7 @@
 #include "platform/kits/tank_controller.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/kits/walking_character.h"
-#include "tests/kits/allocation_counter.h"
+#include "tools/alloc_counter/allocation_counter.h"
 
 namespace bw::test {
 namespace {

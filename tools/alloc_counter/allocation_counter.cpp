@@ -1,7 +1,6 @@
-// Counting allocator for the kit tests: every heap allocation of the program
-// goes through here, in every form the library may ask for (so that no
+// Counting allocator: every heap allocation of the program goes through here, in every form the library may ask for (so that no
 // allocation made by one form is freed by another, also under sanitizers).
-#include "tests/kits/allocation_counter.h"
+#include "tools/alloc_counter/allocation_counter.h"
 
 #include <atomic>
 #include <cstddef>
@@ -20,9 +19,9 @@ void* Allocate(std::size_t size, std::size_t align) {
 }
 }  // namespace
 
-namespace bw::test {
+namespace bw {
 uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
-}  // namespace bw::test
+}  // namespace bw
 
 void* operator new(std::size_t size) {
   if (void* p = Allocate(size, 0)) return p;
