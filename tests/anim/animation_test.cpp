@@ -6,6 +6,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
+#include "tests/support/engine_fixture.h"
 #include "platform/core/hooks.h"
 #include "platform/core/scene_file.h"
 
@@ -38,13 +39,7 @@ bool RecordOffset(GameObject&, int material, Vec2 offset) {
 class AnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/bw-anim-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    EngineOptions o;
-    o.contentDir = BW_TEST_FIXTURES "/anim";
-    o.dataDir = dir;
-    o.echoLog = false;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(test::HeadlessOptions(BW_TEST_FIXTURES "/anim", dirs_.Fresh()));
     ASSERT_TRUE(engine->LoadProject());
     ASSERT_TRUE(engine->LoadSceneNow(0));
     crane = GameObject::Find("Crane");
@@ -63,6 +58,7 @@ class AnimationTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine->Frame(0.05);
   }
 
+  test::TempDirs dirs_;  // outlives the engine
   std::unique_ptr<Engine> engine;
   GameObject* crane = nullptr;
   GameObject* arm = nullptr;

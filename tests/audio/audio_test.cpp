@@ -11,20 +11,19 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "tests/support/engine_fixture.h"
 
 namespace bw {
 namespace {
 
-std::string TempDir() {
-  char dir[] = "/tmp/bw-audio-XXXXXX";
-  return mkdtemp(dir) ? dir : "/tmp";
+// Data folders of every engine this program starts, removed at exit.
+test::TempDirs& DataDirs() {
+  static test::TempDirs dirs;
+  return dirs;
 }
 
 std::unique_ptr<Engine> Boot(const std::string& audio = "") {
-  EngineOptions o;
-  o.contentDir = BW_TEST_FIXTURES "/audio";
-  o.dataDir = TempDir();
-  o.echoLog = false;
+  EngineOptions o = test::HeadlessOptions(BW_TEST_FIXTURES "/audio", DataDirs().Fresh());
   if (!audio.empty()) o.settings["audio"] = audio;
   auto engine = std::make_unique<Engine>(o);
   EXPECT_TRUE(engine->LoadProject());
@@ -159,7 +158,8 @@ double WrittenLevel(const std::string& file) {
 }
 
 TEST(WaveWriterAudio, PlayedSoundReachesTheFileAtItsLevel) {
-  const std::string dir = TempDir();
+  const test::TempDir scratch;
+  const std::string& dir = scratch.path();
   const std::string wav = dir + "/mix.wav";
   const std::string conf = dir + "/alsoft.conf";
   std::ofstream(conf) << "drivers = wave\n[wave]\nfile = " << wav << "\n";

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "tests/support/engine_fixture.h"
 #include "platform/core/hooks.h"
 #include "platform/core/script_hooks.h"
 #include "platform/input/input.h"
@@ -15,13 +16,7 @@ namespace {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/bw-input-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    EngineOptions o;
-    o.contentDir = BW_TEST_FIXTURES "/input";
-    o.dataDir = dir;
-    o.echoLog = false;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(test::HeadlessOptions(BW_TEST_FIXTURES "/input", dirs_.Fresh()));
   }
   void TearDown() override { engine.reset(); }
 
@@ -52,6 +47,7 @@ class InputTest : public ::testing::Test {
     return c && (*c)(args, error);
   }
 
+  test::TempDirs dirs_;  // outlives the engine
   std::unique_ptr<Engine> engine;
 };
 

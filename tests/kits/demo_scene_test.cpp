@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "tests/support/engine_fixture.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/kits/camera_rig.h"
@@ -21,14 +22,7 @@ namespace {
 class DemoSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/bw-kits-demo-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    EngineOptions o;
-    o.contentDir = BW_DEFAULT_CONTENT_DIR;
-    o.dataDir = dir;
-    o.headless = true;
-    o.echoLog = false;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(test::HeadlessOptions(BW_DEFAULT_CONTENT_DIR, dirs_.Fresh()));
     ASSERT_TRUE(engine->LoadProject());
     const int scene = SceneManager::BuildIndexOf("kits_demo");
     ASSERT_GE(scene, 0);
@@ -51,6 +45,7 @@ class DemoSceneTest : public ::testing::Test {
     Frames(1);
   }
 
+  test::TempDirs dirs_;  // outlives the engine
   std::unique_ptr<Engine> engine;
   VehicleController* dumper = nullptr;
   TankController* tank = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "tests/support/engine_fixture.h"
 #include "platform/kits/tank_controller.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/kits/walking_character.h"
@@ -27,14 +28,7 @@ class KitsTest : public ::testing::Test {
 
   void Boot() {
     engine.reset();
-    char dir[] = "/tmp/bw-kits-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    EngineOptions o;
-    o.contentDir = BW_TEST_FIXTURES "/kits";
-    o.dataDir = dir;
-    o.headless = true;
-    o.echoLog = false;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(test::HeadlessOptions(BW_TEST_FIXTURES "/kits", dirs_.Fresh()));
     ASSERT_TRUE(engine->LoadProject());
   }
   void Frames(int n) {
@@ -131,6 +125,7 @@ class KitsTest : public ::testing::Test {
     return glm::degrees(std::atan2(f.x, f.z));
   }
 
+  test::TempDirs dirs_;  // outlives the engine
   std::unique_ptr<Engine> engine;
 };
 

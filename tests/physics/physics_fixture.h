@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "tests/support/engine_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -46,14 +47,7 @@ class PhysicsTest : public ::testing::Test {
 
   void Boot() {
     engine.reset();
-    char dir[] = "/tmp/bw-physics-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    EngineOptions o;
-    o.contentDir = BW_TEST_FIXTURES "/physics";
-    o.dataDir = dir;
-    o.headless = true;
-    o.echoLog = false;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(test::HeadlessOptions(BW_TEST_FIXTURES "/physics", dirs_.Fresh()));
     ASSERT_TRUE(engine->LoadProject());
   }
   void Frames(int n) {
@@ -64,6 +58,7 @@ class PhysicsTest : public ::testing::Test {
     return o->AddComponent<C>();
   }
 
+  test::TempDirs dirs_;  // outlives the engine
   std::unique_ptr<Engine> engine;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -30,6 +31,28 @@ class TempDir {
   std::string path_;
 };
 
+// Fresh temporary folders, one per call, all removed with the holder.
+class TempDirs {
+ public:
+  const std::string& Fresh() {
+    dirs_.push_back(std::make_unique<TempDir>());
+    return dirs_.back()->path();
+  }
+
+ private:
+  std::vector<std::unique_ptr<TempDir>> dirs_;
+};
+
+// A quiet headless engine's options over `content`, writing into `dataDir`.
+inline EngineOptions HeadlessOptions(const std::string& content, const std::string& dataDir) {
+  EngineOptions options;
+  options.contentDir = content;
+  options.dataDir = dataDir;
+  options.headless = true;
+  options.echoLog = false;
+  return options;
+}
+
 inline std::string FixturePath(const std::string& relative) { return std::string(BW_TEST_FIXTURES) + "/" + relative; }
 
 // A headless engine over `content` (a fixtures folder) with its own data folder.
@@ -37,12 +60,7 @@ class EngineTest : public ::testing::Test {
  protected:
   void StartEngine(const std::string& content = FixturePath("core"), const std::string& dataDir = {}) {
     engine_.reset();
-    EngineOptions options;
-    options.contentDir = content;
-    options.dataDir = dataDir.empty() ? data_.path() : dataDir;
-    options.headless = true;
-    options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options);
+    engine_ = std::make_unique<Engine>(HeadlessOptions(content, dataDir.empty() ? data_.path() : dataDir));
     Log::ClearRecent();
   }
   void TearDown() override { engine_.reset(); }
