@@ -54,6 +54,8 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   screenshotAtExit_ = o.Setting("screenshot");
   Screen::Set(requestedWidth_, requestedHeight_, 1.0f);
   const bool wantsPictures = !screenshotAtExit_.empty() || o.Setting("render") == "offscreen";
+  // The picture at exit is the last frame drawn: the scene is gone by then.
+  drawEveryFrame_ = !o.headless || o.Setting("render") == "offscreen" || !screenshotAtExit_.empty();
   if (!o.headless || wantsPictures) {
     std::string error;
     if (!OpenContext(o.headless, error)) Log::Error(error);
@@ -182,7 +184,7 @@ void RenderSystem::Draw() {
 }
 
 void RenderSystem::Render() {
-  if (!renderer_) return;
+  if (!renderer_ || !drawEveryFrame_) return;
   Draw();
   if (!offscreen_) {
     renderer_->Present(Screen::width(), Screen::height());
@@ -195,10 +197,8 @@ void RenderSystem::WaitForGpu() {
 }
 
 bool RenderSystem::Capture(Bitmap& out, std::string& error) {
-  if (!renderer_) {
-    if (!EnsureDrawing(error)) return false;
-    Draw();
-  }
+  if (!renderer_ && !EnsureDrawing(error)) return false;
+  if (!drawEveryFrame_) Draw();
   if (!renderer_->ReadPixels(out)) {
     Draw();
     if (!renderer_->ReadPixels(out)) {

@@ -69,6 +69,9 @@ class RenderSystem : public Subsystem {
   void* context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
   bool offscreen_ = false;
+  // Off screen, frames are drawn only for pictures unless asked for every
+  // frame (--set render=offscreen, for the render bench) or for --screenshot.
+  bool drawEveryFrame_ = true;
   bool startedVideo_ = false;
   int msaa_ = 4;
   int requestedWidth_ = 1280, requestedHeight_ = 720;

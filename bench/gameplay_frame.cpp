@@ -1,0 +1,80 @@
+// gameplay_frame: the gameplay scene of level 1 with the dumper driving
+// down the site road on the touch panel's pedal, headless. Reports the
+// frame's cost and the heap allocations per frame once the level runs
+// (the goal is none).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/bench.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/kits/vehicle_controller.h"
+#include "vehicles/my_vehicle_ui_controller.h"
+
+namespace bw::bench {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+constexpr int kSettleFrames = 90, kDriveWarmup = 60, kFrames = 300;
+
+int GameplayScene(const Engine& engine) {
+  const auto& list = engine.buildList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == "gameplay") return static_cast<int>(i);
+  return -1;
+}
+
+Figures Run() {
+  char dataTemplate[] = "/tmp/bw-bench-XXXXXX";
+  const char* dataDir = mkdtemp(dataTemplate);
+  EngineOptions options;
+  options.contentDir = BW_CONTENT_DIR;
+  options.dataDir = dataDir ? dataDir : "/tmp";
+  options.headless = true;
+  options.echoLog = false;
+  Figures out;
+  {
+    Engine engine(options);
+    const int scene = engine.LoadProject() ? GameplayScene(engine) : -1;
+    if (scene < 0 || !engine.LoadSceneNow(scene)) {
+      out["error"] = "cannot load the gameplay scene";
+    } else {
+      for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kDt);
+      GameObject* panel = GameObject::FindPath("/Canvas/Gameplay/Panels/CarUI", true);
+      auto* pedal = panel ? panel->GetComponent<MyVehicleUIController>() : nullptr;
+      if (!pedal) {
+        out["error"] = "the driving panel is missing";
+      } else {
+        pedal->ThrottleInput(1);
+        for (int i = 0; i < kDriveWarmup; ++i) engine.Frame(kDt);
+        const uint64_t allocsBefore = AllocationCount();
+        const double seconds = Seconds([&] {
+          for (int i = 0; i < kFrames; ++i) engine.Frame(kDt);
+        });
+        const uint64_t allocs = AllocationCount() - allocsBefore;
+        out["ms_per_frame"] = seconds * 1000.0 / kFrames;
+        out["allocs_per_frame"] = static_cast<double>(allocs) / kFrames;
+        out["frames"] = kFrames;
+        // Shows that the frames measured were frames of a machine driving.
+        GameObject* dumper = GameObject::FindPath("/Roster/Dumper", true);
+        auto* drive = dumper ? dumper->GetComponent<VehicleController>() : nullptr;
+        out["vehicle_speed"] = drive ? drive->forwardSpeed() : 0.0f;
+      }
+    }
+    engine.Shutdown();
+  }
+  if (dataDir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+  return out;
+}
+
+}  // namespace
+
+BW_BENCH("gameplay_frame", Run);
+
+}  // namespace bw::bench

@@ -1,0 +1,70 @@
+#include "vehicles/driving_panel_target.h"
+
+#include "levels/game_controller.h"
+#include "platform/input/input.h"
+#include "platform/kits/vehicle_controller.h"
+#include "platform/kits/vehicle_standard_input.h"
+#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/ui_system.h"
+#include "vehicles/player_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(DrivingPanelTarget)
+
+namespace {
+// Pointer ids the UI hands out: the mouse (-1) and fingers 0 and up.
+constexpr int kFirstPointer = -1;
+constexpr int kLastPointer = 14;
+}  // namespace
+
+void DrivingPanelTarget::Describe(TypeBuilder<DrivingPanelTarget>& r) {
+  r.field("panelInput", &DrivingPanelTarget::panelInput);
+}
+
+void DrivingPanelTarget::Awake() {
+  if (!panelInput) panelInput = GetComponent<VehicleStandardInput>();
+}
+
+void DrivingPanelTarget::OnEnable() { AimAtCurrentVehicle(); }
+
+void DrivingPanelTarget::Update() {
+  AimAtCurrentVehicle();
+  if (!panelInput || !panelInput->target) return;
+  if (!panelInput->enabled() && KeyboardDriving()) panelInput->setEnabled(true);
+  else if (panelInput->enabled() && PanelTouched()) panelInput->setEnabled(false);
+}
+
+void DrivingPanelTarget::AimAtCurrentVehicle() {
+  GameController* hub = GameController::instance;
+  PlayerController* roster = hub ? hub->m_playerController : nullptr;
+  GameObject* vehicle = roster ? roster->m_player() : nullptr;
+  if (vehicle == aimed_ || !panelInput) return;
+  aimed_ = vehicle;
+  VehicleController* controller = vehicle ? vehicle->GetComponent<VehicleController>() : nullptr;
+  if (panelInput->enabled()) panelInput->setEnabled(false);  // lets go of the old machine's pedals
+  panelInput->target = controller;
+  if (!vehicle) return;
+  // The machine's own keyboard input would overwrite the panel every frame.
+  if (auto* own = vehicle->GetComponentInChildren<VehicleStandardInput>(true); own && own != panelInput)
+    own->setEnabled(false);
+}
+
+bool DrivingPanelTarget::KeyboardDriving() const {
+  // The panel's widgets write the controller directly, not these axes, so
+  // anything on them comes from keys or a stick.
+  return Input::GetAxis(panelInput->steerAxis) != 0.0f || Input::GetAxis(panelInput->throttleAxis) != 0.0f ||
+         Input::GetKey(panelInput->brakeKey) || Input::GetKey(panelInput->handbrakeKey);
+}
+
+bool DrivingPanelTarget::PanelTouched() const {
+  UiSystem* ui = UiSystem::Get();
+  if (!ui) return false;
+  for (int id = kFirstPointer; id <= kLastPointer; ++id) {
+    UiBehaviour* widget = ui->PointerTarget(id);
+    if (widget && widget->gameObject()->IsChildOf(gameObject())) return true;
+  }
+  return false;
+}
+
+}  // namespace bw
