@@ -1,5 +1,9 @@
 #include "flow/scene_controller.h"
 
+#include <cstdlib>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "sound/sound_manager.h"
 
@@ -23,7 +27,38 @@ void SceneController::Describe(TypeBuilder<SceneController>& r) {
 
 int SceneController::SceneNumber() { return SceneManager::activeSceneIndex(); }
 
-void SceneController::Awake() { MakeSingleton(); }
+void SceneController::Awake() {
+  const bool first = !instance;
+  MakeSingleton();
+  if (first && instance == this) TakeLaunchSettings();
+}
+
+namespace {
+// A whole number from a launch setting within [low, high]; false (with an
+// error line) when the text is something else, true and untouched when unset.
+bool LaunchNumber(const char* key, int low, int high, int& value) {
+  Engine* engine = Engine::Current();
+  const std::string text = engine ? engine->options().Setting(key) : std::string();
+  if (text.empty()) return true;
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (!end || *end != '\0' || n < low || n > high) {
+    Log::Error(std::string(key) + "=" + text + " is not a number from " + std::to_string(low) + " to " +
+               std::to_string(high) + "; keeping " + std::to_string(value));
+    return false;
+  }
+  value = static_cast<int>(n);
+  return true;
+}
+}  // namespace
+
+void SceneController::TakeLaunchSettings() {
+  // `--set level=N` and `--set steering=M` start the run at level N with
+  // steering mode M, for playing and recording a level straight from the
+  // gameplay scene.
+  LaunchNumber("level", 1, 1000, currentLevel);
+  LaunchNumber("steering", 0, 2, CurrentSteeringMode);
+}
 
 void SceneController::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -34,6 +34,7 @@ class SceneController : public Component {
   void OnDestroy() override;
 
  private:
+  void TakeLaunchSettings();
   int MainMenuSceneNumber = 1;
   int taskSelectionSceneNumber = 3;
 };

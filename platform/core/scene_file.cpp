@@ -1,5 +1,6 @@
 #include "platform/core/scene_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -64,12 +65,14 @@ struct SceneBuilder::Impl : LoadContext {
 
   struct PendingRef {
     Where where;
+    const Component* component = nullptr;  // whose field holds the slot
     std::string path;
     GameObject** slot = nullptr;
     std::function<bool(GameObject*)> bind;
     std::string wanted;
   };
   std::vector<PendingRef> pending;
+  const Component* reading = nullptr;  // the component whose field is being read
   std::vector<std::unique_ptr<GameObject>>* roots = nullptr;
   std::vector<std::string> prefabStack;
   std::map<std::string, nlohmann::json> prefabCache;
@@ -82,10 +85,10 @@ struct SceneBuilder::Impl : LoadContext {
 
   // ---- LoadContext ----
   void DeferObject(std::string path, GameObject** slot) override {
-    pending.push_back({where, std::move(path), slot, nullptr, {}});
+    pending.push_back({where, reading, std::move(path), slot, nullptr, {}});
   }
   void DeferComponent(std::string path, std::function<bool(GameObject*)> bind, std::string wanted) override {
-    pending.push_back({where, std::move(path), nullptr, std::move(bind), std::move(wanted)});
+    pending.push_back({where, reading, std::move(path), nullptr, std::move(bind), std::move(wanted)});
   }
   std::string ContentPath(std::string_view relative) const override {
     return contentDir + "/" + std::string(relative);
@@ -194,6 +197,11 @@ struct SceneBuilder::Impl : LoadContext {
       const FieldInfo* f = type.FindField(it.key());
       if (!f) Fail(type.name + "." + it.key(), "unknown field");
       where.field = type.name + "." + it.key();
+      // A field read again (an instance or an override over a prefab) drops
+      // the references its earlier value left to resolve: they point into
+      // storage the new value replaces.
+      DropPending(c, where.field);
+      reading = c;
       try {
         f->read(static_cast<Component*>(c), it.value(), *this);
       } catch (const FieldError& e) {
@@ -201,8 +209,15 @@ struct SceneBuilder::Impl : LoadContext {
                               ? std::string("in ") + e.reason
                               : e.reason);
       }
+      reading = nullptr;
       where.field.clear();
     }
+  }
+
+  void DropPending(const Component* c, const std::string& field) {
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [&](const PendingRef& r) { return r.component == c && r.where.field == field; }),
+                  pending.end());
   }
 
   // Components listed on a prefab instance override the fields of the
@@ -357,6 +372,7 @@ struct SceneBuilder::Impl : LoadContext {
     std::vector<std::unique_ptr<GameObject>> built;
     roots = &built;
     pending.clear();
+    reading = nullptr;
     prefabStack.clear();
     where = {label, "", "", nullptr, nullptr};
     try {

@@ -73,7 +73,8 @@ TEST_F(SceneFileTest, PrefabsNestResolveInsideThemselvesAndTakeOverrides) {
     {"name": "Yard", "children": [
       {"name": "Pile", "prefab": "stack", "position": [5, 0, 0],
        "overrides": [{"path": "Top", "active": false},
-                     {"path": "Bottom", "component": "Holder", "fields": {"count": 9, "others": ["/Yard"]}}]}]}
+                     {"path": "Bottom", "component": "Holder", "fields": {"count": 9, "others": ["/Yard"]}},
+                     {"path": "Top/Label", "component": "Holder", "fields": {"others": ["/Yard/Pile"]}}]}]}
   ]})"),
             "");
   GameObject* bottom = GameObject::Find("/Yard/Pile/Bottom");
@@ -90,6 +91,9 @@ TEST_F(SceneFileTest, PrefabsNestResolveInsideThemselvesAndTakeOverrides) {
   ASSERT_NE(top, nullptr);
   EXPECT_FALSE(top->activeSelf());
   EXPECT_EQ(top->GetComponent<Holder>()->target, top->FindChild("Lid")) << "each instance points at its own parts";
+  // An override that replaces references the prefab had set: only the new ones count.
+  EXPECT_EQ(top->FindChild("Label")->GetComponent<Holder>()->others,
+            (std::vector<GameObject*>{GameObject::Find("/Yard/Pile")}));
 }
 
 TEST_F(SceneFileTest, FaultsAreRefusedWithOneLineNamingFileObjectFieldAndReason) {

@@ -44,6 +44,32 @@ TEST_F(SceneFlowTest, ReloadingKeepsTheFirstControllerAndItsLevel) {
   EXPECT_TRUE(first->gameObject()->carriedAcrossLoads());
 }
 
+TEST_F(SceneFlowTest, LaunchSettingsPickTheStartLevelAndSteering) {
+  struct Case {
+    const char* level;
+    const char* steering;
+    int wantLevel, wantSteering;
+    bool complains;
+  };
+  const Case cases[] = {
+      {"2", "1", 2, 1, false},
+      {"12", "2", 12, 2, false},
+      {"two", "1", 1, 1, true},   // not a number: the default level stays
+      {"0", "3", 1, 0, true},     // out of range: both defaults stay
+      {"", "", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> settings;
+    if (*c.level) settings["level"] = c.level;
+    if (*c.steering) settings["steering"] = c.steering;
+    Boot(kWithController, settings);
+    ASSERT_NE(SceneController::instance, nullptr);
+    EXPECT_EQ(SceneController::instance->currentLevel, c.wantLevel) << c.level;
+    EXPECT_EQ(SceneController::instance->CurrentSteeringMode, c.wantSteering) << c.steering;
+    EXPECT_EQ(CountLog("is not a number") > 0, c.complains) << c.level << " " << c.steering;
+  }
+}
+
 TEST_F(SceneFlowTest, RelativeMovesFollowTheBuildOrder) {
   Boot(kWithController);
   const struct {

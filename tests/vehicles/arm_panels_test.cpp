@@ -1,0 +1,178 @@
+// The arm panels as the game ships them: each lever, dragged by a finger,
+// moves exactly its own named arm axis, in the direction its arrows show,
+// and lets go of it when released or when its panel is hidden under the
+// finger.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/object.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_system.h"
+#include "sound/sound_manager.h"
+#include "tests/support/engine_fixture.h"
+#include "vehicles/gamplay_ui_controller.h"
+#include "vehicles/player_ui_controller.h"
+
+namespace bw::test {
+namespace {
+
+struct LeverCase {
+  const char* machine;  // under /Machines, carrying the panels it shows
+  const char* panel;    // under /Canvas/Gameplay/Panels
+  const char* lever;
+  const char* axis;
+};
+
+const LeverCase kLevers[] = {
+    {"ScoopTank", "ScoopUI", "Swing", "ScoopSwing"},
+    {"ScoopTank", "ScoopUI", "Boom", "ScoopBoom"},
+    {"ScoopTank", "ScoopUI", "Arm", "ScoopArm"},
+    {"ScoopTank", "ScoopUI", "Bucket", "ScoopBucket"},
+    {"LifterCrane", "LifterUI", "Swing", "LifterSwing"},
+    {"LifterCrane", "LifterUI", "Boom", "LifterBoom"},
+    {"LifterCrane", "LifterUI", "Telescope", "LifterTelescope"},
+    {"LifterCrane", "LifterUI", "Rope", "LifterRope"},
+    {"CutterCrane", "CutterUI", "Swing", "CutterSwing"},
+    {"CutterCrane", "CutterUI", "Boom", "CutterBoom"},
+    {"CutterCrane", "CutterUI", "Arm", "CutterArm"},
+    {"ForkLifter", "ForkLifterUI", "Lift", "ForkLift"},
+    {"ForkLifter", "ForkLifterUI", "Tilt", "ForkTilt"},
+    {"StandLifter", "StandLifterUI", "Lift", "StandLift"},
+    {"StandLifter", "StandLifterUI", "Reach", "StandReach"},
+};
+
+class ArmPanelsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    StartEngine(FixturePath("panels2"));
+    ASSERT_TRUE(engine().LoadProject());
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    Frames(2);
+  }
+  static GameObject* Obj(const std::string& path) { return GameObject::FindPath(path, true); }
+
+  // Shows a machine's driving and arm panels, as the roster does when it becomes current.
+  void Show(const std::string& machine) {
+    auto* panels = Obj("/Machines/" + machine)->GetComponent<PlayerUIController>();
+    panels->DeactivateAllUI();
+    panels->ActivatePlayerUI();
+    panels->ActivateCraneUI();
+    Frames(1);
+  }
+  static Slider* LeverSlider(const LeverCase& c) {
+    GameObject* o = Obj(std::string("/Canvas/Gameplay/Panels/") + c.panel + "/" + c.lever + "/Slider");
+    return o ? o->GetComponent<Slider>() : nullptr;
+  }
+  // A point of the slider's rect in screen pixels: `along` 0 at its low end, 1 at its high end.
+  static Vec2 AlongSlider(const Slider* s, float along) {
+    const UiNode* n = s->node();
+    const bool vertical = s->direction == SliderDirection::BottomToTop;
+    Vec2 local = (n->min + n->max) * 0.5f;
+    if (vertical) local.y = n->min.y + (n->max.y - n->min.y) * along;
+    else local.x = n->min.x + (n->max.x - n->min.x) * along;
+    const glm::vec3 p = n->toScreen * glm::vec3(local, 1.0f);
+    return Vec2(p.x, p.y);
+  }
+  void Drag(const Slider* s, float along) {
+    UiSystem::Get()->PointerDown(0, AlongSlider(s, 0.5f));
+    Frames(1);
+    MoveTo(AlongSlider(s, along));
+  }
+  void MoveTo(const Vec2& screen) {
+    finger_ = screen;
+    UiSystem::Get()->PointerMove(0, finger_);
+    Frames(1);
+  }
+  // Lifts the finger where it is (the lever may be hidden by then).
+  void Lift() {
+    UiSystem::Get()->PointerUp(0, finger_);
+    Frames(1);
+  }
+
+  Vec2 finger_{0.0f};
+};
+
+TEST_F(ArmPanelsTest, EachLeverDrivesOnlyItsOwnAxisAndReturnsToZero) {
+  for (const LeverCase& c : kLevers) {
+    SCOPED_TRACE(std::string(c.panel) + "/" + c.lever);
+    Show(c.machine);
+    Slider* lever = LeverSlider(c);
+    ASSERT_NE(lever, nullptr);
+    ASSERT_TRUE(lever->isActiveAndEnabled());
+
+    Drag(lever, 0.75f);  // halfway from the centre toward the up or right arrow
+    EXPECT_NEAR(Input::GetVirtualAxis(c.axis), 0.5f, 0.02f);
+    for (const LeverCase& other : kLevers) {
+      if (std::string(other.axis) == c.axis) continue;
+      EXPECT_EQ(Input::GetVirtualAxis(other.axis), 0.0f) << other.axis;
+    }
+
+    MoveTo(AlongSlider(lever, 0.0f));
+    EXPECT_NEAR(Input::GetVirtualAxis(c.axis), -1.0f, 0.02f);
+    Lift();
+    EXPECT_EQ(Input::GetVirtualAxis(c.axis), 0.0f);
+    EXPECT_EQ(lever->value, 0.0f);
+  }
+}
+
+TEST_F(ArmPanelsTest, HidingThePanelUnderAHeldLeverLetsGoOfTheArm) {
+  const LeverCase& boom = kLevers[1];
+  Show(boom.machine);
+  Slider* lever = LeverSlider(boom);
+  ASSERT_NE(lever, nullptr);
+  Drag(lever, 1.0f);
+  ASSERT_NEAR(Input::GetVirtualAxis(boom.axis), 1.0f, 0.02f);
+
+  Show("Dumper");  // the task moves on to another machine while the finger is down
+  EXPECT_EQ(Input::GetVirtualAxis(boom.axis), 0.0f);
+  Lift();
+  Show(boom.machine);
+  EXPECT_EQ(Input::GetVirtualAxis(boom.axis), 0.0f);
+}
+
+TEST_F(ArmPanelsTest, TheHornSoundsAtTheSoundManagersVolume) {
+  const std::pair<const char*, const char*> horns[] = {{"Dumper", "DumperUI"}, {"RoadRoller", "RoadRollerUI"}};
+  for (const auto& [machine, panel] : horns) {
+    SCOPED_TRACE(panel);
+    Show(machine);
+    GameObject* horn = Obj(std::string("/Canvas/Gameplay/Panels/") + panel + "/Horn");
+    auto* sound = horn->GetComponentInChildren<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(SoundManager::instance->VerifySoundSourceExists(sound)) << "muting sounds must silence the horn";
+    EXPECT_FALSE(sound->isPlaying());
+    const Vec2 centre = horn->GetComponent<Button>()->node()->ScreenCentre();
+    UiSystem::Get()->PointerDown(0, centre);
+    UiSystem::Get()->PointerUp(0, centre);
+    Frames(1);
+    EXPECT_TRUE(sound->isPlaying());
+  }
+}
+
+TEST_F(ArmPanelsTest, TheCutterButtonPulsesWhileItsAnimationPlays) {
+  Show("CutterCrane");
+  GameObject* button = Obj("/Canvas/Gameplay/Panels/CutterUI/Cutter");
+  Animation* pulse = Obj("/Canvas/Gameplay")->GetComponent<GamplayUIController>()->cutterBtnAnim;
+  ASSERT_NE(pulse, nullptr);
+  EXPECT_EQ(pulse->gameObject(), button);
+  Frames(10);
+  EXPECT_FLOAT_EQ(button->localScale().x, 1.0f) << "still until a tree is in reach";
+
+  ASSERT_TRUE(pulse->Play());
+  float largest = 1.0f;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    largest = std::max(largest, button->localScale().x);
+  }
+  EXPECT_GT(largest, 1.1f);
+  EXPECT_TRUE(pulse->isPlaying()) << "it keeps pulsing while the tree stays in reach";
+}
+
+}  // namespace
+}  // namespace bw::test
