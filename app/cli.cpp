@@ -15,7 +15,9 @@ std::string UsageText() {
   return "usage: bridgeworks [--headless] [--frames N] [--dt SECONDS] [--script FILE]\n"
          "                  [--scene N|NAME] [--content DIR] [--data-dir DIR] [--seed N]\n"
          "                  [--window WxH] [--fullscreen] [--screenshot FILE] [--record FILE]\n"
-         "                  [--no-threads] [--set KEY=VALUE] [--help] [--version]\n";
+         "                  [--no-threads] [--set KEY=VALUE] [--help] [--version]\n"
+         "--record FILE writes what the player does as a session that replays it:\n"
+         "  bridgeworks --headless --script FILE\n";
 }
 
 namespace {
@@ -46,6 +48,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
     };
     std::string v;
     double n = 0;
+    out.given.push_back(a);
     if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--version") out.version = true;
     else if (a == "--headless") out.engine.headless = true;

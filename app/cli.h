@@ -15,6 +15,12 @@ struct LaunchOptions {
   std::string script;         // scripted session file
   bool help = false;
   bool version = false;
+  std::vector<std::string> given;  // the flags the command line set ("--dt", ...)
+  bool Given(const std::string& flag) const {
+    for (const std::string& g : given)
+      if (g == flag) return true;
+    return false;
+  }
 };
 
 // Parses argv. On a bad flag returns false with `error` set.

@@ -1,12 +1,19 @@
 #include "app/run.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "app/script.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/input/input_recorder.h"
+#include "platform/render/screen.h"
 
 namespace bw {
 namespace {
@@ -22,16 +29,62 @@ int StartSceneIndex(const Engine& engine, const std::string& scene) {
   return -1;
 }
 
+// What the session's opening lines ask for, where the command line left it open.
+void ApplyHeader(const SessionHeader& h, LaunchOptions& o) {
+  if (!h.content.empty() && !o.Given("--content")) o.engine.contentDir = h.content;
+  if (!h.scene.empty() && !o.Given("--scene")) o.scene = h.scene;
+  if (h.seed && !o.Given("--seed")) o.engine.seed = *h.seed;
+  if (h.dt && !o.Given("--dt")) o.dt = *h.dt;
+  for (const auto& [key, value] : h.settings) o.engine.settings.emplace(key, value);
+}
+
+// Launch settings a recording leaves out: how the run looks and sounds and where it
+// writes (the window size is taken from the screen itself).
+bool LeavesPlayAlone(const std::string& key) {
+  static const char* const keys[] = {"record", "screenshot", "fullscreen", "vsync", "msaa",
+                                     "render", "window", "audio", nullptr};
+  for (const char* const* k = keys; *k; ++k)
+    if (key == *k) return true;
+  return false;
+}
+
+// The content folder as the replay will look for it: relative to the working
+// folder when it is inside it (so the file replays from the source tree too).
+std::string ContentForReplay(const std::string& dir) {
+  std::error_code ec;
+  const std::filesystem::path relative = std::filesystem::relative(dir, ec);
+  const std::string text = relative.generic_string();
+  if (ec || text.empty() || text.rfind("..", 0) == 0) return dir;
+  return text;
+}
+
+// The opening lines of a recording: everything the replay needs to start as this run did.
+std::vector<std::string> RecordingHeader(const LaunchOptions& o, const Engine& engine, int startScene) {
+  char dt[64];
+  std::snprintf(dt, sizeof dt, "%.17g", o.dt);
+  std::vector<std::string> lines = {
+      "# content: " + ContentForReplay(o.engine.contentDir),
+      "# Recorded with bridgeworks --record; replay: bridgeworks --headless --script THIS_FILE",
+      "# scene: " + engine.buildList()[static_cast<size_t>(startScene)],
+      "# seed: " + std::to_string(o.engine.seed),
+      std::string("# dt: ") + dt,
+      "# set: window=" + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()),
+  };
+  for (const auto& [key, value] : o.engine.settings)
+    if (!LeavesPlayAlone(key)) lines.push_back("# set: " + key + "=" + value);
+  return lines;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+
 }  // namespace
 
-int RunGame(const LaunchOptions& options) {
-  Engine engine(options.engine);
-  if (!engine.LoadProject()) return 1;
-  const int start = StartSceneIndex(engine, options.scene);
-  if (start < 0 || start >= static_cast<int>(engine.buildList().size())) {
-    Log::Error("there is no scene '" + options.scene + "' in the build list");
-    return 1;
-  }
+int RunGame(const LaunchOptions& launch) {
+  LaunchOptions options = launch;
   Session session;
   const bool scripted = !options.script.empty();
   if (scripted) {
@@ -40,30 +93,71 @@ int RunGame(const LaunchOptions& options) {
       Log::Error(error);
       return 1;
     }
+    ApplyHeader(session.header(), options);
+  }
+  // A recording that cannot be written must say so before anything is played.
+  const std::string recordFile = options.engine.Setting("record");
+  std::unique_ptr<std::FILE, FileCloser> recordTo;
+  if (!recordFile.empty()) {
+    recordTo.reset(std::fopen(recordFile.c_str(), "w"));
+    if (!recordTo) {
+      std::fprintf(stderr, "bridgeworks: cannot write the recording %s: %s\n", recordFile.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+    options.engine.lockstep = true;
+    // Workers that poll unless the run is headless would finish in other
+    // frames; run inline, they take the frames a headless run's join takes.
+    options.engine.threads = false;
+    // A sound device ends clips by its own clock, not the game's; silent
+    // voices last their length in game time, as in the headless replay.
+    options.engine.settings.emplace("audio", "silent");
+  }
+
+  Engine engine(options.engine);
+  if (!engine.LoadProject()) return 1;
+  const int start = StartSceneIndex(engine, options.scene);
+  if (start < 0 || start >= static_cast<int>(engine.buildList().size())) {
+    Log::Error("there is no scene '" + options.scene + "' in the build list");
+    return 1;
   }
   if (!options.engine.headless && !engine.hasWindow()) {
     Log::Error("this build cannot open a window; run with --headless");
     return 1;
   }
+  InputRecorder* recorder = InputRecorder::Get();
+  if (recordTo) {
+    if (!recorder) {
+      Log::Error("this build cannot record input");
+      return 1;
+    }
+    recorder->Start(recordTo.release(), RecordingHeader(options, engine, start));
+    session.SetCommandEcho([recorder](const std::vector<std::string>& words) { recorder->NoteCommand(words); });
+  }
   if (!engine.LoadSceneNow(start)) return 1;
 
   const bool headless = options.engine.headless;
+  // A recording plays at the fixed step whatever the clock does, as its replay will.
+  const bool fixedStep = headless || (recorder && recorder->recording());
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long long frames = 0;
+  if (scripted) session.Tick(engine);  // its `frame 0` lines
   while (!engine.quitRequested()) {
     if (options.frames >= 0 && frames >= options.frames) break;
     double dt = options.dt;
     if (!headless) {
-      // Real time, paced to the target frame rate (vsync paces it otherwise).
-      const int fps = engine.targetFrameRate;
+      // Paced to the target frame rate (vsync paces it otherwise; a recording, to its step).
+      const int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate
+                      : fixedStep                ? static_cast<int>(std::lround(1.0 / options.dt))
+                                                 : -1;
       if (fps > 0) {
         const auto frameTime = std::chrono::duration<double>(1.0 / fps);
         const auto wake = last + std::chrono::duration_cast<Clock::duration>(frameTime);
         if (Clock::now() < wake) std::this_thread::sleep_until(wake);
       }
       const auto now = Clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
+      if (!fixedStep) dt = std::chrono::duration<double>(now - last).count();
       last = now;
     }
     engine.Frame(dt);
@@ -72,6 +166,12 @@ int RunGame(const LaunchOptions& options) {
       session.Tick(engine);
       if (session.finished()) break;
     }
+  }
+  bool recorded = true;
+  if (recorder && recorder->recording()) {
+    std::string error;
+    recorded = recorder->Finish(error);
+    if (!recorded) std::fprintf(stderr, "bridgeworks: %s: %s\n", recordFile.c_str(), error.c_str());
   }
   engine.Shutdown();
   if (scripted) {
@@ -85,7 +185,7 @@ int RunGame(const LaunchOptions& options) {
       return 1;
     }
   }
-  return 0;
+  return recorded ? 0 : 1;
 }
 
 }  // namespace bw

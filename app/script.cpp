@@ -71,6 +71,11 @@ bool IsModuleCommand(const std::string& c) {
   return false;
 }
 
+// Checks and outputs leave the play as it was; everything else is input.
+bool ChangesPlay(const std::string& c) {
+  return c != "expect" && c != "wait-until" && c != "dump" && c != "screenshot";
+}
+
 }  // namespace
 
 bool Session::SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -103,17 +108,63 @@ bool Session::SplitWords(const std::string& line, std::vector<std::string>& word
   return true;
 }
 
+bool Session::ParseHeaderLine(const std::string& raw, std::string& why) {
+  // "# KEY: VALUE"; any other comment is just a comment.
+  size_t i = raw.find_first_not_of(" \t");
+  if (i == std::string::npos || raw[i] != '#') return true;
+  i = raw.find_first_not_of(" \t", i + 1);
+  const size_t colon = raw.find(':', i == std::string::npos ? raw.size() : i);
+  if (i == std::string::npos || colon == std::string::npos) return true;
+  const std::string key = raw.substr(i, colon - i);
+  std::string value = raw.substr(colon + 1);
+  value.erase(0, value.find_first_not_of(" \t"));
+  value.erase(value.find_last_not_of(" \t\r") + 1);
+  double n = 0;
+  if (key == "content") header_.content = value;
+  else if (key == "scene") header_.scene = value;
+  else if (key == "seed") {
+    if (!ParseNumber(value, n) || n < 0 || n != std::floor(n) || n > 9007199254740992.0) {
+      why = "'# seed:' needs a whole number";
+      return false;
+    }
+    header_.seed = static_cast<uint64_t>(n);
+  } else if (key == "dt") {
+    if (!ParseNumber(value, n) || !(n > 0 && n <= 1)) {
+      why = "'# dt:' needs seconds between 0 and 1";
+      return false;
+    }
+    header_.dt = n;
+  } else if (key == "set") {
+    const size_t eq = value.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      why = "'# set:' needs KEY=VALUE";
+      return false;
+    }
+    header_.settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+  }
+  return true;
+}
+
 bool Session::Parse(const std::string& label, const std::string& text, std::string& error) {
   label_ = label;
   lines_.clear();
+  header_ = SessionHeader{};
   int number = 0;
   size_t pos = 0;
+  bool opening = true;  // still in the comment block that opens the file
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
     std::string raw = text.substr(pos, end - pos);
     pos = end + 1;
     ++number;
+    if (opening) {
+      std::string why;
+      if (!ParseHeaderLine(raw, why)) {
+        error = label + ":" + std::to_string(number) + ": " + why;
+        return false;
+      }
+    }
     // A '#' outside quotes starts a comment.
     bool quoted = false;
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -132,9 +183,18 @@ bool Session::Parse(const std::string& label, const std::string& text, std::stri
       return false;
     }
     if (line.words.empty()) continue;
+    opening = false;
     const std::string first = line.words[0];
     double t = 0;
-    if (first == "at") {
+    if (first == "frame") {
+      if (line.words.size() < 3 || !ParseNumber(line.words[1], t) || t < 0 || t != std::floor(t)) {
+        error = label + ":" + std::to_string(number) + ": 'frame' needs a frame number and a command";
+        return false;
+      }
+      line.when = ScriptLine::When::Frame;
+      line.frame = static_cast<uint64_t>(t);
+      line.words.erase(line.words.begin(), line.words.begin() + 2);
+    } else if (first == "at") {
       if (line.words.size() < 3 || !ParseNumber(line.words[1], t) || t < 0) {
         error = label + ":" + std::to_string(number) + ": 'at' needs seconds and a command";
         return false;
@@ -176,9 +236,14 @@ void Session::Tick(Engine& engine) {
   while (!finished_ && next_ < lines_.size()) {
     const ScriptLine& line = lines_[next_];
     const double now = engine.realTime();
+    // Before the first frame only the opening `frame 0` lines run.
+    if (engine.frameCount() == 0 && line.when != ScriptLine::When::Frame) return;
     // When the line is due.
     if (waitStartedAt_ < 0) {
       switch (line.when) {
+        case ScriptLine::When::Frame:
+          if (engine.frameCount() < line.frame) return;
+          break;
         case ScriptLine::When::NextFrame:
           if (next_ > 0 && engine.frameCount() <= lastDoneFrame_) return;
           break;
@@ -193,6 +258,7 @@ void Session::Tick(Engine& engine) {
     bool pending = false;
     if (!Run(engine, line, pending)) return;  // failed
     if (pending) return;                      // a wait-until that keeps waiting
+    if (echo_ && ChangesPlay(line.words[0])) echo_(line.words);
     waitStartedAt_ = -1.0;
     lastDoneAt_ = now;
     lastDoneFrame_ = engine.frameCount();

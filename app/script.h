@@ -1,7 +1,11 @@
 #pragma once
 // Scripted sessions: a text file of timed lines that drive and check the
 // game. See the README for the format.
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bw {
@@ -10,9 +14,21 @@ class Engine;
 
 struct ScriptLine {
   int number = 0;
-  enum class When { NextFrame, At, After } when = When::NextFrame;
+  enum class When { NextFrame, At, After, Frame } when = When::NextFrame;
   double seconds = 0.0;
+  uint64_t frame = 0;  // `frame N`: after the engine's Nth frame (0: before the first)
   std::vector<std::string> words;  // command and arguments, quotes removed
+};
+
+// How a session wants the game started, from `# KEY: VALUE` lines in the
+// comment block that opens the file (content, scene, seed, dt, set K=V).
+// The command line's own flags win over these.
+struct SessionHeader {
+  std::string content;
+  std::string scene;
+  std::optional<uint64_t> seed;
+  std::optional<double> dt;
+  std::vector<std::pair<std::string, std::string>> settings;
 };
 
 class Session {
@@ -21,8 +37,14 @@ class Session {
   bool Parse(const std::string& label, const std::string& text, std::string& error);
   bool Load(const std::string& file, std::string& error);
 
-  // Runs what is due after a frame. Call once per frame.
+  const SessionHeader& header() const { return header_; }
+
+  // Runs what is due after a frame. Call once per frame; a call before the
+  // first frame runs only the `frame 0` lines that open the session.
   void Tick(Engine& engine);
+  // Called with each command that ran and is not a check (expect, wait-until)
+  // or an output (dump, screenshot): what a recording must replay.
+  void SetCommandEcho(std::function<void(const std::vector<std::string>&)> echo) { echo_ = std::move(echo); }
   bool finished() const { return finished_; }
   bool failed() const { return !failure_.empty(); }
   const std::string& failure() const { return failure_; }
@@ -36,7 +58,11 @@ class Session {
              std::string& found);
   void Fail(const ScriptLine& line, const std::string& message);
 
+  bool ParseHeaderLine(const std::string& raw, std::string& why);
+
   std::string label_;
+  SessionHeader header_;
+  std::function<void(const std::vector<std::string>&)> echo_;
   std::vector<ScriptLine> lines_;
   size_t next_ = 0;
   double lastDoneAt_ = 0.0;

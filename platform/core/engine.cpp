@@ -525,9 +525,9 @@ std::shared_ptr<AsyncOperation> Engine::RequestSceneAsync(int buildIndex) {
 void Engine::AdvanceAsync() {
   if (!async_) return;
   AsyncLoad& a = *async_;
-  // Headless runs must take the same number of frames every time (replays
-  // depend on it), so they wait for the parse instead of polling it.
-  if (options_.headless && a.worker.joinable()) a.worker.join();
+  // Headless and lockstep runs must take the same number of frames every time
+  // (replays depend on it), so they wait for the parse instead of polling it.
+  if (lockstep() && a.worker.joinable()) a.worker.join();
   float cap = 0.5f;
   if (a.parsed) {
     if (a.worker.joinable()) a.worker.join();

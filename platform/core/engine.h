@@ -30,6 +30,9 @@ struct EngineOptions {
   uint64_t seed = 1;
   bool threads = true;      // background parsing on a worker thread
   bool echoLog = true;      // logs to stderr too
+  // A windowed run that must play exactly as a headless one would (recording
+  // a replay): background loads are waited for instead of polled.
+  bool lockstep = false;
   // Launch settings for subsystems, from the command line ("window" = "1280x720",
   // "fullscreen" = "1", "screenshot" = FILE, ...).
   std::map<std::string, std::string> settings;
@@ -76,6 +79,9 @@ class Engine {
   static Engine* Current();
 
   const EngineOptions& options() const { return options_; }
+  // True when every run with the same inputs takes the same frames: headless
+  // runs and lockstep ones.
+  bool lockstep() const { return options_.headless || options_.lockstep; }
 
   // Reads content/project.json (build list, layers). False with an error line.
   bool LoadProject();

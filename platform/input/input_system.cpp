@@ -278,7 +278,7 @@ float InputSystem::AxisValue(const Axis& a) const {
 
 Vec3 InputSystem::Acceleration() const {
   if (tiltSet_) return tilt_;
-  if (sensor_) {
+  if (sensorActive()) {
     // SDL reports m/s^2 in portrait device axes, pointing away from gravity;
     // the game reads g towards gravity in landscape screen axes.
     const Vec3 d = sensorReading_ / SDL_STANDARD_GRAVITY;

@@ -52,6 +52,14 @@ class InputSystem : public Subsystem {
     tilt_ = g;
     tiltSet_ = true;
   }
+  // The accelerometer sensor as SDL reports it (m/s^2, device axes): a real
+  // one, or readings a replay feeds in (which then stand in for the sensor).
+  bool sensorActive() const { return sensor_ || sensorReplayed_; }
+  const Vec3& sensorReading() const { return sensorReading_; }
+  void ReplaySensor(const Vec3& reading) {
+    sensorReading_ = reading;
+    sensorReplayed_ = true;
+  }
 
  private:
   bool LoadBindings(const std::string& file);
@@ -69,6 +77,7 @@ class InputSystem : public Subsystem {
   _SDL_Sensor* sensor_ = nullptr;
   Vec3 sensorReading_{0.0f};
   bool sensorRead_ = false;
+  bool sensorReplayed_ = false;
   std::string fallback_[3];  // axes standing in for the sensor, per component
   Vec3 rest_{0.0f};
   Vec3 tilt_{0.0f};
