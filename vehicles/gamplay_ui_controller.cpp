@@ -1,7 +1,10 @@
 #include "vehicles/gamplay_ui_controller.h"
 
 #include "levels/game_controller.h"
+#include "machines/arm_movement.h"
+#include "machines/crane_operator.h"
 #include "platform/anim/animation.h"
+#include "vehicles/player_controller.h"
 #include "vehicles/reset_blink.h"
 
 namespace bw {
@@ -13,15 +16,23 @@ void GamplayUIController::Describe(TypeBuilder<GamplayUIController>& r) {
   r.field("blinkPanel", &GamplayUIController::blinkPanel);
   r.field("controlsUI", &GamplayUIController::controlsUI);
   r.field("cutterBtnAnim", &GamplayUIController::cutterBtnAnim);
+  r.field("m_PlayerController", &GamplayUIController::m_PlayerController);
   r.field("m_GameController", &GamplayUIController::m_GameController);
   r.op("EnableBlinkPanel", &GamplayUIController::EnableBlinkPanel);
+  r.op("CraneSliderPressed", &GamplayUIController::CraneSliderPressed);
+  r.op("DrillSwitch", &GamplayUIController::DrillSwitch);
+  r.op("CutterSwitch", &GamplayUIController::CutterSwitch);
 }
 
 void GamplayUIController::Awake() {
   if (ChangeTaskBtn) ChangeTaskBtn->SetActive(false);
 }
 
-void GamplayUIController::Start() { m_GameController = GameController::instance; }
+void GamplayUIController::Start() {
+  m_GameController = GameController::instance;
+  if (m_GameController && m_GameController->m_playerController)
+    m_PlayerController = m_GameController->m_playerController;
+}
 
 void GamplayUIController::LockControls(ControlName _controlName, bool shouldHideOthers) {
   const int shown = static_cast<int>(_controlName);
@@ -35,6 +46,27 @@ void GamplayUIController::LockControls(ControlName _controlName, bool shouldHide
 
 void GamplayUIController::EnableBlinkPanel() {
   if (blinkPanel) blinkPanel->EnableBlinkPanel();
+}
+
+namespace {
+// The component on the roster's current vehicle's root object, or null.
+template <class T>
+T* OnCurrentVehicle(const PlayerController* roster) {
+  GameObject* vehicle = roster ? roster->m_player() : nullptr;
+  return vehicle ? vehicle->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void GamplayUIController::CraneSliderPressed(bool isPressed) {
+  if (auto* crane = OnCurrentVehicle<CraneOperator>(m_PlayerController)) crane->shouldRigidbodyFreeze = isPressed;
+}
+
+void GamplayUIController::DrillSwitch(bool shouldTurnOn) {
+  if (auto* tool = OnCurrentVehicle<ArmMovement>(m_PlayerController)) tool->isDrilling = shouldTurnOn;
+}
+
+void GamplayUIController::CutterSwitch(bool shouldTurnOn) {
+  if (auto* tool = OnCurrentVehicle<ArmMovement>(m_PlayerController)) tool->isCutting = shouldTurnOn;
 }
 
 }  // namespace bw

@@ -1,10 +1,9 @@
 #pragma once
 // The gameplay screen's controller: the control panels of the machines, in
 // ControlName order, and the task-complete blink panel. The screen manager
-// holds it as m_GamplayUIController.
-//
-// The arm, drill and cutter switches and the roster reference arrive with
-// the machines and the roster.
+// holds it as m_GamplayUIController. The arm sliders and the drill and
+// cutter switches act on the roster's current vehicle at the moment of the
+// call.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -15,6 +14,7 @@ namespace bw {
 
 class Animation;
 class GameController;
+class PlayerController;
 class ResetBlink;
 
 class GamplayUIController : public Component {
@@ -27,12 +27,17 @@ class GamplayUIController : public Component {
   std::vector<ControlScreen> controlsUI;
   // The cutter button's animation, played while a tree is within the cutter's reach.
   Animation* cutterBtnAnim = nullptr;
+  PlayerController* m_PlayerController = nullptr;
   GameController* m_GameController = nullptr;
 
   // Shows the panel at index _controlName (none or a value past the list
   // shows none); with shouldHideOthers every other panel is hidden.
   void LockControls(ControlName _controlName, bool shouldHideOthers);
   void EnableBlinkPanel();
+  // An arm slider: true when the finger goes down on it, false when lifted.
+  void CraneSliderPressed(bool isPressed);
+  void DrillSwitch(bool shouldTurnOn);
+  void CutterSwitch(bool shouldTurnOn);
 
   void Awake() override;
   void Start() override;

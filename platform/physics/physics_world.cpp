@@ -108,6 +108,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bullet_(CreateBull
   if (!gWorld) gWorld = this;
   entered_.reserve(256);
   now_.reserve(256);
+  exits_.reserve(64);
+  enters_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -92,8 +92,10 @@ float TerrainCollider::SampleHeight(float worldX, float worldZ) const {
   const int z0 = std::min(static_cast<int>(v), gridRows_ - 2);
   const float fx = u - static_cast<float>(x0), fz = v - static_cast<float>(z0);
   auto at = [this](int x, int z) { return grid_[static_cast<size_t>(z * gridColumns_ + x)]; };
-  const float h = (at(x0, z0) * (1 - fx) + at(x0 + 1, z0) * fx) * (1 - fz) +
-                  (at(x0, z0 + 1) * (1 - fx) + at(x0 + 1, z0 + 1) * fx) * fz;
+  // Planar per triangle, split like Bullet's heightfield: along the diagonal
+  // from the cell's (+x, -z) corner to its (-x, +z) corner.
+  const float a = at(x0, z0), b = at(x0 + 1, z0), c = at(x0, z0 + 1), d = at(x0 + 1, z0 + 1);
+  const float h = fx + fz <= 1.0f ? a + (b - a) * fx + (c - a) * fz : d + (c - d) * (1 - fx) + (b - d) * (1 - fz);
   return origin.y + h * size.y;
 }
 

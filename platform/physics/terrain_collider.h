@@ -25,8 +25,8 @@ class TerrainCollider : public Collider {
   bool ShapeFieldsChanged(bool remember) override;
   bool staticOnly() const override { return true; }
 
-  // Ground height (world y) at world x, z, from the grid; the object's y
-  // is added, its rotation ignored.
+  // Ground height (world y) at world x, z, on the triangles the shape is
+  // made of; the object's y is added, its rotation ignored.
   float SampleHeight(float worldX, float worldZ) const;
 
  private:

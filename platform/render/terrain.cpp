@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_file.h"
+
 namespace bw {
 
 BW_REGISTER_COMPONENT(Terrain)
@@ -47,9 +51,51 @@ void Terrain::Describe(TypeBuilder<Terrain>& r) {
   r.field("flatRadius", &Terrain::flatRadius);
   r.field("bumpHeight", &Terrain::bumpHeight);
   r.field("textureSize", &Terrain::textureSize);
+  r.field("heightmap", &Terrain::heightmap);
+}
+
+void Terrain::LoadGrid() const {
+  gridLoaded_ = true;
+  loadedHeightmap_ = heightmap;
+  grid_.clear();
+  gridZones_.clear();
+  gridColumns_ = gridRows_ = 2;
+  const std::string file = App::ContentPath(heightmap);
+  std::string text;
+  Json doc;
+  if (ReadTextFile(file, text)) doc = Json::parse(text, nullptr, false);
+  if (doc.is_object() && doc.value("columns", 0) >= 2 && doc.value("rows", 0) >= 2 && doc.contains("heights") &&
+      doc["heights"].is_array()) {
+    gridColumns_ = doc["columns"].get<int>();
+    gridRows_ = doc["rows"].get<int>();
+    grid_.reserve(doc["heights"].size());
+    for (const Json& h : doc["heights"]) grid_.push_back(h.is_number() ? h.get<float>() : 0.0f);
+    if (doc.contains("zones") && doc["zones"].is_array())
+      for (const Json& z : doc["zones"]) gridZones_.push_back(z.is_number_integer() ? std::max(z.get<int>(), 0) : 0);
+  } else {
+    Log::Error(file + ": a heightmap is {\"columns\", \"rows\", \"heights\"}; using flat ground");
+  }
+  grid_.resize(static_cast<size_t>(gridColumns_) * static_cast<size_t>(gridRows_), 0.0f);
+  gridZones_.resize(static_cast<size_t>(gridColumns_ - 1) * static_cast<size_t>(gridRows_ - 1), 0);
+}
+
+// The collider's surface: each cell is split along the diagonal from its
+// (+x, -z) corner to its (-x, +z) corner, and heights are planar per triangle.
+float Terrain::GridHeight(float x, float z) const {
+  if (!gridLoaded_ || loadedHeightmap_ != heightmap) LoadGrid();
+  const float u = std::clamp(x / std::max(size.x, 1e-6f), 0.0f, 1.0f) * static_cast<float>(gridColumns_ - 1);
+  const float v = std::clamp(z / std::max(size.z, 1e-6f), 0.0f, 1.0f) * static_cast<float>(gridRows_ - 1);
+  const int i = std::min(static_cast<int>(u), gridColumns_ - 2);
+  const int j = std::min(static_cast<int>(v), gridRows_ - 2);
+  const float fx = u - static_cast<float>(i), fz = v - static_cast<float>(j);
+  auto at = [this](int c, int r) { return grid_[static_cast<size_t>(r * gridColumns_ + c)]; };
+  const float a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
+  const float h = fx + fz <= 1.0f ? a + (b - a) * fx + (c - a) * fz : d + (c - d) * (1 - fx) + (b - d) * (1 - fz);
+  return h * size.y;
 }
 
 float Terrain::LocalHeight(float x, float z) const {
+  if (!heightmap.empty()) return GridHeight(x, z);
   const float halfX = size.x * 0.5f, halfZ = size.z * 0.5f;
   const float dist = std::sqrt(x * x + z * z);
   const float edge = std::max(std::min(halfX, halfZ), flatRadius + 1.0f);
@@ -67,7 +113,8 @@ float Terrain::SampleHeight(const Vec3& world) const {
 
 const MeshRef& Terrain::drawMesh() {
   const bool same = mesh_ && builtSize_ == size && builtResolution_ == resolution && builtSeed_ == seed &&
-                    builtFlat_ == flatRadius && builtBump_ == bumpHeight && builtTexture_ == textureSize;
+                    builtFlat_ == flatRadius && builtBump_ == bumpHeight && builtTexture_ == textureSize &&
+                    builtHeightmap_ == heightmap;
   if (!same) Build();
   return meshRef_;
 }
@@ -84,6 +131,11 @@ void Terrain::Build() {
   builtFlat_ = flatRadius;
   builtBump_ = bumpHeight;
   builtTexture_ = textureSize;
+  builtHeightmap_ = heightmap;
+  if (!heightmap.empty()) {
+    BuildFromGrid();
+    return;
+  }
   Mesh& m = *mesh_;
   m.vertices.clear();
   m.indices.clear();
@@ -110,6 +162,104 @@ void Terrain::Build() {
       m.AddTriangle(a, c, b);
       m.AddTriangle(b, c, d);
     }
+  m.MarkChanged();
+}
+
+Vec3 Terrain::GridNormal(int i, int j) const {
+  auto at = [this](int c, int r) {
+    c = std::clamp(c, 0, gridColumns_ - 1);
+    r = std::clamp(r, 0, gridRows_ - 1);
+    return grid_[static_cast<size_t>(r * gridColumns_ + c)] * size.y;
+  };
+  const float stepX = size.x / static_cast<float>(gridColumns_ - 1), stepZ = size.z / static_cast<float>(gridRows_ - 1);
+  const float dx = (at(i + 1, j) - at(i - 1, j)) / (2 * stepX), dz = (at(i, j + 1) - at(i, j - 1)) / (2 * stepZ);
+  return glm::normalize(Vec3(-dx, 1.0f, -dz));
+}
+
+// A cell is flat when its corners share one height and so do their
+// neighbours, so their normals point straight up.
+bool Terrain::FlatCell(int i, int j) const {
+  const int cols = gridColumns_, rows = gridRows_;
+  auto at = [&](int c, int r) {
+    return grid_[static_cast<size_t>(std::clamp(r, 0, rows - 1) * cols + std::clamp(c, 0, cols - 1))];
+  };
+  const float h = at(i, j);
+  for (int dj = -1; dj <= 2; ++dj)
+    for (int di = -1; di <= 2; ++di)
+      if (((di != -1 && di != 2) || (dj != -1 && dj != 2)) && at(i + di, j + dj) != h) return false;
+  return true;
+}
+
+// Flat ground is drawn in rectangles of cells, each fanned from its centre to
+// every grid vertex on its rim: far fewer triangles than two per cell, and
+// no vertex of a neighbouring cell lies on a long edge, so no cracks.
+void Terrain::AddFlatPatch(Mesh& m, int i0, int j0, std::vector<uint8_t>& merged) const {
+  constexpr int kMaxCells = 24;
+  const int cols = gridColumns_, rows = gridRows_;
+  const float h = grid_[static_cast<size_t>(j0 * cols + i0)];
+  const int zone = gridZones_[static_cast<size_t>(j0 * (cols - 1) + i0)];
+  auto joins = [&](int i, int j) {
+    const size_t cell = static_cast<size_t>(j * (cols - 1) + i);
+    return !merged[cell] && gridZones_[cell] == zone && grid_[static_cast<size_t>(j * cols + i)] == h && FlatCell(i, j);
+  };
+  int i1 = i0 + 1;
+  while (i1 < cols - 1 && i1 - i0 < kMaxCells && joins(i1, j0)) ++i1;
+  int j1 = j0 + 1;
+  for (; j1 < rows - 1 && j1 - j0 < kMaxCells; ++j1) {
+    bool rowJoins = true;
+    for (int i = i0; i < i1 && rowJoins; ++i) rowJoins = joins(i, j1);
+    if (!rowJoins) break;
+  }
+  for (int j = j0; j < j1; ++j)
+    for (int i = i0; i < i1; ++i) merged[static_cast<size_t>(j * (cols - 1) + i)] = 1;
+
+  const float stepX = size.x / static_cast<float>(cols - 1), stepZ = size.z / static_cast<float>(rows - 1);
+  const float uvScale = 1.0f / std::max(textureSize, 0.01f);
+  const float cx = stepX * static_cast<float>(i0 + i1) * 0.5f, cz = stepZ * static_cast<float>(j0 + j1) * 0.5f;
+  const uint32_t centre = static_cast<uint32_t>(m.vertices.size());
+  m.vertices.push_back({{cx, h * size.y, cz}, {0.0f, 1.0f, 0.0f}, {cx * uvScale, cz * uvScale}});
+  auto index = [cols](int i, int j) { return static_cast<uint32_t>(j * cols + i); };
+  // The rim counter-clockwise seen from above: -z edge, +x edge, +z edge, -x edge.
+  auto fan = [&](uint32_t from, uint32_t to) { m.AddTriangle(centre, to, from); };
+  for (int i = i0; i < i1; ++i) fan(index(i, j0), index(i + 1, j0));
+  for (int j = j0; j < j1; ++j) fan(index(i1, j), index(i1, j + 1));
+  for (int i = i1; i > i0; --i) fan(index(i, j1), index(i - 1, j1));
+  for (int j = j1; j > j0; --j) fan(index(i0, j), index(i0, j - 1));
+}
+
+void Terrain::BuildFromGrid() {
+  if (!gridLoaded_ || loadedHeightmap_ != heightmap) LoadGrid();
+  Mesh& m = *mesh_;
+  m.vertices.clear();
+  m.indices.clear();
+  m.submeshes.clear();
+  const int cols = gridColumns_, rows = gridRows_;
+  const float stepX = size.x / static_cast<float>(cols - 1), stepZ = size.z / static_cast<float>(rows - 1);
+  const float uvScale = 1.0f / std::max(textureSize, 0.01f);
+  m.vertices.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < cols; ++i) {
+      const float x = stepX * static_cast<float>(i), z = stepZ * static_cast<float>(j);
+      const float h = grid_[static_cast<size_t>(j * cols + i)] * size.y;
+      m.vertices.push_back({{x, h, z}, GridNormal(i, j), {x * uvScale, z * uvScale}});
+    }
+  const int zoneCount = gridZones_.empty() ? 1 : *std::max_element(gridZones_.begin(), gridZones_.end()) + 1;
+  std::vector<uint8_t> merged(gridZones_.size(), 0);
+  for (int zone = 0; zone < zoneCount; ++zone) {
+    m.BeginSubMesh();
+    for (int j = 0; j + 1 < rows; ++j)
+      for (int i = 0; i + 1 < cols; ++i) {
+        const size_t cell = static_cast<size_t>(j * (cols - 1) + i);
+        if (gridZones_[cell] != zone || merged[cell]) continue;
+        if (FlatCell(i, j)) {
+          AddFlatPatch(m, i, j, merged);
+          continue;
+        }
+        const uint32_t a = static_cast<uint32_t>(j * cols + i), b = a + 1, c = a + static_cast<uint32_t>(cols), d = c + 1;
+        m.AddTriangle(a, c, b);
+        m.AddTriangle(b, c, d);
+      }
+  }
   m.MarkChanged();
 }
 

@@ -4,6 +4,17 @@
 // `flatRadius` of the centre (the play area, with bumps of `bumpHeight`),
 // rising to hills of up to size.y towards the edges. Drawn with material 0;
 // texture coordinates are world metres divided by `textureSize`.
+//
+// With `heightmap` set (a content file {"columns", "rows", "heights"}, the
+// one TerrainCollider reads) the ground is that grid instead: it covers
+// size.x by size.z from the object's origin towards +x and +z, heights times
+// size.y, split into triangles the way the collider splits them, so what is
+// drawn is what machines drive on. An optional "zones" list (one material
+// index per grid cell) draws each cell with that material slot.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/render/renderer.h"
 
 namespace bw {
@@ -17,6 +28,7 @@ class Terrain : public Renderer {
   float flatRadius = 90.0f;
   float bumpHeight = 0.05f;
   float textureSize = 8.0f;
+  std::string heightmap;
 
   // Height of the ground above the object's origin at a point in its local x-z.
   float LocalHeight(float x, float z) const;
@@ -27,6 +39,20 @@ class Terrain : public Renderer {
 
  private:
   void Build();
+  void BuildFromGrid();
+  void LoadGrid() const;
+  float GridHeight(float x, float z) const;
+  Vec3 GridNormal(int i, int j) const;
+  bool FlatCell(int i, int j) const;
+  void AddFlatPatch(Mesh& m, int i0, int j0, std::vector<uint8_t>& merged) const;
+
+  // The heightmap as loaded (for the name in loadedHeightmap_).
+  mutable std::vector<float> grid_;
+  mutable std::vector<int> gridZones_;
+  mutable int gridColumns_ = 0, gridRows_ = 0;
+  mutable std::string loadedHeightmap_;
+  mutable bool gridLoaded_ = false;
+  std::string builtHeightmap_;
   std::shared_ptr<Mesh> mesh_;
   MeshRef meshRef_;
   Vec3 builtSize_{0.0f};

@@ -1,0 +1,77 @@
+#include "machines/arm_movement.h"
+
+#include "machines/tree_cutting_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(ArmMovement)
+
+void ArmMovement::Describe(TypeBuilder<ArmMovement>& r) {
+  r.field("isDrilling", &ArmMovement::isDrilling);
+  r.field("isCutting", &ArmMovement::isCutting);
+  r.field("armObject", &ArmMovement::armObject);
+  r.field("coordinateAxis", &ArmMovement::coordinateAxis);
+  r.field("speed", &ArmMovement::speed);
+  r.field("minMovementValue", &ArmMovement::minMovementValue);
+  r.field("maxMovementValue", &ArmMovement::maxMovementValue);
+  r.field("movementSpeed", &ArmMovement::movementSpeed);
+}
+
+// Every task starts with the tool off.
+void ArmMovement::OnEnable() {
+  isDrilling = false;
+  isCutting = false;
+}
+
+void ArmMovement::Update() {
+  if (treeCuttingController) treeCuttingController->SetIsCutting(isCutting);
+  if (!isDrilling && !isCutting) return;
+  if (!armObject) return;
+  if (GameObject* head = armObject->parent()) Vibrate(head);
+  Spin();
+}
+
+namespace {
+// The steps' sums land on the band's edges give or take rounding; without
+// this slack an edge is sometimes missed and the head overshoots a step.
+constexpr float kEdgeSlack = 1e-4f;
+}  // namespace
+
+// A machine without a cutter has none. The children are not marked active
+// yet while this object wakes, so their own active flags decide.
+void ArmMovement::Awake() {
+  for (TreeCuttingController* cutter : gameObject()->GetComponentsInChildren<TreeCuttingController>(true)) {
+    if (IsActiveBelow(cutter)) {
+      treeCuttingController = cutter;
+      return;
+    }
+  }
+}
+
+bool ArmMovement::IsActiveBelow(const Component* c) const {
+  if (!c->enabled()) return false;
+  for (const GameObject* o = c->gameObject(); o && o != gameObject(); o = o->parent())
+    if (!o->activeSelf()) return false;
+  return true;
+}
+
+// Fixed steps per frame: the step itself swings between the band's edges.
+void ArmMovement::Vibrate(GameObject* head) {
+  Vec3 local = head->localPosition();
+  const float next = local.z + movementValue;
+  if (next > maxMovementValue - kEdgeSlack) direction = -1.0f;
+  else if (next < minMovementValue + kEdgeSlack) direction = 1.0f;
+  movementValue += direction * movementSpeed;
+  local.z += movementValue;
+  head->setLocalPosition(local);
+}
+
+void ArmMovement::Spin() {
+  const int axis = static_cast<int>(coordinateAxis);
+  if (axis < 0 || axis > 2) return;
+  Vec3 turn(0.0f);
+  turn[axis] = speed;
+  armObject->Rotate(turn, Space::Self);
+}
+
+}  // namespace bw

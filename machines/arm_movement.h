@@ -1,0 +1,49 @@
+#pragma once
+// The powered tool at the end of an arm (a drill or a cutter), on the
+// machine's root object where the control panel's switches reach it. While
+// a switch is on the tool spins about its own axis and its head (the tool's
+// parent) vibrates along its local z inside a small band. The cutter
+// switch is passed on to the machine's tree cutter every frame.
+//
+//   { "type": "ArmMovement", "armObject": "./Body/Boom/Arm/Head/Cutter", "coordinateAxis": "x",
+//     "speed": 5, "minMovementValue": -0.7, "maxMovementValue": -0.6, "movementSpeed": 0.05 }
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+#include "vehicles/coordinate_axis.h"
+
+namespace bw {
+
+class TreeCuttingController;
+
+class ArmMovement : public Component {
+  BW_COMPONENT(ArmMovement)
+ public:
+  // The switches; both off each time the machine is activated.
+  bool isDrilling = false;
+  bool isCutting = false;
+  // The spinning tool; its parent is the head that vibrates.
+  GameObject* armObject = nullptr;
+  CoordinateAxis coordinateAxis = CoordinateAxis::x;
+  // Spin per frame, degrees.
+  float speed = 5.0f;
+  // The head's local z band.
+  float minMovementValue = -0.7f;
+  float maxMovementValue = -0.6f;
+  // Change of the head's step per frame.
+  float movementSpeed = 0.05f;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  bool IsActiveBelow(const Component* c) const;
+  void Vibrate(GameObject* head);
+  void Spin();
+
+  float movementValue = 0.0f;
+  float direction = 1.0f;
+  TreeCuttingController* treeCuttingController = nullptr;
+};
+
+}  // namespace bw

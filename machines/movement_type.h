@@ -1,0 +1,10 @@
+#pragma once
+// The kind of motion an arm control makes, as scene content names it.
+#include "platform/core/registry.h"
+
+namespace bw {
+
+enum class MovementType : int { Rotate = 0, Translate = 1, Scale = 2 };
+BW_ENUM(MovementType, {"Rotate", 0}, {"Translate", 1}, {"Scale", 2})
+
+}  // namespace bw

@@ -1,0 +1,112 @@
+#include "machines/tree_cutting_controller.h"
+
+#include "flow/dialog_manager.h"
+#include "levels/game_controller.h"
+#include "levels/levels_controller.h"
+#include "platform/anim/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "sound/game_play_sound_manager.h"
+#include "sound/sound_manager.h"
+#include "vehicles/gamplay_ui_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(TreeCuttingController)
+
+namespace {
+// A tree's trunk is this child of the parent of its collider's object.
+constexpr int kTrunkIndex = 1;
+constexpr float kSettleSeconds = 4.0f;
+constexpr float kTaskEndDelay = 1.0f;
+}  // namespace
+
+void TreeCuttingController::Describe(TypeBuilder<TreeCuttingController>& r) {
+  r.field("breakingTime", &TreeCuttingController::breakingTime);
+  r.field("TreeObject", &TreeCuttingController::TreeObject);
+  r.op("SetIsCutting", &TreeCuttingController::SetIsCutting);
+  r.op("BreakTree", &TreeCuttingController::BreakTree);
+}
+
+void TreeCuttingController::Awake() {
+  const Engine& engine = Engine::Get();
+  treesLayer_ = engine.LayerFromName("Trees");
+  const int defaultLayer = engine.LayerFromName("Default");
+  defaultLayer_ = defaultLayer >= 0 ? defaultLayer : 0;
+}
+
+void TreeCuttingController::Start() {
+  const DialogManager* screens = DialogManager::instance;
+  const GamplayUIController* panels = screens ? screens->GamplayUI<GamplayUIController>() : nullptr;
+  if (panels) cutterBtnAnim = panels->cutterBtnAnim;
+}
+
+void TreeCuttingController::SetIsCutting(bool _isCutting) {
+  isCutting = _isCutting;
+  if (SoundManager::instance && SoundManager::instance->gamePlaySoundManager)
+    SoundManager::instance->gamePlaySoundManager->PlayTreeCuttingSound(_isCutting);
+}
+
+bool TreeCuttingController::IsTree(const Collider* other) const {
+  return other && treesLayer_ >= 0 && other->gameObject()->layer() == treesLayer_;
+}
+
+void TreeCuttingController::OnTriggerEnter(Collider* other) {
+  if (!IsTree(other)) return;
+  if (cutterBtnAnim) cutterBtnAnim->Play();
+  const GameObject* tree = other->gameObject()->parent();
+  TreeObject = tree && tree->childCount() > kTrunkIndex ? tree->child(kTrunkIndex) : nullptr;
+  // While a felled tree settles, a new contact only changes which tree is looked at.
+  if (finishedCutting) return;
+  if (treeCuttingRoutine) StopRoutine(treeCuttingRoutine);
+  treeCuttingRoutine = StartRoutine(TreeCutting());
+}
+
+void TreeCuttingController::OnTriggerExit(Collider* other) {
+  if (!IsTree(other)) return;
+  if (cutterBtnAnim) {
+    cutterBtnAnim->Stop();
+    // The pulse may have stopped mid-swell.
+    cutterBtnAnim->gameObject()->setLocalScale(Vec3(1.0f));
+  }
+  if (treeCuttingRoutine && !finishedCutting) StopRoutine(treeCuttingRoutine);
+}
+
+Routine TreeCuttingController::TreeCutting() {
+  // The gathered time is kept across stops, so interrupted cutting resumes.
+  while (m_time < breakingTime) {
+    if (isCutting) m_time += Time::deltaTime();
+    co_await NextFrame();
+  }
+  finishedCutting = true;
+  BreakTree();
+  co_await WaitSeconds(kSettleSeconds);
+  SettleFallenTree();
+  finishedCutting = false;
+  const GameController* hub = GameController::instance;
+  if (hub && hub->m_levelController) hub->m_levelController->TaskComplete(kTaskEndDelay);
+}
+
+void TreeCuttingController::BreakTree() {
+  if (TreeObject && !TreeObject->GetComponent<Rigidbody>()) {
+    Rigidbody* body = TreeObject->AddComponent<Rigidbody>();
+    body->AddForce(TreeObject->right(), ForceMode::Force);
+  }
+  SetIsCutting(false);
+  m_time = 0.0f;
+}
+
+// The fallen trunk stays where it lies and no longer counts as a tree.
+void TreeCuttingController::SettleFallenTree() {
+  if (!TreeObject) return;
+  Rigidbody* body = TreeObject->GetComponent<Rigidbody>();
+  if (!body) return;
+  body->isKinematic = true;
+  if (Collider* trunkCollider = TreeObject->GetComponent<Collider>()) trunkCollider->setEnabled(false);
+  if (GameObject* tree = TreeObject->parent())
+    for (int i = 0; i < tree->childCount(); ++i) tree->child(i)->setLayer(defaultLayer_);
+}
+
+}  // namespace bw

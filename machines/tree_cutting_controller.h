@@ -1,0 +1,50 @@
+#pragma once
+// On the cutter (a trigger collider below the cutter crane's root). A tree
+// is a parent whose children include a collider on the layer "Trees" and,
+// at child index 1, the trunk. While the cutter touches a tree the panel's
+// cutter button pulses; cutting time gathers while the cutter switch is on,
+// survives breaks in contact, and at breakingTime the trunk falls. Four
+// seconds later the fallen tree is settled (frozen, its trunk's collider
+// off, its parts moved to "Default") and the task ends one second after.
+//
+//   { "type": "TreeCuttingController", "breakingTime": 3 }
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class Animation;
+
+class TreeCuttingController : public Component {
+  BW_COMPONENT(TreeCuttingController)
+ public:
+  // Seconds of cutting that fell a tree.
+  float breakingTime = 3.0f;
+  // The trunk of the tree touched last.
+  GameObject* TreeObject = nullptr;
+
+  // Mirrors the cutter switch and turns the cutter sound on or off.
+  void SetIsCutting(bool _isCutting);
+  // Lets the trunk fall: a rigid body and one small push to its right.
+  void BreakTree();
+
+  void Awake() override;
+  void Start() override;
+  void OnTriggerEnter(Collider* other) override;
+  void OnTriggerExit(Collider* other) override;
+
+ private:
+  Routine TreeCutting();
+  bool IsTree(const Collider* other) const;
+  void SettleFallenTree();
+
+  float m_time = 0.0f;
+  bool isCutting = false;
+  bool finishedCutting = false;
+  RoutineHandle treeCuttingRoutine;
+  Animation* cutterBtnAnim = nullptr;
+  int treesLayer_ = -1;
+  int defaultLayer_ = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,236 @@
+// Drill and cutter tools, felling trees against the real task sequencing,
+// and the panel switches that reach the current machine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "machines/arm_movement.h"
+#include "machines/crane_operator.h"
+#include "machines/tree_cutting_controller.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "tests/machines/machine_rig.h"
+
+namespace bw::test {
+namespace {
+
+class ToolsTest : public MachineTest {
+ protected:
+  // A machine root with the tool at the end: Head (vibrates) / Tool (spins about y).
+  ArmMovement* MakeTool(const std::string& name, GameObject* parent = nullptr) {
+    GameObject* root = Make(name, parent);
+    GameObject* head = Make("Head", root);
+    head->setLocalPosition(Vec3(0.2f, 0.1f, -0.65f));
+    ArmMovement* tool = root->AddComponent<ArmMovement>();
+    tool->armObject = Make("Tool", head);
+    tool->coordinateAxis = CoordinateAxis::y;
+    return tool;
+  }
+};
+
+TEST_F(ToolsTest, EitherSwitchSpinsTheToolAndVibratesItsHead) {
+  const struct {
+    bool drilling, cutting;
+  } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+  const float kVibration[] = {-0.60f, -0.60f, -0.65f, -0.65f, -0.60f, -0.60f, -0.65f, -0.65f};
+  for (const auto& c : cases) {
+    ArmMovement* tool = MakeTool("Machine");
+    tool->isDrilling = c.drilling;
+    tool->isCutting = c.cutting;
+    GameObject* head = tool->armObject->parent();
+    const bool on = c.drilling || c.cutting;
+    for (int frame = 0; frame < 8; ++frame) {
+      Frames(1);
+      EXPECT_NEAR(head->localPosition().z, on ? kVibration[frame] : -0.65f, 1e-4f)
+          << c.drilling << c.cutting << " frame " << frame;
+    }
+    EXPECT_NEAR(head->localPosition().x, 0.2f, 1e-6f);
+    EXPECT_NEAR(head->localPosition().y, 0.1f, 1e-6f);
+    EXPECT_NEAR(tool->armObject->localEulerAngles().y, on ? 40.0f : 0.0f, 1e-3f) << c.drilling << c.cutting;
+    // A new task starts with the tool off.
+    tool->gameObject()->SetActive(false);
+    tool->gameObject()->SetActive(true);
+    EXPECT_FALSE(tool->isDrilling || tool->isCutting);
+    GameObject::Destroy(tool->gameObject());
+  }
+}
+
+// The gameplay screen's switches act on the roster's current vehicle at
+// the moment of the call, through the operations the panels bind by name.
+TEST_F(ToolsTest, PanelSwitchesReachOnlyTheCurrentMachine) {
+  MakeLevel({"CutterTask A"});
+  PlayerController* roster = MakeRoster({PlayerName::LifterCrane, PlayerName::CutterCrane, PlayerName::Dumper});
+  for (int i = 0; i < 2; ++i) {
+    VehicleAt(roster, i)->AddComponent<CraneOperator>();
+    VehicleAt(roster, i)->AddComponent<ArmMovement>();
+  }
+  Frames(1);
+  auto* screen = DialogManager::instance->GamplayUI<GamplayUIController>();
+  ASSERT_NE(screen, nullptr);
+  auto call = [&](const char* op, bool value) {
+    const OpInfo* info = screen->type().FindOp(op);
+    ASSERT_NE(info, nullptr) << op;
+    EXPECT_EQ(info->arg, ArgKind::Bool) << op;
+    info->call(screen, OpArg{value});
+  };
+  auto crane = [&](int i) { return VehicleAt(roster, i)->GetComponent<CraneOperator>(); };
+  auto tool = [&](int i) { return VehicleAt(roster, i)->GetComponent<ArmMovement>(); };
+
+  roster->currentVehicleNo = 1;
+  call("DrillSwitch", true);
+  call("CraneSliderPressed", true);
+  EXPECT_TRUE(tool(1)->isDrilling);
+  EXPECT_TRUE(crane(1)->shouldRigidbodyFreeze);
+  EXPECT_FALSE(tool(0)->isDrilling);
+  EXPECT_FALSE(crane(0)->shouldRigidbodyFreeze);
+
+  roster->currentVehicleNo = 0;
+  call("CutterSwitch", true);
+  call("DrillSwitch", false);
+  EXPECT_TRUE(tool(0)->isCutting);
+  EXPECT_TRUE(tool(1)->isDrilling) << "a switch stays on the machine it was set on";
+  EXPECT_FALSE(tool(1)->isCutting);
+  call("CraneSliderPressed", false);
+  EXPECT_TRUE(crane(1)->shouldRigidbodyFreeze);
+
+  roster->currentVehicleNo = 2;  // the dumper has neither component
+  call("CutterSwitch", false);
+  call("CraneSliderPressed", true);
+  EXPECT_TRUE(tool(0)->isCutting);
+  EXPECT_FALSE(crane(0)->shouldRigidbodyFreeze);
+}
+
+// The cutter crane against two trees, driven through the panel's cutter
+// switch; contacts are handed to the cutter as its trigger would.
+class TreeCuttingTest : public ToolsTest {
+ protected:
+  static constexpr double kFrame = 0.125;  // exact in binary, so seconds add up
+
+  void SetUp() override {
+    ToolsTest::SetUp();
+    MakeSounds();
+    MakeLevel({"CutterTask A", "CutterTask B"});
+    screen = DialogManager::instance->GamplayUI<GamplayUIController>();
+    Build("CutterBtn", screen->gameObject(), [&](GameObject* o) {
+      button = o->AddComponent<Animation>();
+      std::string error;
+      button->clip = AnimationClip::Load(FixturePath("machines/anims/CutterPulse.json"), error);
+      ASSERT_NE(button->clip, nullptr) << error;
+      button->clips = {button->clip};
+    });
+    screen->cutterBtnAnim = button;
+    PlayerController* roster = MakeRoster({PlayerName::CutterCrane});
+    GameObject* machine = VehicleAt(roster, 0);
+    GameObject* cutterObject = Make("Cutter", machine);
+    cutterObject->AddComponent<BoxCollider>()->isTrigger = true;
+    cutter = cutterObject->AddComponent<TreeCuttingController>();
+    tool = machine->AddComponent<ArmMovement>();
+    tool->armObject = Make("Blade", Make("Head", machine));
+    roster->SetVehicle(PlayerName::CutterCrane);
+    first = MakeTree("TreeA", Vec3(10, 0, 0));
+    second = MakeTree("TreeB", Vec3(-10, 0, 0));
+    Frames(1);
+    ASSERT_EQ(CurrentTask(), "CutterTask A");
+  }
+
+  // A tree: its contact collider, the trunk at child 1, a crown.
+  GameObject* MakeTree(const std::string& name, const Vec3& at) {
+    GameObject* tree = Make(name);
+    tree->setPosition(at);
+    for (const char* part : {"Reach", "Trunk", "Crown"}) {
+      GameObject* o = Make(part, tree);
+      o->setLayer(Layer("Trees"));
+      o->AddComponent<BoxCollider>()->isTrigger = std::string(part) == "Reach";
+    }
+    tree->child(1)->setLocalPosition(Vec3(0, 2, 0));
+    return tree;
+  }
+  void Touch(GameObject* tree) { cutter->OnTriggerEnter(tree->child(0)->GetComponent<Collider>()); }
+  void Leave(GameObject* tree) { cutter->OnTriggerExit(tree->child(0)->GetComponent<Collider>()); }
+  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5), kFrame); }
+  static Rigidbody* Fallen(GameObject* tree) { return tree->child(1)->GetComponent<Rigidbody>(); }
+  void CutterSwitch(bool on) { screen->CutterSwitch(on); }
+
+  GamplayUIController* screen = nullptr;
+  Animation* button = nullptr;
+  TreeCuttingController* cutter = nullptr;
+  ArmMovement* tool = nullptr;
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+};
+
+TEST_F(TreeCuttingTest, CuttingTimeGathersOnlyWithTheSwitchOnAndSurvivesLeavingTheTree) {
+  Touch(first);
+  EXPECT_TRUE(button->isPlaying()) << "the cutter button pulses at a tree";
+  Seconds(4);
+  EXPECT_EQ(Fallen(first), nullptr) << "time gathered with the cutter off";
+  EXPECT_FALSE(CutterSoundPlaying());
+
+  CutterSwitch(true);
+  Seconds(2);
+  EXPECT_TRUE(CutterSoundPlaying());
+  Leave(first);
+  EXPECT_FALSE(button->isPlaying());
+  EXPECT_EQ(button->gameObject()->localScale(), Vec3(1.0f));
+  Seconds(3);
+  EXPECT_EQ(Fallen(first), nullptr) << "time gathered away from the tree";
+
+  Touch(first);
+  Seconds(0.5);
+  EXPECT_EQ(Fallen(first), nullptr);
+  Seconds(1.25);
+  ASSERT_NE(Fallen(first), nullptr) << "the first two seconds were lost";
+  EXPECT_FALSE(Fallen(first)->isKinematic);
+
+  CutterSwitch(false);
+  Frames(1, kFrame);
+  EXPECT_FALSE(CutterSoundPlaying());
+}
+
+TEST_F(TreeCuttingTest, FelledTreeSettlesAfterFourSecondsAndTheTaskEndsOneSecondLater) {
+  CutterSwitch(true);
+  Touch(first);
+  for (int frame = 0; frame < 40 && !Fallen(first); ++frame) Frames(1, kFrame);
+  ASSERT_NE(Fallen(first), nullptr);
+  Leave(first);  // leaving while the tree falls changes nothing
+  Seconds(3.75);
+  EXPECT_FALSE(Fallen(first)->isKinematic);
+  Seconds(0.5);
+  EXPECT_TRUE(Fallen(first)->isKinematic);
+  EXPECT_FALSE(first->child(1)->GetComponent<Collider>()->enabled());
+  for (int i = 0; i < first->childCount(); ++i) EXPECT_EQ(first->child(i)->layer(), Layer("Default")) << i;
+  EXPECT_FALSE(BlinkShown());
+  Seconds(1);
+  EXPECT_TRUE(BlinkShown()) << "the task did not end five seconds after the fall";
+
+  // A settled tree no longer counts as one.
+  Touch(first);
+  EXPECT_FALSE(button->isPlaying());
+
+  // The next tree takes its own full cutting time.
+  Touch(second);
+  Seconds(2.5);
+  EXPECT_EQ(Fallen(second), nullptr);
+  Seconds(1);
+  EXPECT_NE(Fallen(second), nullptr);
+}
+
+TEST_F(TreeCuttingTest, TouchingAnotherTreeWhileOneSettlesRedirectsTheSettling) {
+  CutterSwitch(true);
+  Touch(first);
+  for (int frame = 0; frame < 40 && !Fallen(first); ++frame) Frames(1, kFrame);
+  ASSERT_NE(Fallen(first), nullptr);
+  Seconds(1);
+  Touch(second);
+  Seconds(4);
+  EXPECT_FALSE(Fallen(first)->isKinematic) << "the felled tree was settled anyway";
+  EXPECT_EQ(first->child(1)->layer(), Layer("Trees"));
+  EXPECT_EQ(Fallen(second), nullptr) << "the second tree fell without cutting";
+  EXPECT_EQ(second->child(1)->layer(), Layer("Trees"));
+  EXPECT_TRUE(BlinkShown()) << "the task still ends";
+}
+
+}  // namespace
+}  // namespace bw::test
