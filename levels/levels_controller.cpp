@@ -90,6 +90,11 @@ void LevelsController::ChangeTask() {
   ActivateEntry(true);
 }
 
+bool LevelsController::CurrentLevelIsDone() {
+  const GameController* hub = GameController::instance;
+  return hub && hub->m_levelController && hub->m_levelController->m_level.areAllTasksComplete();
+}
+
 void LevelsController::TaskComplete(float delay) { StartRoutine(WaitTaskComplete(delay)); }
 
 Routine LevelsController::WaitTaskComplete(float delay) {

@@ -39,6 +39,9 @@ class LevelsController : public Component {
   // The one call by which a task reports success: after `delay` seconds of
   // game time the current task ends. Returns at once.
   void TaskComplete(float delay);
+  // The live gameplay scene's level has finished all its tasks: nothing may
+  // fail it or run its clock out any more.
+  static bool CurrentLevelIsDone();
   void LevelComplete();
 
   void Start() override;

@@ -84,17 +84,12 @@ void Timer::Pass() {
     SetTime(timeText_, remaining);
   }
   // A completed level cannot run out of time any more.
-  if (remaining <= 0 && !TimesUp && !LevelIsDone()) {
+  if (remaining <= 0 && !TimesUp && !LevelsController::CurrentLevelIsDone()) {
     TimesUp = true;
     SetLevelCompleteTime();
     if (DialogManager* dialogs = DialogManager::instance)
       dialogs->ActivateScreen(ScreenName::TimesUpRewardedVideo, kTimesUpOfferDelay);
   }
-}
-
-bool Timer::LevelIsDone() const {
-  const GameController* hub = GameController::instance;
-  return hub && hub->m_levelController && hub->m_levelController->m_level.areAllTasksComplete();
 }
 
 void Timer::SetTime(Text* timeText, int _time) {

@@ -52,7 +52,6 @@ class Timer : public Component {
   // One pass: the time text, and time-up when the time has run out.
   void Pass();
   int RecordedTime() const;
-  bool LevelIsDone() const;
 
   int _timeMinutes = 0;
   int _timeSeconds = 0;

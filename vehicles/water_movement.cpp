@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/dialog_manager.h"
+#include "levels/levels_controller.h"
 #include "platform/core/hooks.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -26,6 +27,9 @@ void WaterMovement::Update() {
 // here as well would count every fall twice.
 void WaterMovement::OnTriggerEnter(Collider* other) {
   if (!other || !other->gameObject()->CompareTag("Player")) return;
+  // A machine that rolls on into the river after the last task must not
+  // turn the finished level into a failed one.
+  if (LevelsController::CurrentLevelIsDone()) return;
   if (std::find(fallenIn_.begin(), fallenIn_.end(), other) != fallenIn_.end()) return;
   fallenIn_.push_back(other);
   if (DialogManager* screens = DialogManager::instance) screens->ActivateScreen(ScreenName::LevelFail, 1.0f);

@@ -221,6 +221,24 @@ TEST_F(WaterTest, EachPlayerColliderFailsTheLevelOnce) {
   EXPECT_EQ(CountLogLines("KelvarroLevel3Failed"), 2);
 }
 
+TEST_F(WaterTest, AFinishedLevelIsNotFailedByAMachineRollingIntoTheRiver) {
+  GameController* hub = MakeHub();
+  auto* levels = Make("Levels", hub->gameObject()->child(0))->AddComponent<LevelsController>();
+  hub->m_levelController = levels;
+  levels->m_level.m_Tasks = {Task1::DrivingTask, Task1::none};
+  levels->m_level.m_TaskObjects = {nullptr, nullptr};
+  levels->m_level.currentTaskNo = 1;  // past the last task: the level is complete
+  water->OnTriggerEnter(PlayerCollider("Hull"));
+  Frames(90);
+  EXPECT_FALSE(fail->activeSelf());
+  EXPECT_EQ(CountLogLines("KelvarroLevel3Failed"), 0);
+
+  levels->m_level.currentTaskNo = 0;  // still driving: the river fails it
+  water->OnTriggerEnter(PlayerCollider("Cab"));
+  Frames(90);
+  EXPECT_TRUE(fail->activeSelf());
+}
+
 // ---- beacons -------------------------------------------------------------
 
 TEST_F(VehicleTest, RotateTurnsAboutItsOwnAxisByAFixedStepPerFrame) {
