@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/height_grid.h"
 #include "platform/physics/collider.h"
 
 namespace bw {
@@ -31,8 +32,7 @@ class TerrainCollider : public Collider {
 
  private:
   void LoadGrid() const;
-  mutable std::vector<float> grid_;  // the heights the shape reads (Bullet keeps a pointer)
-  mutable int gridColumns_ = 0, gridRows_ = 0;
+  mutable HeightGrid grid_;  // the heights the shape reads (Bullet keeps a pointer)
   mutable bool gridLoaded_ = false;
   Vec3 builtSize_{-1.0f};
   size_t builtHash_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/app.h"
+#include "platform/core/height_grid.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 
@@ -57,41 +58,15 @@ void Terrain::Describe(TypeBuilder<Terrain>& r) {
 void Terrain::LoadGrid() const {
   gridLoaded_ = true;
   loadedHeightmap_ = heightmap;
-  grid_.clear();
-  gridZones_.clear();
-  gridColumns_ = gridRows_ = 2;
-  const std::string file = App::ContentPath(heightmap);
-  std::string text;
-  Json doc;
-  if (ReadTextFile(file, text)) doc = Json::parse(text, nullptr, false);
-  if (doc.is_object() && doc.value("columns", 0) >= 2 && doc.value("rows", 0) >= 2 && doc.contains("heights") &&
-      doc["heights"].is_array()) {
-    gridColumns_ = doc["columns"].get<int>();
-    gridRows_ = doc["rows"].get<int>();
-    grid_.reserve(doc["heights"].size());
-    for (const Json& h : doc["heights"]) grid_.push_back(h.is_number() ? h.get<float>() : 0.0f);
-    if (doc.contains("zones") && doc["zones"].is_array())
-      for (const Json& z : doc["zones"]) gridZones_.push_back(z.is_number_integer() ? std::max(z.get<int>(), 0) : 0);
-  } else {
-    Log::Error(file + ": a heightmap is {\"columns\", \"rows\", \"heights\"}; using flat ground");
-  }
-  grid_.resize(static_cast<size_t>(gridColumns_) * static_cast<size_t>(gridRows_), 0.0f);
-  gridZones_.resize(static_cast<size_t>(gridColumns_ - 1) * static_cast<size_t>(gridRows_ - 1), 0);
+  std::string error;
+  if (!grid_.Read(App::ContentPath(heightmap), error)) Log::Error(error);
 }
 
 // The collider's surface: each cell is split along the diagonal from its
 // (+x, -z) corner to its (-x, +z) corner, and heights are planar per triangle.
 float Terrain::GridHeight(float x, float z) const {
   if (!gridLoaded_ || loadedHeightmap_ != heightmap) LoadGrid();
-  const float u = std::clamp(x / std::max(size.x, 1e-6f), 0.0f, 1.0f) * static_cast<float>(gridColumns_ - 1);
-  const float v = std::clamp(z / std::max(size.z, 1e-6f), 0.0f, 1.0f) * static_cast<float>(gridRows_ - 1);
-  const int i = std::min(static_cast<int>(u), gridColumns_ - 2);
-  const int j = std::min(static_cast<int>(v), gridRows_ - 2);
-  const float fx = u - static_cast<float>(i), fz = v - static_cast<float>(j);
-  auto at = [this](int c, int r) { return grid_[static_cast<size_t>(r * gridColumns_ + c)]; };
-  const float a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
-  const float h = fx + fz <= 1.0f ? a + (b - a) * fx + (c - a) * fz : d + (c - d) * (1 - fx) + (b - d) * (1 - fz);
-  return h * size.y;
+  return grid_.Sample(x / std::max(size.x, 1e-6f), z / std::max(size.z, 1e-6f)) * size.y;
 }
 
 float Terrain::LocalHeight(float x, float z) const {
@@ -167,11 +142,11 @@ void Terrain::Build() {
 
 Vec3 Terrain::GridNormal(int i, int j) const {
   auto at = [this](int c, int r) {
-    c = std::clamp(c, 0, gridColumns_ - 1);
-    r = std::clamp(r, 0, gridRows_ - 1);
-    return grid_[static_cast<size_t>(r * gridColumns_ + c)] * size.y;
+    c = std::clamp(c, 0, grid_.columns - 1);
+    r = std::clamp(r, 0, grid_.rows - 1);
+    return grid_.at(c, r) * size.y;
   };
-  const float stepX = size.x / static_cast<float>(gridColumns_ - 1), stepZ = size.z / static_cast<float>(gridRows_ - 1);
+  const float stepX = size.x / static_cast<float>(grid_.columns - 1), stepZ = size.z / static_cast<float>(grid_.rows - 1);
   const float dx = (at(i + 1, j) - at(i - 1, j)) / (2 * stepX), dz = (at(i, j + 1) - at(i, j - 1)) / (2 * stepZ);
   return glm::normalize(Vec3(-dx, 1.0f, -dz));
 }
@@ -179,9 +154,9 @@ Vec3 Terrain::GridNormal(int i, int j) const {
 // A cell is flat when its corners share one height and so do their
 // neighbours, so their normals point straight up.
 bool Terrain::FlatCell(int i, int j) const {
-  const int cols = gridColumns_, rows = gridRows_;
+  const int cols = grid_.columns, rows = grid_.rows;
   auto at = [&](int c, int r) {
-    return grid_[static_cast<size_t>(std::clamp(r, 0, rows - 1) * cols + std::clamp(c, 0, cols - 1))];
+    return grid_.at(std::clamp(c, 0, cols - 1), std::clamp(r, 0, rows - 1));
   };
   const float h = at(i, j);
   for (int dj = -1; dj <= 2; ++dj)
@@ -195,12 +170,12 @@ bool Terrain::FlatCell(int i, int j) const {
 // no vertex of a neighbouring cell lies on a long edge, so no cracks.
 void Terrain::AddFlatPatch(Mesh& m, int i0, int j0, std::vector<uint8_t>& merged) const {
   constexpr int kMaxCells = 24;
-  const int cols = gridColumns_, rows = gridRows_;
-  const float h = grid_[static_cast<size_t>(j0 * cols + i0)];
-  const int zone = gridZones_[static_cast<size_t>(j0 * (cols - 1) + i0)];
+  const int cols = grid_.columns, rows = grid_.rows;
+  const float h = grid_.at(i0, j0);
+  const int zone = grid_.zones[static_cast<size_t>(j0 * (cols - 1) + i0)];
   auto joins = [&](int i, int j) {
     const size_t cell = static_cast<size_t>(j * (cols - 1) + i);
-    return !merged[cell] && gridZones_[cell] == zone && grid_[static_cast<size_t>(j * cols + i)] == h && FlatCell(i, j);
+    return !merged[cell] && grid_.zones[cell] == zone && grid_.at(i, j) == h && FlatCell(i, j);
   };
   int i1 = i0 + 1;
   while (i1 < cols - 1 && i1 - i0 < kMaxCells && joins(i1, j0)) ++i1;
@@ -233,24 +208,24 @@ void Terrain::BuildFromGrid() {
   m.vertices.clear();
   m.indices.clear();
   m.submeshes.clear();
-  const int cols = gridColumns_, rows = gridRows_;
+  const int cols = grid_.columns, rows = grid_.rows;
   const float stepX = size.x / static_cast<float>(cols - 1), stepZ = size.z / static_cast<float>(rows - 1);
   const float uvScale = 1.0f / std::max(textureSize, 0.01f);
   m.vertices.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
   for (int j = 0; j < rows; ++j)
     for (int i = 0; i < cols; ++i) {
       const float x = stepX * static_cast<float>(i), z = stepZ * static_cast<float>(j);
-      const float h = grid_[static_cast<size_t>(j * cols + i)] * size.y;
+      const float h = grid_.at(i, j) * size.y;
       m.vertices.push_back({{x, h, z}, GridNormal(i, j), {x * uvScale, z * uvScale}});
     }
-  const int zoneCount = gridZones_.empty() ? 1 : *std::max_element(gridZones_.begin(), gridZones_.end()) + 1;
-  std::vector<uint8_t> merged(gridZones_.size(), 0);
+  const int zoneCount = grid_.zones.empty() ? 1 : *std::max_element(grid_.zones.begin(), grid_.zones.end()) + 1;
+  std::vector<uint8_t> merged(grid_.zones.size(), 0);
   for (int zone = 0; zone < zoneCount; ++zone) {
     m.BeginSubMesh();
     for (int j = 0; j + 1 < rows; ++j)
       for (int i = 0; i + 1 < cols; ++i) {
         const size_t cell = static_cast<size_t>(j * (cols - 1) + i);
-        if (gridZones_[cell] != zone || merged[cell]) continue;
+        if (grid_.zones[cell] != zone || merged[cell]) continue;
         if (FlatCell(i, j)) {
           AddFlatPatch(m, i, j, merged);
           continue;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/height_grid.h"
 #include "platform/render/renderer.h"
 
 namespace bw {
@@ -47,9 +48,7 @@ class Terrain : public Renderer {
   void AddFlatPatch(Mesh& m, int i0, int j0, std::vector<uint8_t>& merged) const;
 
   // The heightmap as loaded (for the name in loadedHeightmap_).
-  mutable std::vector<float> grid_;
-  mutable std::vector<int> gridZones_;
-  mutable int gridColumns_ = 0, gridRows_ = 0;
+  mutable HeightGrid grid_;
   mutable std::string loadedHeightmap_;
   mutable bool gridLoaded_ = false;
   std::string builtHeightmap_;
