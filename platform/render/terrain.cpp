@@ -5,44 +5,13 @@
 
 #include "platform/core/app.h"
 #include "platform/core/height_grid.h"
+#include "platform/core/noise.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 
 namespace bw {
 
 BW_REGISTER_COMPONENT(Terrain)
-
-namespace {
-
-float Hash(int x, int y, int seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-               static_cast<uint32_t>(seed) * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / 16777215.0f;
-}
-
-float Noise(float x, float y, int seed) {
-  const float fx = std::floor(x), fy = std::floor(y);
-  const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-  const float tx = x - fx, ty = y - fy;
-  const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-  const float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed), c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
-  return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
-}
-
-float Fbm(float x, float y, int seed) {
-  float sum = 0, amp = 0.5f, norm = 0;
-  for (int i = 0; i < 5; ++i) {
-    sum += amp * Noise(x, y, seed + i * 31);
-    norm += amp;
-    amp *= 0.5f;
-    x *= 2.03f;
-    y *= 2.03f;
-  }
-  return sum / norm;
-}
-
-}  // namespace
 
 void Terrain::Describe(TypeBuilder<Terrain>& r) {
   r.base<Renderer>();

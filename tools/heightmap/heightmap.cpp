@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/core/noise.h"
+
 namespace bw::heightmap {
 
 using nlohmann::json;
@@ -23,34 +25,6 @@ float Shoulder(float core, float outside, float distance, float width) {
   if (distance <= 0) return core;
   if (width <= 0) return outside;
   return Lerp(core, outside, Smooth(distance / width));
-}
-
-float Hash(int x, int y, int seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-               static_cast<uint32_t>(seed) * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / 16777215.0f;
-}
-
-float ValueNoise(float x, float y, int seed) {
-  const float fx = std::floor(x), fy = std::floor(y);
-  const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-  const float sx = Smooth(x - fx), sy = Smooth(y - fy);
-  const float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed), c = Hash(ix, iy + 1, seed),
-              d = Hash(ix + 1, iy + 1, seed);
-  return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
-}
-
-float Fbm(float x, float y, int seed) {
-  float sum = 0, amp = 0.5f, norm = 0;
-  for (int i = 0; i < 5; ++i) {
-    sum += amp * ValueNoise(x, y, seed + i * 31);
-    norm += amp;
-    amp *= 0.5f;
-    x *= 2.03f;
-    y *= 2.03f;
-  }
-  return sum / norm;
 }
 
 float SegmentDistance(Point p, Point a, Point b) {
