@@ -72,9 +72,11 @@ class RosterDriveTest : public EngineTest {
     if (auto* keys = machine->GetComponent<VehicleStandardInput>()) {
       EXPECT_FALSE(keys->enabled()) << machine->name();
     }
-    // Parking spots and the water only see the vehicle through tagged colliders.
+    // Parking spots and the water only see the vehicle through tagged colliders;
+    // the arms' contact triggers are not the body and must stay untagged.
     for (Collider* c : machine->GetComponentsInChildren<Collider>(true))
-      EXPECT_EQ(c->gameObject()->tag(), "Player") << machine->name() << "/" << c->gameObject()->name();
+      EXPECT_EQ(c->gameObject()->tag(), c->isTrigger ? "Untagged" : "Player")
+          << machine->name() << "/" << c->gameObject()->name();
     return machine;
   }
 
