@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "app/script.h"
@@ -95,6 +96,11 @@ int RunGame(const LaunchOptions& launch) {
     }
     ApplyHeader(session.header(), options);
   }
+  // A player's run gets a fresh seed, so the tips and jingles vary from run
+  // to run; headless and scripted runs keep theirs so they replay alike (a
+  // recording writes down whichever seed it played with).
+  if (!options.engine.headless && !scripted && !options.Given("--seed"))
+    options.engine.seed = std::random_device{}();
   // A recording that cannot be written must say so before anything is played.
   const std::string recordFile = options.engine.Setting("record");
   std::unique_ptr<std::FILE, FileCloser> recordTo;
