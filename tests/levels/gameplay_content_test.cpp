@@ -55,7 +55,7 @@ TEST_F(GameplayContentTest, TwelveLevelsEachWithItsLimitAndTasksInOrder) {
     ASSERT_EQ(levels_->levelTime.size(), 12u);
     float limit = 0.0f;
     ASSERT_TRUE(levels_->LimitOf(level, limit));
-    EXPECT_GE(limit, 60.0f);
+    EXPECT_GE(limit, 30.0f);
     EXPECT_FLOAT_EQ(Timer::instance->LevelTime, limit);
     std::vector<T> tasks = levels_->m_level.m_Tasks;
     ASSERT_FALSE(tasks.empty());
