@@ -45,7 +45,7 @@ const Expected kClips[] = {
     {"truck_engine", 1, 5, true},         {"tree_fall", 1.5, 5, false},
     {"soil_pour", 1, 5, false},           {"stones_drop", 0.5, 3, false},
     {"water_splash", 0.5, 3, false},      {"beep_reverse", 0.5, 2, true},
-    {"horn", 0.4, 2, false},
+    {"horn", 0.4, 2, false},             {"tank_tracks", 1, 5, true},
 };
 
 WavData Load(const std::string& name) { return DecodeWav(ReadFileBytes((kSounds / (name + ".wav")).string())); }

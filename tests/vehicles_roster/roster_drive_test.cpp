@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 #include "platform/kits/tank_controller.h"
@@ -192,6 +193,11 @@ TEST_F(RosterDriveTest, ScoopTankDrivesOnItsTracksAndTheTrackBeltsFollowTheStick
   const float left1 = TrackOffset(tank, "TrackL"), right1 = TrackOffset(tank, "TrackR");
   EXPECT_NE(left1, left0) << "both belts run when driving straight";
   EXPECT_NE(right1, right0);
+  GameObject* clank = tank->FindChild("TrackSound");
+  auto* clankSource = clank ? clank->GetComponent<AudioSource>() : nullptr;
+  ASSERT_NE(clankSource, nullptr);
+  EXPECT_TRUE(clankSource->isPlaying()) << "the tracks clank while they run";
+  EXPECT_GT(clankSource->volume, 0.0f);
 
   // Spinning left on the spot runs the left belt's clip alone.
   Input::SetVirtualAxis("Vertical", 0.0f);
