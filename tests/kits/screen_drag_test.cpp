@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/kits/kits_bench.h"
+#include "tests/support/sdl_events.h"
 
 namespace bw::test {
 namespace {
@@ -31,24 +32,11 @@ class ScreenDragTest : public KitsTest {
   }
   // Window coordinates: y down from the top, as SDL gives them.
   static void Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-    }
+    SDL_Event e = MouseEvent(type, x, y);
     DispatchRawEvent(&e);
   }
   static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
+    SDL_Event e = FingerEvent(type, id, x, y);
     DispatchRawEvent(&e);
   }
   static void Wheel(int notches) {

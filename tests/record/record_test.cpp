@@ -16,6 +16,7 @@
 #include "platform/core/scene_file.h"
 #include "platform/input/input_recorder.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/sdl_events.h"
 
 namespace bw::test {
 namespace {
@@ -41,28 +42,8 @@ class WindowPump : public Subsystem {
 };
 BW_REGISTER_SUBSYSTEM("test-window-pump", -100, WindowPump)
 
-SDL_Event Mouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.fingerId = id;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  return e;
-}
+SDL_Event Mouse(Uint32 type, int x, int y) { return MouseEvent(type, x, y); }
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) { return FingerEvent(type, id, x, y); }
 
 SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
   SDL_Event e{};
