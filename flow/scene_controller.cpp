@@ -34,21 +34,20 @@ void SceneController::Awake() {
 }
 
 namespace {
-// A whole number from a launch setting within [low, high]; false (with an
-// error line) when the text is something else, true and untouched when unset.
-bool LaunchNumber(const char* key, int low, int high, int& value) {
+// A whole number from a launch setting within [low, high]; an error line
+// and `value` untouched when the text is something else or unset.
+void LaunchNumber(const char* key, int low, int high, int& value) {
   Engine* engine = Engine::Current();
   const std::string text = engine ? engine->options().Setting(key) : std::string();
-  if (text.empty()) return true;
+  if (text.empty()) return;
   char* end = nullptr;
   const long n = std::strtol(text.c_str(), &end, 10);
   if (!end || *end != '\0' || n < low || n > high) {
     Log::Error(std::string(key) + "=" + text + " is not a number from " + std::to_string(low) + " to " +
                std::to_string(high) + "; keeping " + std::to_string(value));
-    return false;
+    return;
   }
   value = static_cast<int>(n);
-  return true;
 }
 }  // namespace
 

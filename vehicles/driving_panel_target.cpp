@@ -4,19 +4,12 @@
 #include "platform/input/input.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/kits/vehicle_standard_input.h"
-#include "platform/ui/ui_behaviour.h"
 #include "platform/ui/ui_system.h"
 #include "vehicles/player_controller.h"
 
 namespace bw {
 
 BW_REGISTER_COMPONENT(DrivingPanelTarget)
-
-namespace {
-// Pointer ids the UI hands out: the mouse (-1) and fingers 0 and up.
-constexpr int kFirstPointer = -1;
-constexpr int kLastPointer = 14;
-}  // namespace
 
 void DrivingPanelTarget::Describe(TypeBuilder<DrivingPanelTarget>& r) {
   r.field("panelInput", &DrivingPanelTarget::panelInput);
@@ -58,13 +51,8 @@ bool DrivingPanelTarget::KeyboardDriving() const {
 }
 
 bool DrivingPanelTarget::PanelTouched() const {
-  UiSystem* ui = UiSystem::Get();
-  if (!ui) return false;
-  for (int id = kFirstPointer; id <= kLastPointer; ++id) {
-    UiBehaviour* widget = ui->PointerTarget(id);
-    if (widget && widget->gameObject()->IsChildOf(gameObject())) return true;
-  }
-  return false;
+  const UiSystem* ui = UiSystem::Get();
+  return ui && ui->AnyPointerHolds(gameObject());
 }
 
 }  // namespace bw

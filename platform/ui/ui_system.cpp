@@ -434,6 +434,14 @@ UiBehaviour* UiSystem::PointerTarget(int id) const {
   return nullptr;
 }
 
+bool UiSystem::AnyPointerHolds(const GameObject* object) const {
+  for (const Pointer& p : pointers_) {
+    const UiBehaviour* widget = p.active ? p.target.get() : nullptr;
+    if (widget && widget->gameObject()->IsChildOf(object)) return true;
+  }
+  return false;
+}
+
 void UiSystem::PointerDown(int id, const Vec2& screen) {
   // A press on a pointer still held (its release was lost) ends the old press first, without a click.
   for (Pointer& p : pointers_)

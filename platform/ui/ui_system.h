@@ -52,6 +52,8 @@ class UiSystem : public Subsystem, public OverlayPainter {
   void PointerUp(int id, const Vec2& screen);
   // The widget a pointer holds, or null.
   UiBehaviour* PointerTarget(int id) const;
+  // Whether any pointer now holds a widget at or below `object`.
+  bool AnyPointerHolds(const GameObject* object) const;
 
   // Keyboard focus for text fields.
   void Focus(InputField* field);
