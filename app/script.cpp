@@ -42,15 +42,15 @@ bool SameValue(const nlohmann::json& have, const std::string& want) {
 
 std::string Show(const nlohmann::json& v) { return v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump(); }
 
-nlohmann::json DumpObject(const GameObject& o) {
+nlohmann::json DumpObject(const SceneObject& o) {
   nlohmann::json j;
   j["name"] = o.name();
   j["path"] = o.path();
-  j["active"] = o.activeSelf();
-  j["activeInHierarchy"] = o.activeInHierarchy();
+  j["active"] = o.ownActive();
+  j["activeInTree"] = o.activeInTree();
   j["tag"] = o.tag();
   j["layer"] = o.layer();
-  const Vec3 p = o.localPosition(), e = o.localEulerAngles(), s = o.localScale();
+  const Vec3 p = o.localPosition(), e = o.localEuler(), s = o.localScale();
   j["position"] = {p.x, p.y, p.z};
   j["rotation"] = {e.x, e.y, e.z};
   j["scale"] = {s.x, s.y, s.z};
@@ -295,12 +295,12 @@ bool Session::Check(Engine& engine, const std::vector<std::string>& w, size_t fr
     if (!need(2)) return false;
     const bool wantActive = what == "active";
     expected = arg(1) + (wantActive ? " active" : " inactive");
-    GameObject* o = nullptr;
+    SceneObject* o = nullptr;
     std::string error;
     if (wantActive || arg(1).rfind("/", 0) == 0 || arg(1).find(':') != std::string::npos) {
       o = ScriptHooks::ResolveTarget(arg(1), error);
     } else {
-      auto all = GameObject::FindAllByName(arg(1), true);
+      auto all = SceneObject::FindAllByName(arg(1), true);
       if (all.size() == 1) o = all[0];
       else error = std::to_string(all.size()) + " objects named '" + arg(1) + "'";
     }
@@ -308,14 +308,14 @@ bool Session::Check(Engine& engine, const std::vector<std::string>& w, size_t fr
       found = error;
       return false;
     }
-    found = arg(1) + (o->activeInHierarchy() ? " active" : " inactive");
-    return o->activeInHierarchy() == wantActive;
+    found = arg(1) + (o->activeInTree() ? " active" : " inactive");
+    return o->activeInTree() == wantActive;
   }
   if (what == "text") {
     if (!need(3)) return false;
     expected = "text \"" + arg(2) + "\"";
     std::string error;
-    GameObject* o = ScriptHooks::ResolveTarget(arg(1), error);
+    SceneObject* o = ScriptHooks::ResolveTarget(arg(1), error);
     if (!o) {
       found = error;
       return false;
@@ -332,7 +332,7 @@ bool Session::Check(Engine& engine, const std::vector<std::string>& w, size_t fr
     if (!need(4)) return false;
     expected = arg(2) + " " + arg(3);
     std::string error;
-    GameObject* o = ScriptHooks::ResolveTarget(arg(1), error);
+    SceneObject* o = ScriptHooks::ResolveTarget(arg(1), error);
     if (!o) {
       found = error;
       return false;
@@ -344,7 +344,7 @@ bool Session::Check(Engine& engine, const std::vector<std::string>& w, size_t fr
       found = "no component type in '" + spec + "'";
       return false;
     }
-    Component* c = o->GetComponent(*type);
+    Component* c = o->FindComponent(*type);
     const FieldInfo* f = type->FindField(spec.substr(dot + 1));
     if (!c || !f) {
       found = !c ? arg(1) + " has no " + type->name : type->name + " has no field " + spec.substr(dot + 1);
@@ -362,8 +362,8 @@ bool Session::Check(Engine& engine, const std::vector<std::string>& w, size_t fr
       found = arg(1) + " absent";
       return false;
     }
-    const float fv = p.GetFloat(arg(1), NAN);
-    const nlohmann::json v = std::isnan(fv) ? nlohmann::json(p.GetInt(arg(1), 0)) : nlohmann::json(fv);
+    const float fv = p.ReadFloat(arg(1), NAN);
+    const nlohmann::json v = std::isnan(fv) ? nlohmann::json(p.ReadInt(arg(1), 0)) : nlohmann::json(fv);
     found = arg(1) + " = " + v.dump();
     return SameValue(v, arg(2));
   }

@@ -1,8 +1,8 @@
 // core_frame: the cost of the engine's frame around plain game code.
 //
-// 10,000 objects (1,000 roots of ten), a component with Update on each, one
+// 10,000 objects (1,000 roots of ten), a component with OnFrame on each, one
 // in ten moving its object every frame, and 1,000 live routines with mixed
-// waits. The baseline makes the same virtual Update calls and as many
+// waits. The baseline makes the same virtual OnFrame calls and as many
 // coroutine resumes per frame from a bare loop, in the same run.
 #include <algorithm>
 #include <memory>
@@ -22,9 +22,9 @@ class Spinner : public Component {
  public:
   bool moves = false;
   int counter = 0;
-  void Update() override {
+  void OnFrame() override {
     ++counter;
-    if (moves) gameObject()->setLocalPosition({static_cast<float>(counter & 7), 0.0f, 1.0f});
+    if (moves) sceneObject()->setLocalPosition({static_cast<float>(counter & 7), 0.0f, 1.0f});
   }
   Routine Ticks(int kind) {
     for (;;) {
@@ -70,10 +70,10 @@ Figures CoreFrame() {
   std::vector<Spinner*> spinners;
   spinners.reserve(kRoots * kPerRoot);
   for (int r = 0; r < kRoots; ++r) {
-    GameObject* root = GameObject::Create("Root");
+    SceneObject* root = SceneObject::Create("Root");
     for (int i = 0; i < kPerRoot; ++i) {
-      GameObject* o = i == 0 ? root : GameObject::Create("Child", root);
-      Spinner* s = o->AddComponent<Spinner>();
+      SceneObject* o = i == 0 ? root : SceneObject::Create("Child", root);
+      Spinner* s = o->Attach<Spinner>();
       s->moves = (r * kPerRoot + i) % 10 == 0;
       spinners.push_back(s);
     }
@@ -103,7 +103,7 @@ Figures CoreFrame() {
     const uint64_t resumesPerFrame = gResumes / kFramesPerRound;
     baselineSeconds = std::min(baselineSeconds, Seconds([&] {
       for (int f = 0; f < kFramesPerRound; ++f) {
-        for (Component* c : plain) c->Update();
+        for (Component* c : plain) c->OnFrame();
         for (uint64_t i = 0; i < resumesPerFrame; ++i) bare[i % bare.size()].h.resume();
       }
     }));

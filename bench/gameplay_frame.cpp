@@ -43,8 +43,8 @@ Figures Run() {
       out["error"] = "cannot load the gameplay scene";
     } else {
       for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kDt);
-      GameObject* panel = GameObject::FindPath("/Canvas/Gameplay/Panels/CarUI", true);
-      auto* pedal = panel ? panel->GetComponent<MyVehicleUIController>() : nullptr;
+      SceneObject* panel = SceneObject::FindPath("/Canvas/Gameplay/Panels/CarUI", true);
+      auto* pedal = panel ? panel->FindComponent<MyVehicleUIController>() : nullptr;
       if (!pedal) {
         out["error"] = "the driving panel is missing";
       } else {
@@ -59,8 +59,8 @@ Figures Run() {
         out["allocs_per_frame"] = static_cast<double>(allocs) / kFrames;
         out["frames"] = kFrames;
         // Shows that the frames measured were frames of a machine driving.
-        GameObject* dumper = GameObject::FindPath("/Roster/Dumper", true);
-        auto* drive = dumper ? dumper->GetComponent<VehicleController>() : nullptr;
+        SceneObject* dumper = SceneObject::FindPath("/Roster/Dumper", true);
+        auto* drive = dumper ? dumper->FindComponent<VehicleController>() : nullptr;
         out["vehicle_speed"] = drive ? drive->forwardSpeed() : 0.0f;
       }
     }

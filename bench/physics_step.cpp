@@ -35,30 +35,30 @@ Vec3 ZoneCenter(int z) { return Vec3(static_cast<float>(z) * 4.0f - 14.0f, 0.5f,
 // ---- the scene, through the engine ----
 
 void BuildScene() {
-  GameObject* ground = GameObject::Create("Ground");
+  SceneObject* ground = SceneObject::Create("Ground");
   ground->setPosition(Vec3(0, -0.5f, 0));
-  ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
+  ground->Attach<BoxCollider>()->size = Vec3(200, 1, 200);
   for (int z = 0; z < kZones; ++z) {
-    GameObject* zone = GameObject::Create("Zone");
+    SceneObject* zone = SceneObject::Create("Zone");
     zone->setPosition(ZoneCenter(z));
-    auto* box = zone->AddComponent<BoxCollider>();
+    auto* box = zone->Attach<BoxCollider>();
     box->isTrigger = true;
     box->size = Vec3(3, 1, 40);
   }
   for (int i = 0; i < kColumns * kRows; ++i) {
-    GameObject* body = GameObject::Create("Body");
+    SceneObject* body = SceneObject::Create("Body");
     body->setPosition(BodyStart(i));
-    body->AddComponent<Rigidbody>()->mass = 3.0f;
-    body->AddComponent<BoxCollider>()->size = Vec3(1.0f, 0.6f, 1.6f);
-    GameObject* cab = GameObject::Create("Cab", body);
+    body->Attach<Rigidbody>()->mass = 3.0f;
+    body->Attach<BoxCollider>()->size = Vec3(1.0f, 0.6f, 1.6f);
+    SceneObject* cab = SceneObject::Create("Cab", body);
     cab->setLocalPosition(Vec3(0, 0.6f, 0.4f));
-    cab->AddComponent<SphereCollider>()->radius = 0.4f;
-    GameObject* tail = GameObject::Create("Tail", body);
+    cab->Attach<SphereCollider>()->radius = 0.4f;
+    SceneObject* tail = SceneObject::Create("Tail", body);
     tail->setLocalPosition(Vec3(0, 0.1f, -0.9f));
-    tail->AddComponent<BoxCollider>()->size = Vec3(0.6f, 0.3f, 0.4f);
+    tail->Attach<BoxCollider>()->size = Vec3(0.6f, 0.3f, 0.4f);
     if (i % kTriggerEvery == 0) {
-      GameObject* sensor = GameObject::Create("Sensor", body);
-      auto* s = sensor->AddComponent<SphereCollider>();
+      SceneObject* sensor = SceneObject::Create("Sensor", body);
+      auto* s = sensor->Attach<SphereCollider>();
       s->isTrigger = true;
       s->radius = 1.2f;
     }

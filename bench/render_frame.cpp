@@ -22,7 +22,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 
 namespace bw::bench {
@@ -48,37 +48,37 @@ std::vector<MaterialRef> MakeMaterials() {
   return out;
 }
 
-GameObject* Renderable(const std::string& name, GameObject* parent, MeshRef mesh, MaterialRef material) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
-  o->AddComponent<MeshRenderer>()->materials = {std::move(material)};
+SceneObject* Renderable(const std::string& name, SceneObject* parent, MeshRef mesh, MaterialRef material) {
+  SceneObject* o = SceneObject::Create(name, parent);
+  o->Attach<MeshShape>()->mesh = std::move(mesh);
+  o->Attach<MeshDrawer>()->materials = {std::move(material)};
   return o;
 }
 
 void BuildHud() {
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<Canvas>();
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  canvas->Attach<Canvas>();
   for (int i = 0; i < 40; ++i) {
-    GameObject* b = GameObject::Create("Button" + std::to_string(i), canvas);
-    auto* rt = b->AddComponent<RectTransform>();
+    SceneObject* b = SceneObject::Create("Button" + std::to_string(i), canvas);
+    auto* rt = b->Attach<LayoutRect>();
     rt->anchors = {Vec2(0.0f), Vec2(0.0f)};
     rt->size = Vec2(120.0f, 90.0f);
     b->setLocalPosition({80.0f + 180.0f * static_cast<float>(i % 10), 80.0f + 140.0f * static_cast<float>(i / 10), 0.0f});
-    auto* img = b->AddComponent<Image>();
+    auto* img = b->Attach<Image>();
     img->shape = i % 2 ? ImageShape::Circle : ImageShape::RoundedRect;
     img->color = Vec4(1.0f, 0.7f, 0.1f, 0.9f);
     img->shadowColor = Vec4(0, 0, 0, 0.4f);
     img->outlineWidth = 3;
     if (i % 4 == 0) img->icon = Icon::Pause;
-    b->AddComponent<Button>();
+    b->Attach<Button>();
   }
   for (int i = 0; i < 20; ++i) {
-    GameObject* t = GameObject::Create("Text" + std::to_string(i), canvas);
-    auto* rt = t->AddComponent<RectTransform>();
+    SceneObject* t = SceneObject::Create("Text" + std::to_string(i), canvas);
+    auto* rt = t->Attach<LayoutRect>();
     rt->anchors = {Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f)};
     rt->size = Vec2(420.0f, 50.0f);
     t->setLocalPosition({240.0f + 460.0f * static_cast<float>(i % 4), -40.0f - 60.0f * static_cast<float>(i / 4), 0.0f});
-    auto* text = t->AddComponent<Text>();
+    auto* text = t->Attach<Text>();
     text->text = "Score " + std::to_string(1000 * i) + " / Level " + std::to_string(i);
     text->fontSize = 36;
     text->font = FontStyle::Bold;
@@ -119,19 +119,19 @@ Figures RenderFrame() {
       std::filesystem::remove_all(dataDir);
       return {{"error", "no off-screen GL context"}};
     }
-    GameObject* cam = GameObject::Create("Main Camera");
+    SceneObject* cam = SceneObject::Create("Main Camera");
     cam->setTag("MainCamera");
-    cam->AddComponent<Camera>()->farClipPlane = 500;
+    cam->Attach<Camera>()->farClipPlane = 500;
     cam->setPosition({0, 30, -60});
-    cam->setLocalEulerAngles({28, 0, 0});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->setLocalEulerAngles({50, -30, 0});
-    sun->AddComponent<Light>();
+    cam->setLocalEuler({28, 0, 0});
+    SceneObject* sun = SceneObject::Create("Sun");
+    sun->setLocalEuler({50, -30, 0});
+    sun->Attach<Light>();
 
     const std::vector<MaterialRef> materials = MakeMaterials();
     const char* shapes[] = {"box", "cylinder", "sphere", "capsule", "cone", "wedge"};
     std::string error;
-    GameObject* scene = GameObject::Create("Renderers");
+    SceneObject* scene = SceneObject::Create("Renderers");
     struct Placed {
       MeshRef mesh;
       Mat4 world;
@@ -141,15 +141,15 @@ Figures RenderFrame() {
     for (int i = 0; i < kRenderers; ++i) {
       MeshRef mesh = LoadMesh(BW_DEFAULT_CONTENT_DIR, shapes[i % 6], error);
       const int material = (i / 6) % kMaterials;
-      GameObject* o = Renderable("R" + std::to_string(i), scene, mesh, materials[static_cast<size_t>(material)]);
+      SceneObject* o = Renderable("R" + std::to_string(i), scene, mesh, materials[static_cast<size_t>(material)]);
       o->setPosition({static_cast<float>(i % 50) * 2.2f - 55.0f, 0.6f, static_cast<float>(i / 50) * 2.2f - 20.0f});
-      o->setLocalEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
+      o->setLocalEuler({0, static_cast<float>(i * 37 % 360), 0});
       placed.push_back({mesh, o->localToWorld(), material});
     }
     BuildHud();
 
     // The same triangles baked into one mesh per material.
-    GameObject* baked = GameObject::Create("Baked");
+    SceneObject* baked = SceneObject::Create("Baked");
     std::vector<std::shared_ptr<Mesh>> meshes(kMaterials);
     for (auto& m : meshes) m = std::make_shared<Mesh>();
     for (const Placed& p : placed) meshes[static_cast<size_t>(p.material)]->Append(*p.mesh, p.world, 0);

@@ -24,7 +24,7 @@ void DialogManager::Describe(TypeBuilder<DialogManager>& r) {
 namespace {
 // The gameplay panels' controller lives in another folder; look it up by its
 // registered name among the descendants, inactive ones included.
-Component* FindByTypeName(GameObject* o, const TypeInfo& type) {
+Component* FindByTypeName(SceneObject* o, const TypeInfo& type) {
   for (int i = 0; i < o->componentCount(); ++i)
     if (o->component(i)->type().IsA(type)) return o->component(i);
   for (int i = 0; i < o->childCount(); ++i)
@@ -33,14 +33,14 @@ Component* FindByTypeName(GameObject* o, const TypeInfo& type) {
 }
 }  // namespace
 
-void DialogManager::Awake() {
+void DialogManager::OnCreate() {
   // Each scene's manager replaces the previous scene's, which is gone by now.
   if (!instance) instance = this;
   if (const TypeInfo* type = Registry::Find("GamplayUIController"))
-    m_GamplayUIController = FindByTypeName(gameObject(), *type);
+    m_GamplayUIController = FindByTypeName(sceneObject(), *type);
 }
 
-void DialogManager::OnDestroy() {
+void DialogManager::OnDestroyed() {
   if (instance == this) instance = nullptr;
 }
 

@@ -42,7 +42,7 @@ BW_ENUM(LevelProgress, {"none", 0}, {"LevelComplete", 1}, {"GameComplete", 2}, {
 
 struct DialogScreen {
   ScreenName _ScreenName = ScreenName::MainMenu;
-  GameObject* ScreenObject = nullptr;
+  SceneObject* ScreenObject = nullptr;
   static void Describe(RecordBuilder<DialogScreen>& r);
 };
 
@@ -72,8 +72,8 @@ class DialogManager : public Component {
   // For buttons in scene content: open a screen at once.
   void OpenScreen(ScreenName _screenName) { ActivateScreen(_screenName, 0.0f); }
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 
  private:
   Routine LockScreens(ScreenName _screenName, float showInTime);

@@ -19,8 +19,8 @@ void ExitScreenController::DismissExitScreen() {
 
 void ExitScreenController::ExitGame() { App::Quit(); }
 
-void ExitScreenController::Update() {
-  if (Input::GetKeyDown(kBackKey)) App::Quit();
+void ExitScreenController::OnFrame() {
+  if (Input::KeyPressed(kBackKey)) App::Quit();
 }
 
 }  // namespace bw

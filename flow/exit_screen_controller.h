@@ -13,7 +13,7 @@ class ExitScreenController : public Component {
 
   void DismissExitScreen();
   void ExitGame();
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace bw

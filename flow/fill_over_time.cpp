@@ -14,14 +14,14 @@ void FillOverTime::Describe(TypeBuilder<FillOverTime>& r) {
   r.field("seconds", &FillOverTime::seconds);
 }
 
-void FillOverTime::OnEnable() {
+void FillOverTime::OnActivate() {
   elapsed_ = 0.0f;
   if (bar) bar->fillAmount = 0.0f;
 }
 
-void FillOverTime::Update() {
+void FillOverTime::OnFrame() {
   if (!bar) return;
-  elapsed_ += Time::deltaTime();
+  elapsed_ += Clocks::frameTime();
   bar->fillAmount = seconds > 0.0f ? std::min(1.0f, elapsed_ / seconds) : 1.0f;
 }
 

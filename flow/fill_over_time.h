@@ -14,8 +14,8 @@ class FillOverTime : public Component {
   Image* bar = nullptr;
   float seconds = 9.0f;
 
-  void OnEnable() override;
-  void Update() override;
+  void OnActivate() override;
+  void OnFrame() override;
 
  private:
   float elapsed_ = 0.0f;

@@ -43,24 +43,24 @@ void Open(ScreenName screen, float delay = 0.0f) {
 SceneController* Scenes() { return SceneController::instance; }
 }  // namespace
 
-void GenericUIFunctions::Start() {
+void GenericUIFunctions::OnFirstFrame() {
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
 }
 
-void GenericUIFunctions::MoreApps() { App::OpenURL(GameConstants::MoreAppsLink()); }
+void GenericUIFunctions::MoreApps() { App::OpenLink(GameConstants::MoreAppsLink()); }
 
 void GenericUIFunctions::RateUs() {
-  App::OpenURL(GameConstants::RateUs());
-  Prefs::SetInt(StoredKeys::RateUs, 1);
+  App::OpenLink(GameConstants::RateUs());
+  Prefs::WriteInt(StoredKeys::RateUs, 1);
 }
 
 void GenericUIFunctions::Home() {
-  Time::setTimeScale(1.0f);
+  Clocks::setTimeScale(1.0f);
   if (SceneController* scenes = Scenes()) scenes->GotoMainMenu();
 }
 
 void GenericUIFunctions::Restart() {
-  Time::setTimeScale(1.0f);
+  Clocks::setTimeScale(1.0f);
   if (SceneController* scenes = Scenes()) scenes->ReloadScene();
   AnalyticsInitialization::LogLevelEvent("Restarted");
 }
@@ -70,11 +70,11 @@ void GenericUIFunctions::PauseGame() {
     sound->MuteSounds(true);
     sound->MuteMusicSounds(true);
   }
-  Time::setTimeScale(0.0f);
+  Clocks::setTimeScale(0.0f);
 }
 
 void GenericUIFunctions::ResumeGame() {
-  Time::setTimeScale(1.0f);
+  Clocks::setTimeScale(1.0f);
   if (SoundManager* sound = SoundManager::instance) {
     sound->MuteSounds(false);
     sound->MuteMusicSounds(false);

@@ -23,7 +23,7 @@ class GenericUIFunctions : public Component {
   void GotoNextLevel();
   void timeupclose();
 
-  void Start() override;
+  void OnFirstFrame() override;
 
   // Pause and Resume without a component: time scale and every sound and
   // music source; used as the reward action of the time-up video.

@@ -12,15 +12,15 @@ void LoadingController::Describe(TypeBuilder<LoadingController>& r) {
   r.field("waitTime", &LoadingController::waitTime);
 }
 
-void LoadingController::OnEnable() { StartRoutine(StartLoading()); }
+void LoadingController::OnActivate() { StartRoutine(StartLoading()); }
 
 Routine LoadingController::StartLoading() {
   co_await WaitSeconds(waitTime);
-  async = SceneManager::LoadSceneAsync(SceneController::SceneNumber() + 1);
-  co_await WaitUntil([this] { return async->isDone(); });
+  async = SceneLoader::LoadInBackground(SceneController::SceneNumber() + 1);
+  co_await WaitUntil([this] { return async->done(); });
 }
 
-void LoadingController::Update() {
+void LoadingController::OnFrame() {
   if (async && movingObject) movingObject->fillAmount = async->progress();
 }
 

@@ -15,11 +15,11 @@ class LoadingController : public Component {
   BW_COMPONENT(LoadingController)
  public:
   Image* movingObject = nullptr;  // the bar; its fill amount shows the progress
-  std::shared_ptr<AsyncOperation> async;
+  std::shared_ptr<BackgroundLoad> async;
   float waitTime = 0.0f;
 
-  void OnEnable() override;
-  void Update() override;
+  void OnActivate() override;
+  void OnFrame() override;
 
  private:
   Routine StartLoading();

@@ -19,7 +19,7 @@ void Open(ScreenName screen) {
 }
 }  // namespace
 
-void MainMenuController::Start() { Open(ScreenName::MainMenu); }
+void MainMenuController::OnFirstFrame() { Open(ScreenName::MainMenu); }
 
 void MainMenuController::Play() {
   if (SceneController* scenes = SceneController::instance) scenes->LoadScene(SceneController::SceneNumber() + 1);

@@ -11,7 +11,7 @@ class MainMenuController : public Component {
   void Play();
   void OpenSettingsDialog();
   void OpenExitDialog();
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace bw

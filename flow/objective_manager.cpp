@@ -16,7 +16,7 @@ void ObjectiveManager::Describe(TypeBuilder<ObjectiveManager>& r) {
   r.op("ActivateLoadingScreen", &ObjectiveManager::ActivateLoadingScreen);
 }
 
-void ObjectiveManager::Start() {
+void ObjectiveManager::OnFirstFrame() {
   SceneController* scenes = SceneController::instance;
   const int mode = scenes ? scenes->modeNumber : 0;
   const int level = scenes ? scenes->currentLevel : 1;
@@ -27,7 +27,7 @@ void ObjectiveManager::Start() {
   LockObjects(ObjectivesParent, level - 1);
 }
 
-void ObjectiveManager::LockObjects(GameObject* objectUI, int levelNo) {
+void ObjectiveManager::LockObjects(SceneObject* objectUI, int levelNo) {
   if (!objectUI) return;
   objectUI->SetActive(true);
   // A level without its own text shows none rather than another level's.
@@ -36,7 +36,7 @@ void ObjectiveManager::LockObjects(GameObject* objectUI, int levelNo) {
 
 void ObjectiveManager::ok() {
   if (!shouldActivateLoadingScreenOnOk) {
-    if (auto* ui = GetComponent<GenericUIFunctions>()) ui->ResumeButtonClick();
+    if (auto* ui = FindComponent<GenericUIFunctions>()) ui->ResumeButtonClick();
     return;
   }
   ActivateLoadingScreen();

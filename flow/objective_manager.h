@@ -11,14 +11,14 @@ namespace bw {
 class ObjectiveManager : public Component {
   BW_COMPONENT(ObjectiveManager)
  public:
-  GameObject* ObjectivesParent = nullptr;
+  SceneObject* ObjectivesParent = nullptr;
   bool shouldActivateLoadingScreenOnOk = false;
 
-  void LockObjects(GameObject* objectUI, int levelNo);
+  void LockObjects(SceneObject* objectUI, int levelNo);
   void ok();
   void ActivateLoadingScreen();
 
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace bw

@@ -19,7 +19,7 @@ void RateUsScreenController::Dismiss() {
 
 void RateUsScreenController::LikeIt() {
   Dismiss();
-  if (auto* ui = GetComponent<GenericUIFunctions>()) ui->RateUs();
+  if (auto* ui = FindComponent<GenericUIFunctions>()) ui->RateUs();
 }
 
 }  // namespace bw

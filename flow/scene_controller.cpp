@@ -25,9 +25,9 @@ void SceneController::Describe(TypeBuilder<SceneController>& r) {
   r.op("GotoTaskSelectionScene", &SceneController::GotoTaskSelectionScene);
 }
 
-int SceneController::SceneNumber() { return SceneManager::activeSceneIndex(); }
+int SceneController::SceneNumber() { return SceneLoader::activeSceneIndex(); }
 
-void SceneController::Awake() {
+void SceneController::OnCreate() {
   const bool first = !instance;
   MakeSingleton();
   if (first && instance == this) TakeLaunchSettings();
@@ -59,22 +59,22 @@ void SceneController::TakeLaunchSettings() {
   LaunchNumber("steering", 0, 2, CurrentSteeringMode);
 }
 
-void SceneController::OnDestroy() {
+void SceneController::OnDestroyed() {
   if (instance == this) instance = nullptr;
 }
 
 void SceneController::MakeSingleton() {
   if (!instance) {
     instance = this;
-  } else if (instance->gameObject() != gameObject()) {
+  } else if (instance->sceneObject() != sceneObject()) {
     // A copy that came with a reloaded scene: the first one keeps its values.
-    GameObject::Destroy(gameObject());
+    SceneObject::Destroy(sceneObject());
   }
-  GameObject::DontDestroyOnLoad(gameObject());
+  SceneObject::KeepAcrossSceneLoads(sceneObject());
 }
 
 void SceneController::LoadScene(int _SceneNumber) {
-  SceneManager::LoadScene(_SceneNumber);
+  SceneLoader::LoadScene(_SceneNumber);
   if (SoundManager* sound = SoundManager::instance) sound->FadeOutMusic();
 }
 

@@ -30,8 +30,8 @@ class SceneController : public Component {
 
   int mainMenuSceneNumber() const { return MainMenuSceneNumber; }
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 
  private:
   void TakeLaunchSettings();

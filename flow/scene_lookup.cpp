@@ -6,7 +6,7 @@ namespace bw {
 namespace {
 // Shown or hidden: a scene's singletons (the level timer sits on the HUD,
 // which is hidden while the time-up offer shows) must still be reachable.
-Component* FindFirst(GameObject* o, const TypeInfo& type) {
+Component* FindFirst(SceneObject* o, const TypeInfo& type) {
   if (o->isDestroyed()) return nullptr;
   for (int i = 0; i < o->componentCount(); ++i) {
     Component* c = o->component(i);

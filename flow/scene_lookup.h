@@ -8,10 +8,10 @@ namespace bw {
 
 // The first component of type T on an active object, depth first over the roots.
 template <class T>
-T* FindObjectOfType() {
+T* FindFirstInScene() {
   for (const auto& root : Engine::Get().roots())
     if (!root->isDestroyed())
-      if (T* t = root->GetComponentInChildren<T>(false)) return t;
+      if (T* t = root->FindInChildren<T>(false)) return t;
   return nullptr;
 }
 

@@ -11,7 +11,7 @@ BW_REGISTER_COMPONENT(SplashScreen)
 void SplashScreen::Describe(TypeBuilder<SplashScreen>& r) { r.op("EnableLoading", &SplashScreen::EnableLoading); }
 
 void SplashScreen::EnableLoading() {
-  if (gameObject()->childCount() > 0) gameObject()->child(0)->SetActive(true);
+  if (sceneObject()->childCount() > 0) sceneObject()->child(0)->SetActive(true);
   StartRoutine(LoadingWait());
 }
 
@@ -20,7 +20,7 @@ Routine SplashScreen::LoadingWait() {
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowAppOpen();
   co_await WaitSeconds(kWaitAfterAdvert);
   // Straight through the scene manager: leaving the start-up scene has no music to fade.
-  SceneManager::LoadScene(SceneController::SceneNumber() + 1);
+  SceneLoader::LoadScene(SceneController::SceneNumber() + 1);
 }
 
 }  // namespace bw

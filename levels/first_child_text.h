@@ -7,9 +7,9 @@
 
 namespace bw {
 
-inline void SetFirstChildText(const GameObject& o, std::string value) {
+inline void SetFirstChildText(const SceneObject& o, std::string value) {
   if (o.childCount() == 0) return;
-  if (Text* text = o.child(0)->GetComponent<Text>()) text->text = std::move(value);
+  if (Text* text = o.child(0)->FindComponent<Text>()) text->text = std::move(value);
 }
 
 }  // namespace bw

@@ -27,27 +27,27 @@ void GameController::Describe(TypeBuilder<GameController>& r) {
   r.op("LockModes", &GameController::LockModes);
 }
 
-void GameController::Awake() {
-  m_levelController = gameObject()->GetComponentInChildren<LevelsController>(true);
+void GameController::OnCreate() {
+  m_levelController = sceneObject()->FindInChildren<LevelsController>(true);
   if (!instance) instance = this;
 }
 
-void GameController::OnDestroy() {
+void GameController::OnDestroyed() {
   if (instance == this) instance = nullptr;
 }
 
 // The hub's object comes alive before the levels below it, so this runs
 // before the levels controller copies the current level.
-void GameController::Start() { LockModes(); }
+void GameController::OnFirstFrame() { LockModes(); }
 
 void GameController::LockModes() {
   SceneController* scenes = SceneController::instance;
   const int mode = scenes ? scenes->modeNumber : 0;
   if (mode == 1) {
-    Prefs::SetInt(StoredKeys::ModeUnlocked, 0);
+    Prefs::WriteInt(StoredKeys::ModeUnlocked, 0);
     if (scenes) scenes->currentLevel = 1;
   }
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   for (int i = 0; i < self->childCount(); ++i) self->child(i)->SetActive(i == mode);
 }
 

@@ -34,14 +34,14 @@ class GameController : public Component {
   // The first levels controller among the descendants, inactive ones too.
   LevelsController* m_levelController = nullptr;
   // Template for the painted asphalt strips of road machines.
-  GameObject* asphaltRoadLineRenderer = nullptr;
+  SceneObject* asphaltRoadLineRenderer = nullptr;
 
   // Mode 1 always plays level 1. Then only the mode's root stays active.
   void LockModes();
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace bw

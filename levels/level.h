@@ -35,7 +35,7 @@ struct Level {
   // One entry per child of the level object plus a trailing none (the end marker).
   std::vector<Task1> m_Tasks;
   // The children in order plus a trailing empty entry.
-  std::vector<GameObject*> m_TaskObjects;
+  std::vector<SceneObject*> m_TaskObjects;
   // The current entry; -1 before the first.
   int currentTaskNo = -1;
 

@@ -8,25 +8,25 @@ BW_REGISTER_COMPONENT(LevelEntryButton)
 
 void LevelEntryButton::Describe(TypeBuilder<LevelEntryButton>& r) { r.base<Button>(); }
 
-LevelRowScroll* LevelEntryButton::Row() const { return GetComponentInParent<LevelRowScroll>(); }
+LevelRowScroll* LevelEntryButton::Row() const { return FindInParents<LevelRowScroll>(); }
 
-void LevelEntryButton::OnPointerDown(const PointerEvent& e) {
+void LevelEntryButton::OnPress(const PointerEvent& e) {
   dragged_ = false;
-  if (LevelRowScroll* row = Row()) row->OnPointerDown(e);
+  if (LevelRowScroll* row = Row()) row->OnPress(e);
 }
 
-void LevelEntryButton::OnDrag(const PointerEvent& e) {
+void LevelEntryButton::OnDragMove(const PointerEvent& e) {
   LevelRowScroll* row = Row();
   const UiNode* n = node();
   if (row && n && row->Drag(e.pressPosition, e.position, n->pixelsPerUnit())) dragged_ = true;
 }
 
-void LevelEntryButton::OnPointerUp(const PointerEvent&) {
+void LevelEntryButton::OnRelease(const PointerEvent&) {
   if (LevelRowScroll* row = Row()) row->Release();
 }
 
-void LevelEntryButton::OnPointerClick(const PointerEvent& e) {
-  if (!dragged_) Button::OnPointerClick(e);
+void LevelEntryButton::OnTap(const PointerEvent& e) {
+  if (!dragged_) Button::OnTap(e);
 }
 
 }  // namespace bw

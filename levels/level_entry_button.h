@@ -11,10 +11,10 @@ class LevelRowScroll;
 class LevelEntryButton : public Button {
   BW_COMPONENT(LevelEntryButton)
  public:
-  void OnPointerDown(const PointerEvent& e) override;
-  void OnDrag(const PointerEvent& e) override;
-  void OnPointerUp(const PointerEvent& e) override;
-  void OnPointerClick(const PointerEvent& e) override;
+  void OnPress(const PointerEvent& e) override;
+  void OnDragMove(const PointerEvent& e) override;
+  void OnRelease(const PointerEvent& e) override;
+  void OnTap(const PointerEvent& e) override;
 
  private:
   LevelRowScroll* Row() const;

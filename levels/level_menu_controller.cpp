@@ -43,10 +43,10 @@ void LevelMenuController::Describe(TypeBuilder<LevelMenuController>& r) {
 }
 
 namespace {
-void SetActive(GameObject* o, bool active) {
+void SetActive(SceneObject* o, bool active) {
   if (o) o->SetActive(active);
 }
-GameObject* ChildAt(GameObject* o, int index) {
+SceneObject* ChildAt(SceneObject* o, int index) {
   return o && index >= 0 && index < o->childCount() ? o->child(index) : nullptr;
 }
 }  // namespace
@@ -54,14 +54,14 @@ GameObject* ChildAt(GameObject* o, int index) {
 // Level 1 is always open and no count goes past the row's last level,
 // whatever a damaged or hand-edited store says.
 int LevelMenuController::StoredUnlockedCount() const {
-  const int stored = Prefs::GetInt(StoredKeys::LevelsUnlocked);
+  const int stored = Prefs::ReadInt(StoredKeys::LevelsUnlocked);
   return std::clamp(stored, 1, std::max(1, entryCount()));
 }
 
-void LevelMenuController::Start() {
+void LevelMenuController::OnFirstFrame() {
   SetActive(VideoNotAvailableScreen, false);
   SetActive(UnlockPreviousLevelScreen, false);
-  if (!Prefs::HasKey(StoredKeys::LevelsUnlocked)) Prefs::SetInt(StoredKeys::LevelsUnlocked, 1);
+  if (!Prefs::HasKey(StoredKeys::LevelsUnlocked)) Prefs::WriteInt(StoredKeys::LevelsUnlocked, 1);
   contentLevels.clear();
   if (content)
     for (int i = 0; i < content->childCount(); ++i) contentLevels.push_back(content->child(i));
@@ -78,13 +78,13 @@ void LevelMenuController::Initialize() {
 
 void LevelMenuController::LockView() {
   for (int i = 0; i < entryCount(); ++i) {
-    GameObject* entry = contentLevels[static_cast<size_t>(i)];
+    SceneObject* entry = contentLevels[static_cast<size_t>(i)];
     SetActive(ChildAt(entry, rewardedVideo_index), false);
     SetActive(ChildAt(entry, locks_index), i >= selected);
     SetStars(ChildAt(entry, stars_index), i);
   }
   if (levelsUnlocked < entryCount()) {
-    GameObject* firstLocked = contentLevels[static_cast<size_t>(levelsUnlocked)];
+    SceneObject* firstLocked = contentLevels[static_cast<size_t>(levelsUnlocked)];
     SetActive(ChildAt(firstLocked, locks_index), false);
     SetActive(ChildAt(firstLocked, rewardedVideo_index), true);
   }
@@ -96,9 +96,9 @@ void LevelMenuController::LockView() {
   }
 }
 
-void LevelMenuController::SetStars(GameObject* StarUI, int index) {
+void LevelMenuController::SetStars(SceneObject* StarUI, int index) {
   if (!StarUI) return;
-  const int stars = Prefs::GetInt(StoredKeys::StarLevel(index + 1));
+  const int stars = Prefs::ReadInt(StoredKeys::StarLevel(index + 1));
   for (int k = 0; k < StarUI->childCount(); ++k) SetActive(ChildAt(StarUI->child(k), 0), k < stars);
 }
 
@@ -147,8 +147,8 @@ void LevelMenuController::WatchVideo() {
 }
 
 void LevelMenuController::GetReward() {
-  if (Prefs::GetInt(StoredKeys::LevelsUnlocked) < levelsUnlocked + 1 && levelsUnlocked < entryCount())
-    Prefs::SetInt(StoredKeys::LevelsUnlocked, levelsUnlocked + 1);
+  if (Prefs::ReadInt(StoredKeys::LevelsUnlocked) < levelsUnlocked + 1 && levelsUnlocked < entryCount())
+    Prefs::WriteInt(StoredKeys::LevelsUnlocked, levelsUnlocked + 1);
   Initialize();
 }
 

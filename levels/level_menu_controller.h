@@ -24,13 +24,13 @@ class LevelMenuController : public Component {
   static constexpr float kEntrySpacing = 276.0f;  // row units between two entries
   static constexpr const char* kUnlockCaption = "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL ";
 
-  GameObject* content = nullptr;
-  GameObject* NextButton = nullptr;
-  GameObject* watchVideoScreen = nullptr;
+  SceneObject* content = nullptr;
+  SceneObject* NextButton = nullptr;
+  SceneObject* watchVideoScreen = nullptr;
   Text* watchVideoText = nullptr;
-  GameObject* VideoNotAvailableScreen = nullptr;
-  std::vector<GameObject*> contentLevels;
-  GameObject* UnlockPreviousLevelScreen = nullptr;
+  SceneObject* VideoNotAvailableScreen = nullptr;
+  std::vector<SceneObject*> contentLevels;
+  SceneObject* UnlockPreviousLevelScreen = nullptr;
 
   int selectedLevel() const { return selected; }
   int unlockedCount() const { return levelsUnlocked; }
@@ -51,10 +51,10 @@ class LevelMenuController : public Component {
   void OpenUnlockLevelScreen();
   void CloseUnlockLevelScreen();
 
-  void Start() override;
+  void OnFirstFrame() override;
 
  private:
-  void SetStars(GameObject* StarUI, int index);
+  void SetStars(SceneObject* StarUI, int index);
   int StoredUnlockedCount() const;
   int entryCount() const { return static_cast<int>(contentLevels.size()); }
 

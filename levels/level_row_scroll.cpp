@@ -39,11 +39,11 @@ bool LevelRowScroll::Drag(const Vec2& pressScreen, const Vec2& screen, float pix
     velocity_ = 0.0f;
     anchorScreenX_ = screen.x;
     anchorX_ = lastX_ = content->localPosition().x;
-    lastTime_ = Time::unscaledTime();
+    lastTime_ = Clocks::realTime();
   }
   MoveTo(anchorX_ + (screen.x - anchorScreenX_) / pixelsPerUnit);
   const float x = content->localPosition().x;
-  const double now = Time::unscaledTime();
+  const double now = Clocks::realTime();
   if (now - lastTime_ > 1e-4) {
     // Smoothed, so one uneven step does not decide the swipe.
     const float step = static_cast<float>((x - lastX_) / (now - lastTime_));
@@ -61,22 +61,22 @@ void LevelRowScroll::Release() {
   }
   dragging_ = false;
   // A finger that stopped before lifting leaves no glide.
-  if (Time::unscaledTime() - lastTime_ > 0.1) velocity_ = 0.0f;
+  if (Clocks::realTime() - lastTime_ > 0.1) velocity_ = 0.0f;
   velocity_ = std::clamp(velocity_, -maxGlideSpeed, maxGlideSpeed);
 }
 
-void LevelRowScroll::OnPointerDown(const PointerEvent&) { velocity_ = 0.0f; }
+void LevelRowScroll::OnPress(const PointerEvent&) { velocity_ = 0.0f; }
 
-void LevelRowScroll::OnDrag(const PointerEvent& e) {
+void LevelRowScroll::OnDragMove(const PointerEvent& e) {
   if (const UiNode* n = node()) Drag(e.pressPosition, e.position, n->pixelsPerUnit());
 }
 
-void LevelRowScroll::OnPointerUp(const PointerEvent&) { Release(); }
+void LevelRowScroll::OnRelease(const PointerEvent&) { Release(); }
 
-void LevelRowScroll::Update() {
+void LevelRowScroll::OnFrame() {
   if (dragging_ || velocity_ == 0.0f || !content) return;
   // Real time: the menu glides the same whatever the game's time scale.
-  const float dt = Time::unscaledDeltaTime();
+  const float dt = Clocks::realFrameTime();
   const float x = content->localPosition().x + velocity_ * dt;
   MoveTo(x);
   const float slowed = std::fabs(velocity_) - deceleration * dt;

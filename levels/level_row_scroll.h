@@ -10,7 +10,7 @@ namespace bw {
 class LevelRowScroll : public UiBehaviour {
   BW_COMPONENT(LevelRowScroll)
  public:
-  GameObject* content = nullptr;
+  SceneObject* content = nullptr;
   float spacing = 276.0f;         // row units between two entries
   float dragThreshold = 24.0f;    // row units a press moves before it counts as a drag
   float deceleration = 2600.0f;   // row units per second per second while gliding
@@ -25,11 +25,11 @@ class LevelRowScroll : public UiBehaviour {
   float velocity() const { return velocity_; }
 
   bool handlesPointer() const override { return true; }
-  void OnPointerDown(const PointerEvent& e) override;
-  void OnDrag(const PointerEvent& e) override;
-  void OnPointerUp(const PointerEvent& e) override;
+  void OnPress(const PointerEvent& e) override;
+  void OnDragMove(const PointerEvent& e) override;
+  void OnRelease(const PointerEvent& e) override;
 
-  void Update() override;
+  void OnFrame() override;
 
  private:
   float MinX() const;

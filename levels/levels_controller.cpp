@@ -33,17 +33,17 @@ bool LevelsController::LimitOf(int level, float& seconds) const {
   return true;
 }
 
-void LevelsController::Start() {
+void LevelsController::OnFirstFrame() {
   m_dialogManager = DialogManager::instance;
   if (SceneController* scenes = SceneController::instance) currentLevel = scenes->currentLevel;
   ActivateLevel();
 }
 
 void LevelsController::ActivateLevel() {
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   bool found = false;
   for (int i = 0; i < self->childCount(); ++i) {
-    GameObject* level = self->child(i);
+    SceneObject* level = self->child(i);
     if (currentLevel == i + 1) {
       SetTasks(level);
       level->SetActive(true);
@@ -56,13 +56,13 @@ void LevelsController::ActivateLevel() {
   ChangeTask();
 }
 
-void LevelsController::SetTasks(GameObject* currentLevelObject) {
+void LevelsController::SetTasks(SceneObject* currentLevelObject) {
   const int count = currentLevelObject->childCount();
   m_level.m_Tasks.assign(static_cast<size_t>(count) + 1, Task1::none);
   m_level.m_TaskObjects.assign(static_cast<size_t>(count) + 1, nullptr);
   m_level.currentTaskNo = -1;
   for (int k = 0; k < count; ++k) {
-    GameObject* entry = currentLevelObject->child(k);
+    SceneObject* entry = currentLevelObject->child(k);
     m_level.m_TaskObjects[static_cast<size_t>(k)] = entry;
     Task1 kind = Task1::none;
     if (TaskKindInName(entry->name(), kind)) {
@@ -73,7 +73,7 @@ void LevelsController::SetTasks(GameObject* currentLevelObject) {
 }
 
 void LevelsController::ActivateEntry(bool active) {
-  if (GameObject* entry = m_level.m_TaskObjects[static_cast<size_t>(m_level.currentTaskNo)])
+  if (SceneObject* entry = m_level.m_TaskObjects[static_cast<size_t>(m_level.currentTaskNo)])
     entry->SetActive(active);
 }
 
@@ -107,23 +107,23 @@ Routine LevelsController::WaitTaskComplete(float delay) {
 
 void LevelsController::ShowBlinkPanel() {
   if (!m_dialogManager) return;
-  if (auto* ui = m_dialogManager->gameObject()->GetComponentInChildren<GamplayUIController>(true))
+  if (auto* ui = m_dialogManager->sceneObject()->FindInChildren<GamplayUIController>(true))
     ui->EnableBlinkPanel();
 }
 
 void LevelsController::LevelComplete() {
   const int total = totalLevels();
   const bool lastLevel = currentLevel == total;
-  if (Prefs::GetInt(StoredKeys::LevelsUnlocked) < currentLevel + 1 && currentLevel < total)
-    Prefs::SetInt(StoredKeys::LevelsUnlocked, currentLevel + 1);
+  if (Prefs::ReadInt(StoredKeys::LevelsUnlocked) < currentLevel + 1 && currentLevel < total)
+    Prefs::WriteInt(StoredKeys::LevelsUnlocked, currentLevel + 1);
   if (m_dialogManager)
     m_dialogManager->ActivateScreen(lastLevel ? ScreenName::GameComplete : ScreenName::LevelComplete,
                                     levelCompleteWaitTime);
   shouldShowLevelCompleteStars = !lastLevel;
   GameController* hub = GameController::instance;
   if (hub)
-    if (auto* stars = hub->gameObject()->GetComponentInChildren<StarController>(false)) stars->SaveStars();
-  Prefs::SetInt(StoredKeys::PlayerCash, Prefs::GetInt(StoredKeys::PlayerCash) + GameConstants::cashReward);
+    if (auto* stars = hub->sceneObject()->FindInChildren<StarController>(false)) stars->SaveStars();
+  Prefs::WriteInt(StoredKeys::PlayerCash, Prefs::ReadInt(StoredKeys::PlayerCash) + GameConstants::cashReward);
   if (hub && hub->timerScript) hub->timerScript->SetLevelCompleteTime();
 }
 

@@ -29,12 +29,12 @@ class LevelsController : public Component {
   DialogManager* m_dialogManager = nullptr;
 
   // The number of levels (children of this object).
-  int totalLevels() const { return gameObject()->childCount(); }
+  int totalLevels() const { return sceneObject()->childCount(); }
   // The time limit of `level`; false when the level has no entry.
   bool LimitOf(int level, float& seconds) const;
 
   void ActivateLevel();
-  void SetTasks(GameObject* currentLevelObject);
+  void SetTasks(SceneObject* currentLevelObject);
   void ChangeTask();
   // The one call by which a task reports success: after `delay` seconds of
   // game time the current task ends. Returns at once.
@@ -44,7 +44,7 @@ class LevelsController : public Component {
   static bool CurrentLevelIsDone();
   void LevelComplete();
 
-  void Start() override;
+  void OnFirstFrame() override;
 
  private:
   Routine WaitTaskComplete(float delay);

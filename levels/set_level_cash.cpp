@@ -9,6 +9,6 @@ BW_REGISTER_COMPONENT(SetLevelCash)
 
 void SetLevelCash::Describe(TypeBuilder<SetLevelCash>&) {}
 
-void SetLevelCash::OnEnable() { SetFirstChildText(*gameObject(), std::to_string(GameConstants::cashReward)); }
+void SetLevelCash::OnActivate() { SetFirstChildText(*sceneObject(), std::to_string(GameConstants::cashReward)); }
 
 }  // namespace bw

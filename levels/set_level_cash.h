@@ -9,7 +9,7 @@ namespace bw {
 class SetLevelCash : public Component {
   BW_COMPONENT(SetLevelCash)
  public:
-  void OnEnable() override;
+  void OnActivate() override;
 };
 
 }  // namespace bw

@@ -10,8 +10,8 @@ BW_REGISTER_COMPONENT(SetTotalCash)
 
 void SetTotalCash::Describe(TypeBuilder<SetTotalCash>&) {}
 
-void SetTotalCash::OnEnable() {
-  SetFirstChildText(*gameObject(), std::to_string(Prefs::GetInt(StoredKeys::PlayerCash)));
+void SetTotalCash::OnActivate() {
+  SetFirstChildText(*sceneObject(), std::to_string(Prefs::ReadInt(StoredKeys::PlayerCash)));
 }
 
 }  // namespace bw

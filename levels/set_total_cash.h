@@ -10,7 +10,7 @@ namespace bw {
 class SetTotalCash : public Component {
   BW_COMPONENT(SetTotalCash)
  public:
-  void OnEnable() override;
+  void OnActivate() override;
 };
 
 }  // namespace bw

@@ -25,16 +25,16 @@ int CurrentLevel() { return SceneController::instance ? SceneController::instanc
 
 // The star controller sits on the levels controller's object; the hub's is the same one.
 const LevelsController* LevelsOf(const StarController& stars) {
-  if (const auto* levels = stars.GetComponent<LevelsController>()) return levels;
+  if (const auto* levels = stars.FindComponent<LevelsController>()) return levels;
   return GameController::instance ? GameController::instance->m_levelController : nullptr;
 }
 
-void SetFirstChildActive(GameObject* slot, bool active) {
+void SetFirstChildActive(SceneObject* slot, bool active) {
   if (slot && slot->childCount() > 0) slot->child(0)->SetActive(active);
 }
 }  // namespace
 
-void StarController::Start() {
+void StarController::OnFirstFrame() {
   levelNumber = CurrentLevel();
   ResetStars();
 }
@@ -50,20 +50,20 @@ void StarController::DecrementStars() {
   if (Stars && StarCount >= 0 && StarCount < Stars->childCount()) SetFirstChildActive(Stars->child(StarCount), false);
 }
 
-void StarController::Update() { ApplyStarLoss(); }
+void StarController::OnFrame() { ApplyStarLoss(); }
 
 void StarController::ApplyStarLoss() {
   const LevelsController* levels = LevelsOf(*this);
   float limit = 0.0f;
   if (!levels || !levels->LimitOf(levelNumber, limit)) return;
-  const float remaining = limit - Time::timeSinceLevelLoad();
+  const float remaining = limit - Clocks::sinceSceneLoad();
   // Both steps in one frame: a frame that crosses both thresholds drops two stars.
   if (3.0f * limit * 0.25f * 0.25f >= remaining && StarCount == 3) DecrementStars();
   if (limit * 0.25f * 0.25f >= remaining && StarCount == 2) DecrementStars();
 }
 
 void StarController::SaveStars() {
-  Prefs::SetInt(StoredKeys::StarLevel(CurrentLevel()), StarCount);
+  Prefs::WriteInt(StoredKeys::StarLevel(CurrentLevel()), StarCount);
   const LevelsController* levels = LevelsOf(*this);
   if (!levels || !levels->shouldShowLevelCompleteStars) return;
   for (int star = 1; star <= StarCount; ++star) StartRoutine(PlayStar(star));

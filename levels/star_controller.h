@@ -15,10 +15,10 @@ class StarController : public Component {
 
   // In-game star row: one child per slot, in order; a slot's first child is
   // the image of a held star.
-  GameObject* Stars = nullptr;
+  SceneObject* Stars = nullptr;
   // The level-complete screen's row: child i is the slot of star i + 1, its
   // first child the earned-star image.
-  GameObject* LevelCompleteStarUI = nullptr;
+  SceneObject* LevelCompleteStarUI = nullptr;
 
   int starCount() const { return StarCount; }
 
@@ -28,8 +28,8 @@ class StarController : public Component {
   // level was completed, lights the earned stars of the end screen.
   void SaveStars();
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   Routine PlayStar(int _starIndex);

@@ -32,11 +32,11 @@ void Timer::Describe(TypeBuilder<Timer>& r) {
 
 namespace {
 int CurrentLevel() { return SceneController::instance ? SceneController::instance->currentLevel : 1; }
-int ElapsedWholeSeconds() { return static_cast<int>(Time::timeSinceLevelLoad()); }
+int ElapsedWholeSeconds() { return static_cast<int>(Clocks::sinceSceneLoad()); }
 // The countdown reads the clock as of the start of this frame, so the first
 // frame of the scene shows the whole limit (90 s reads 01:30, not 01:29).
 float CountdownClock() {
-  const float t = Time::timeSinceLevelLoad() - Time::deltaTime();
+  const float t = Clocks::sinceSceneLoad() - Clocks::frameTime();
   return t < 0.0f ? 0.0f : t;
 }
 }  // namespace
@@ -51,14 +51,14 @@ std::string Timer::FormatTime(int seconds) {
   return text;
 }
 
-void Timer::Awake() { instance = this; }
+void Timer::OnCreate() { instance = this; }
 
-void Timer::OnDestroy() {
+void Timer::OnDestroyed() {
   if (instance == this) instance = nullptr;
 }
 
-void Timer::Start() {
-  if (gameObject()->childCount() > 0) timeText_ = gameObject()->child(0)->GetComponent<Text>();
+void Timer::OnFirstFrame() {
+  if (sceneObject()->childCount() > 0) timeText_ = sceneObject()->child(0)->FindComponent<Text>();
   const GameController* hub = GameController::instance;
   const LevelsController* levels = hub ? hub->m_levelController : nullptr;
   const int level = CurrentLevel();
@@ -71,11 +71,11 @@ void Timer::Start() {
 
 // Shown again (the gameplay screen after a pause or the time-up offer): the
 // text is brought up to date before the screen is drawn.
-void Timer::OnEnable() {
+void Timer::OnActivate() {
   if (limitTaken_) Pass();
 }
 
-void Timer::Update() { Pass(); }
+void Timer::OnFrame() { Pass(); }
 
 void Timer::Pass() {
   const int remaining = static_cast<int>(LevelTime - CountdownClock());
@@ -99,19 +99,19 @@ void Timer::SetTime(Text* timeText, int _time) {
   if (timeText) timeText->text = FormatTime(s);
 }
 
-int Timer::RecordedTime() const { return Prefs::GetInt(StoredKeys::LevelTimeValue(CurrentLevel())); }
+int Timer::RecordedTime() const { return Prefs::ReadInt(StoredKeys::LevelTimeValue(CurrentLevel())); }
 
 void Timer::SetLevelCompleteTime() {
   const int elapsed = ElapsedWholeSeconds();
   const int stored = RecordedTime();
-  if (stored > elapsed || stored == 0) Prefs::SetInt(StoredKeys::LevelTimeValue(CurrentLevel()), elapsed);
+  if (stored > elapsed || stored == 0) Prefs::WriteInt(StoredKeys::LevelTimeValue(CurrentLevel()), elapsed);
   ShowLevelCompleteTime();
 }
 
 void Timer::ShowLevelCompleteTime() {
-  for (GameObject* place : LevelCompletelevelTime)
+  for (SceneObject* place : LevelCompletelevelTime)
     if (place)
-      if (Text* text = place->GetComponentInChildren<Text>(true)) SetTime(text, RecordedTime());
+      if (Text* text = place->FindInChildren<Text>(true)) SetTime(text, RecordedTime());
 }
 
 void Timer::ShowLevelCompleteTime(Text* m_text) { SetTime(m_text, RecordedTime()); }
@@ -119,7 +119,7 @@ void Timer::ShowLevelCompleteTime(Text* m_text) { SetTime(m_text, RecordedTime()
 void Timer::ResetTime() {
   TimesUp = false;
   // From the next frame on, the countdown reads the full reward.
-  LevelTime = Time::timeSinceLevelLoad() + GameConstants::timeReward;
+  LevelTime = Clocks::sinceSceneLoad() + GameConstants::timeReward;
 }
 
 }  // namespace bw

@@ -24,7 +24,7 @@ class Timer : public Component {
 
   // Places on the end screens that show the recorded time (a text on the
   // object or below it).
-  std::vector<GameObject*> LevelCompletelevelTime;
+  std::vector<SceneObject*> LevelCompletelevelTime;
   // Seconds of game time since the scene loaded at which the time runs out.
   float LevelTime = 100.0f;
   bool TimesUp = false;
@@ -42,11 +42,11 @@ class Timer : public Component {
   // The watch-video extension: 120 s from now, and time-up can fire again.
   void ResetTime();
 
-  void Awake() override;
-  void Start() override;
-  void OnEnable() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnActivate() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   // One pass: the time text, and time-up when the time has run out.

@@ -18,16 +18,16 @@ void ArmMovement::Describe(TypeBuilder<ArmMovement>& r) {
 }
 
 // Every task starts with the tool off.
-void ArmMovement::OnEnable() {
+void ArmMovement::OnActivate() {
   isDrilling = false;
   isCutting = false;
 }
 
-void ArmMovement::Update() {
+void ArmMovement::OnFrame() {
   if (treeCuttingController) treeCuttingController->SetIsCutting(isCutting);
   if (!isDrilling && !isCutting) return;
   if (!armObject) return;
-  if (GameObject* head = armObject->parent()) Vibrate(head);
+  if (SceneObject* head = armObject->parent()) Vibrate(head);
   Spin();
 }
 
@@ -39,8 +39,8 @@ constexpr float kEdgeSlack = 1e-4f;
 
 // A machine without a cutter has none. The children are not marked active
 // yet while this object wakes, so their own active flags decide.
-void ArmMovement::Awake() {
-  for (TreeCuttingController* cutter : gameObject()->GetComponentsInChildren<TreeCuttingController>(true)) {
+void ArmMovement::OnCreate() {
+  for (TreeCuttingController* cutter : sceneObject()->FindAllInChildren<TreeCuttingController>(true)) {
     if (IsActiveBelow(cutter)) {
       treeCuttingController = cutter;
       return;
@@ -50,13 +50,13 @@ void ArmMovement::Awake() {
 
 bool ArmMovement::IsActiveBelow(const Component* c) const {
   if (!c->enabled()) return false;
-  for (const GameObject* o = c->gameObject(); o && o != gameObject(); o = o->parent())
-    if (!o->activeSelf()) return false;
+  for (const SceneObject* o = c->sceneObject(); o && o != sceneObject(); o = o->parent())
+    if (!o->ownActive()) return false;
   return true;
 }
 
 // Fixed steps per frame: the step itself swings between the band's edges.
-void ArmMovement::Vibrate(GameObject* head) {
+void ArmMovement::Vibrate(SceneObject* head) {
   Vec3 local = head->localPosition();
   const float next = local.z + movementValue;
   if (next > maxMovementValue - kEdgeSlack) direction = -1.0f;
@@ -71,7 +71,7 @@ void ArmMovement::Spin() {
   if (axis < 0 || axis > 2) return;
   Vec3 turn(0.0f);
   turn[axis] = speed;
-  armObject->Rotate(turn, Space::Self);
+  armObject->Rotate(turn, Axes::Own);
 }
 
 }  // namespace bw

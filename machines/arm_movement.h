@@ -22,7 +22,7 @@ class ArmMovement : public Component {
   bool isDrilling = false;
   bool isCutting = false;
   // The spinning tool; its parent is the head that vibrates.
-  GameObject* armObject = nullptr;
+  SceneObject* armObject = nullptr;
   CoordinateAxis coordinateAxis = CoordinateAxis::x;
   // Spin per frame, degrees.
   float speed = 5.0f;
@@ -32,13 +32,13 @@ class ArmMovement : public Component {
   // Change of the head's step per frame.
   float movementSpeed = 0.05f;
 
-  void Awake() override;
-  void OnEnable() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnFrame() override;
 
  private:
   bool IsActiveBelow(const Component* c) const;
-  void Vibrate(GameObject* head);
+  void Vibrate(SceneObject* head);
   void Spin();
 
   float movementValue = 0.0f;

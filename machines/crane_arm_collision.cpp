@@ -12,8 +12,8 @@ void CraneArmCollision::Describe(TypeBuilder<CraneArmCollision>& r) {
   r.field("craneOperator", &CraneArmCollision::craneOperator);
 }
 
-void CraneArmCollision::Awake() {
-  if (!craneOperator) craneOperator = GetComponentInParent<CraneOperator>(true);
+void CraneArmCollision::OnCreate() {
+  if (!craneOperator) craneOperator = FindInParents<CraneOperator>(true);
   // Looked up once: contacts arrive many times a second.
   const Engine& engine = Engine::Get();
   worldLayers_[0] = engine.LayerFromName("WorldCollision");
@@ -23,17 +23,17 @@ void CraneArmCollision::Awake() {
 
 bool CraneArmCollision::IsWorld(const Collider* other) const {
   if (!other) return false;
-  const int layer = other->gameObject()->layer();
+  const int layer = other->sceneObject()->layer();
   for (int world : worldLayers_)
     if (world >= 0 && layer == world) return true;
   return false;
 }
 
-void CraneArmCollision::OnTriggerEnter(Collider* other) {
+void CraneArmCollision::OnTriggerBegin(Collider* other) {
   if (craneOperator && IsWorld(other)) ++craneOperator->noOfCollidingObjects;
 }
 
-void CraneArmCollision::OnTriggerExit(Collider* other) {
+void CraneArmCollision::OnTriggerEnd(Collider* other) {
   if (craneOperator && IsWorld(other)) --craneOperator->noOfCollidingObjects;
 }
 

@@ -17,9 +17,9 @@ class CraneArmCollision : public Component {
   // On this object or its nearest ancestor; found when the component is created.
   CraneOperator* craneOperator = nullptr;
 
-  void Awake() override;
-  void OnTriggerEnter(Collider* other) override;
-  void OnTriggerExit(Collider* other) override;
+  void OnCreate() override;
+  void OnTriggerBegin(Collider* other) override;
+  void OnTriggerEnd(Collider* other) override;
 
  private:
   bool IsWorld(const Collider* other) const;

@@ -49,10 +49,10 @@ void CraneOperator::Describe(TypeBuilder<CraneOperator>& r) {
   r.op("MaintainHookScale", &CraneOperator::MaintainHookScale);
 }
 
-void CraneOperator::Update() {
+void CraneOperator::OnFrame() {
   bool anyInput = false;
   for (Crane& crane : craneParts) {
-    const float value = std::clamp(Input::GetAxis(crane.virtualInputName), -1.0f, 1.0f);
+    const float value = std::clamp(Input::ReadAxis(crane.virtualInputName), -1.0f, 1.0f);
     Operate(crane, value);
     if (value != 0.0f) anyInput = true;
   }
@@ -66,7 +66,7 @@ void CraneOperator::Operate(Crane& crane, float value) {
   const size_t at = static_cast<size_t>(i);
   if (i < 0 || at >= crane.armObjects.size() || at >= crane.minValue.size() || at >= crane.maxValue.size())
     return;
-  GameObject* arm = crane.armObjects[at];
+  SceneObject* arm = crane.armObjects[at];
   if (!arm) return;
   const float lo = crane.minValue[at];
   const float hi = crane.maxValue[at];
@@ -100,22 +100,22 @@ bool CraneOperator::PassesCollisionGate(float value, bool& directionChanged, int
   return free || directionChanged;
 }
 
-void CraneOperator::Rotate(GameObject* RotatingObject, float value, bool& hasRotateDirectionChanged,
+void CraneOperator::Rotate(SceneObject* RotatingObject, float value, bool& hasRotateDirectionChanged,
                            int& previousRotateDirection, float minRotation, float maxRotation,
                            float rotationSpeed, CoordinateAxis directionAxis) {
   if (!PassesCollisionGate(value, hasRotateDirectionChanged, previousRotateDirection)) return;
   if (!RotatingObject || !IsAxis(directionAxis)) return;
   const int axis = static_cast<int>(directionAxis);
-  Vec3 euler = RotatingObject->localEulerAngles();
+  Vec3 euler = RotatingObject->localEuler();
   float candidate = euler[axis] + value * rotationSpeed;
   if (candidate > 180.0f) candidate -= 360.0f;
   // Dropped whole rather than clamped: the arm stops up to one step short.
   if (candidate < minRotation || candidate > maxRotation) return;
   euler[axis] = candidate;
-  RotatingObject->setLocalEulerAngles(euler);
+  RotatingObject->setLocalEuler(euler);
 }
 
-void CraneOperator::Translate(int& currentRodIndex, int totalArms, GameObject* TranslatingObject, float value,
+void CraneOperator::Translate(int& currentRodIndex, int totalArms, SceneObject* TranslatingObject, float value,
                               bool& hasTranslateDirectionChanged, int& previousTranslateDirection,
                               float minTranslation, float maxTranslation, float translationSpeed,
                               CoordinateAxis directionAxis, bool shouldTranslate) {
@@ -129,7 +129,7 @@ void CraneOperator::Translate(int& currentRodIndex, int totalArms, GameObject* T
     if (shouldTranslate) {
       Vec3 delta(0.0f);
       delta[axis] = step;
-      TranslatingObject->Translate(delta, Space::Self);
+      TranslatingObject->Translate(delta, Axes::Own);
     } else {
       local[axis] = candidate;
       TranslatingObject->setLocalPosition(local);
@@ -140,7 +140,7 @@ void CraneOperator::Translate(int& currentRodIndex, int totalArms, GameObject* T
   else if (candidate < minTranslation && currentRodIndex > 0) --currentRodIndex;
 }
 
-void CraneOperator::Scale(GameObject* ScalingObject, float value, bool& hasScaleDirectionChanged,
+void CraneOperator::Scale(SceneObject* ScalingObject, float value, bool& hasScaleDirectionChanged,
                           int& previousScaleDirection, float minScale, float maxScale, float ScalingSpeed,
                           CoordinateAxis directionAxis) {
   if (!ScalingObject) return;
@@ -155,9 +155,9 @@ void CraneOperator::Scale(GameObject* ScalingObject, float value, bool& hasScale
   }
   // The rope hangs level whatever the boom's tilt, also in frames without input.
   if (RotatingElevateObject) {
-    const Vec3 own = ScalingObject->localEulerAngles();
-    const float boomTilt = RotatingElevateObject->localEulerAngles().x;
-    ScalingObject->setLocalEulerAngles(Vec3(kRopeTilt - boomTilt, own.y, own.z));
+    const Vec3 own = ScalingObject->localEuler();
+    const float boomTilt = RotatingElevateObject->localEuler().x;
+    ScalingObject->setLocalEuler(Vec3(kRopeTilt - boomTilt, own.y, own.z));
   }
   if (shouldMaintainHookScale) MaintainHookScale();
 }
@@ -165,7 +165,7 @@ void CraneOperator::Scale(GameObject* ScalingObject, float value, bool& hasScale
 void CraneOperator::MaintainHookScale() {
   if (!HookObject) return;
   const Vec3 local = HookObject->localScale();
-  const float worldY = HookObject->lossyScale().y;
+  const float worldY = HookObject->worldScale().y;
   if (worldY == 0.0f) return;
   HookObject->setLocalScale(Vec3(local.x, local.y / worldY, local.z));
 }

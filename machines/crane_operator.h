@@ -27,10 +27,10 @@ namespace bw {
 struct Crane {
   MovementType m_MovementType = MovementType::Rotate;
   // For a telescopic arm its sections in extension order.
-  std::vector<GameObject*> armObjects;
+  std::vector<SceneObject*> armObjects;
   std::string virtualInputName;
   // A panel object of this control; only the scene content uses it.
-  GameObject* armUI = nullptr;
+  SceneObject* armUI = nullptr;
   // Step per frame at full deflection: degrees, local units or scale units.
   float movementSpeed = 2.0f;
   // Limits per arm, indexed like armObjects.
@@ -51,9 +51,9 @@ class CraneOperator : public Component {
  public:
   std::vector<Crane> craneParts;
   // The boom whose tilt a hanging rope (a Scale control) compensates; empty without a rope.
-  GameObject* RotatingElevateObject = nullptr;
+  SceneObject* RotatingElevateObject = nullptr;
   bool shouldMaintainHookScale = false;
-  GameObject* HookObject = nullptr;
+  SceneObject* HookObject = nullptr;
   // World colliders the arm triggers touch now (kept by CraneArmCollision).
   int noOfCollidingObjects = 0;
   // Held while a finger is on an arm slider; the arm motion does not read it.
@@ -61,24 +61,24 @@ class CraneOperator : public Component {
 
   // One rotation step of the local Euler angle on `directionAxis`; a step
   // that would leave minRotation .. maxRotation (-180 .. 180) is dropped.
-  void Rotate(GameObject* RotatingObject, float value, bool& hasRotateDirectionChanged,
+  void Rotate(SceneObject* RotatingObject, float value, bool& hasRotateDirectionChanged,
               int& previousRotateDirection, float minRotation, float maxRotation, float rotationSpeed,
               CoordinateAxis directionAxis);
   // One movement step; passing a limit hands control to the next or the
   // previous section. With shouldTranslate the object moves along its own
   // axis, otherwise its local position is written.
-  void Translate(int& currentRodIndex, int totalArms, GameObject* TranslatingObject, float value,
+  void Translate(int& currentRodIndex, int totalArms, SceneObject* TranslatingObject, float value,
                  bool& hasTranslateDirectionChanged, int& previousTranslateDirection, float minTranslation,
                  float maxTranslation, float translationSpeed, CoordinateAxis directionAxis,
                  bool shouldTranslate);
   // One local scale step, then the rope levelling and the hook correction.
-  void Scale(GameObject* ScalingObject, float value, bool& hasScaleDirectionChanged,
+  void Scale(SceneObject* ScalingObject, float value, bool& hasScaleDirectionChanged,
              int& previousScaleDirection, float minScale, float maxScale, float ScalingSpeed,
              CoordinateAxis directionAxis);
   // Keeps the hook at a world y scale of 1 under a stretched rope.
   void MaintainHookScale();
 
-  void Update() override;
+  void OnFrame() override;
 
  private:
   void Operate(Crane& crane, float value);

@@ -30,14 +30,14 @@ void TreeCuttingController::Describe(TypeBuilder<TreeCuttingController>& r) {
   r.op("BreakTree", &TreeCuttingController::BreakTree);
 }
 
-void TreeCuttingController::Awake() {
+void TreeCuttingController::OnCreate() {
   const Engine& engine = Engine::Get();
   treesLayer_ = engine.LayerFromName("Trees");
   const int defaultLayer = engine.LayerFromName("Default");
   defaultLayer_ = defaultLayer >= 0 ? defaultLayer : 0;
 }
 
-void TreeCuttingController::Start() {
+void TreeCuttingController::OnFirstFrame() {
   const DialogManager* screens = DialogManager::instance;
   const GamplayUIController* panels = screens ? screens->GamplayUI<GamplayUIController>() : nullptr;
   if (panels) cutterBtnAnim = panels->cutterBtnAnim;
@@ -50,13 +50,13 @@ void TreeCuttingController::SetIsCutting(bool _isCutting) {
 }
 
 bool TreeCuttingController::IsTree(const Collider* other) const {
-  return other && treesLayer_ >= 0 && other->gameObject()->layer() == treesLayer_;
+  return other && treesLayer_ >= 0 && other->sceneObject()->layer() == treesLayer_;
 }
 
-void TreeCuttingController::OnTriggerEnter(Collider* other) {
+void TreeCuttingController::OnTriggerBegin(Collider* other) {
   if (!IsTree(other)) return;
   if (cutterBtnAnim) cutterBtnAnim->Play();
-  const GameObject* tree = other->gameObject()->parent();
+  const SceneObject* tree = other->sceneObject()->parent();
   TreeObject = tree && tree->childCount() > kTrunkIndex ? tree->child(kTrunkIndex) : nullptr;
   // While a felled tree settles, a new contact only changes which tree is looked at.
   if (finishedCutting) return;
@@ -64,12 +64,12 @@ void TreeCuttingController::OnTriggerEnter(Collider* other) {
   treeCuttingRoutine = StartRoutine(TreeCutting());
 }
 
-void TreeCuttingController::OnTriggerExit(Collider* other) {
+void TreeCuttingController::OnTriggerEnd(Collider* other) {
   if (!IsTree(other)) return;
   if (cutterBtnAnim) {
     cutterBtnAnim->Stop();
     // The pulse may have stopped mid-swell.
-    cutterBtnAnim->gameObject()->setLocalScale(Vec3(1.0f));
+    cutterBtnAnim->sceneObject()->setLocalScale(Vec3(1.0f));
   }
   if (treeCuttingRoutine && !finishedCutting) StopRoutine(treeCuttingRoutine);
 }
@@ -77,7 +77,7 @@ void TreeCuttingController::OnTriggerExit(Collider* other) {
 Routine TreeCuttingController::TreeCutting() {
   // The gathered time is kept across stops, so interrupted cutting resumes.
   while (m_time < breakingTime) {
-    if (isCutting) m_time += Time::deltaTime();
+    if (isCutting) m_time += Clocks::frameTime();
     co_await NextFrame();
   }
   finishedCutting = true;
@@ -90,9 +90,9 @@ Routine TreeCuttingController::TreeCutting() {
 }
 
 void TreeCuttingController::BreakTree() {
-  if (TreeObject && !TreeObject->GetComponent<Rigidbody>()) {
-    Rigidbody* body = TreeObject->AddComponent<Rigidbody>();
-    body->AddForce(TreeObject->right(), ForceMode::Force);
+  if (TreeObject && !TreeObject->FindComponent<Rigidbody>()) {
+    Rigidbody* body = TreeObject->Attach<Rigidbody>();
+    body->AddForce(TreeObject->right(), ForceKind::Force);
   }
   SetIsCutting(false);
   m_time = 0.0f;
@@ -101,11 +101,11 @@ void TreeCuttingController::BreakTree() {
 // The fallen trunk stays where it lies and no longer counts as a tree.
 void TreeCuttingController::SettleFallenTree() {
   if (!TreeObject) return;
-  Rigidbody* body = TreeObject->GetComponent<Rigidbody>();
+  Rigidbody* body = TreeObject->FindComponent<Rigidbody>();
   if (!body) return;
   body->isKinematic = true;
-  if (Collider* trunkCollider = TreeObject->GetComponent<Collider>()) trunkCollider->setEnabled(false);
-  if (GameObject* tree = TreeObject->parent())
+  if (Collider* trunkCollider = TreeObject->FindComponent<Collider>()) trunkCollider->setEnabled(false);
+  if (SceneObject* tree = TreeObject->parent())
     for (int i = 0; i < tree->childCount(); ++i) tree->child(i)->setLayer(defaultLayer_);
 }
 

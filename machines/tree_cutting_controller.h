@@ -21,17 +21,17 @@ class TreeCuttingController : public Component {
   // Seconds of cutting that fell a tree.
   float breakingTime = 3.0f;
   // The trunk of the tree touched last.
-  GameObject* TreeObject = nullptr;
+  SceneObject* TreeObject = nullptr;
 
   // Mirrors the cutter switch and turns the cutter sound on or off.
   void SetIsCutting(bool _isCutting);
   // Lets the trunk fall: a rigid body and one small push to its right.
   void BreakTree();
 
-  void Awake() override;
-  void Start() override;
-  void OnTriggerEnter(Collider* other) override;
-  void OnTriggerExit(Collider* other) override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnTriggerBegin(Collider* other) override;
+  void OnTriggerEnd(Collider* other) override;
 
  private:
   Routine TreeCutting();

@@ -12,7 +12,7 @@ void AdShower::Describe(TypeBuilder<AdShower>& r) {
   r.field("ShowIntestitial", &AdShower::ShowIntestitial);
 }
 
-void AdShower::OnEnable() { StartRoutine(RequestAds()); }
+void AdShower::OnActivate() { StartRoutine(RequestAds()); }
 
 Routine AdShower::RequestAds() {
   co_await WaitRealSeconds(kOpenDelay);
@@ -26,7 +26,7 @@ Routine AdShower::RequestAds() {
   if (ShowIntestitial) ads->ShowInterstitial();
 }
 
-void AdShower::OnDisable() {
+void AdShower::OnDeactivate() {
   AdsManagerWrapper* ads = AdsManagerWrapper::Instance;
   if (!ads || !ShowRectBanner) return;
   ads->HideRectBanner();

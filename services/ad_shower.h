@@ -16,8 +16,8 @@ class AdShower : public Component {
   bool ShowRectBanner = false;
   bool ShowIntestitial = false;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   Routine RequestAds();

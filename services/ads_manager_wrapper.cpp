@@ -46,18 +46,18 @@ void AdsManagerWrapper::Describe(TypeBuilder<AdsManagerWrapper>& r) {
 
 // ---- creation ------------------------------------------------------------------------------------
 
-void AdsManagerWrapper::Awake() {
+void AdsManagerWrapper::OnCreate() {
   App::setTargetFrameRate(kTargetFrameRate);
   if (Instance && Instance != this) {
-    GameObject::Destroy(gameObject());
+    SceneObject::Destroy(sceneObject());
     return;
   }
   Instance = this;
-  GameObject::DontDestroyOnLoad(gameObject());
+  SceneObject::KeepAcrossSceneLoads(sceneObject());
   FillUnitsFromConfig();
 }
 
-void AdsManagerWrapper::OnDestroy() {
+void AdsManagerWrapper::OnDestroyed() {
   if (Instance == this) Instance = nullptr;
 }
 
@@ -82,15 +82,15 @@ void AdsManagerWrapper::FillUnitsFromConfig() {
 void AdsManagerWrapper::initialize(bool /*agree*/) {
   Log("Init Called");
   WeakRef<AdsManagerWrapper> self(this);
-  ads::MobileAds::Initialize([self](const ads::InitializationStatus& status) {
+  ads::AdsKit::Initialize([self](const ads::StartReport& status) {
     if (AdsManagerWrapper* me = self.get()) me->OnInitializationComplete(status);
   });
-  if (!testDeviceIds.empty()) ads::MobileAds::SetRequestConfiguration({testDeviceIds});
+  if (!testDeviceIds.empty()) ads::AdsKit::Configure({testDeviceIds});
 }
 
-void AdsManagerWrapper::OnInitializationComplete(const ads::InitializationStatus& status) {
-  for (const auto& [name, adapter] : status.getAdapterStatusMap()) {
-    if (adapter.InitializationState == ads::AdapterState::Ready)
+void AdsManagerWrapper::OnInitializationComplete(const ads::StartReport& status) {
+  for (const auto& [name, adapter] : status.adapterReports()) {
+    if (adapter.state == ads::AdapterState::Ready)
       bw::Log::Debug("Adapter: " + name + " is initialized.");
     else
       bw::Log::Debug("Adapter: " + name + " not ready.");
@@ -104,7 +104,7 @@ void AdsManagerWrapper::OnInitializationComplete(const ads::InitializationStatus
 Routine AdsManagerWrapper::StartupLoads() {
   startupLoadsRunning_ = true;
   Log("Init Success");
-  ads::Mediation::SetUserConsent(true);
+  ads::Mediation::MarkUserConsent(true);
   if (_inter) _inter->LoadAd();
   co_await WaitSeconds(kStartupLoadGap);
   if (_rewarded) _rewarded->LoadAd();
@@ -152,7 +152,7 @@ bool AdsManagerWrapper::isRewardedInterStitialAvailable() {
 void AdsManagerWrapper::ShowRewardedInterStitialHandler() {
   if (!_rewardInter) return;
   if (_rewardInter->AdView) {
-    if (RewardPanel) RewardPanel->gameObject()->SetActive(true);
+    if (RewardPanel) RewardPanel->sceneObject()->SetActive(true);
     return;
   }
   if (!_rewardInter->AdLoading) _rewardInter->LoadAd();
@@ -164,7 +164,7 @@ void AdsManagerWrapper::ShowRewardedHandler(std::function<void()> Reward) {
   if (_rewardInter->AdView) {
     if (UnlockPanel) {
       UnlockPanel->Reward = std::move(Reward);
-      UnlockPanel->gameObject()->SetActive(true);
+      UnlockPanel->sceneObject()->SetActive(true);
     }
     return;
   }
@@ -220,14 +220,14 @@ void AdsManagerWrapper::LogLine(std::string_view text) {
   bw::Log::Error(line);
 }
 
-void AdsManagerWrapper::HidePanel(GameObject* Panel) {
+void AdsManagerWrapper::HidePanel(SceneObject* Panel) {
   if (Panel) Panel->SetActive(false);
 }
 
 void AdsManagerWrapper::HidePanelAt(std::string relativePath) {
-  HidePanel(gameObject()->FindChild(relativePath));
+  HidePanel(sceneObject()->FindChild(relativePath));
 }
 
-int AdsManagerWrapper::getCurrentSceneIndex() { return SceneManager::activeSceneIndex(); }
+int AdsManagerWrapper::getCurrentSceneIndex() { return SceneLoader::activeSceneIndex(); }
 
 }  // namespace bw

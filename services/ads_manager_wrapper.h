@@ -44,8 +44,8 @@ class AdsManagerWrapper : public Component {
   bool AdShown = false;
   std::vector<std::string> testDeviceIds;
   Text* _log = nullptr;
-  GameObject* NoRewardedNotifierPanel = nullptr;
-  GameObject* AdsNotifierPanel = nullptr;
+  SceneObject* NoRewardedNotifierPanel = nullptr;
+  SceneObject* AdsNotifierPanel = nullptr;
 
   void initialize(bool agree);
   void ShowInterstitial();
@@ -62,7 +62,7 @@ class AdsManagerWrapper : public Component {
   void ShowRectBanner(ads::AdPosition adPosition, ads::AdSize _adsize);
   void HideRectBanner();
   void Log(std::string_view text);
-  void HidePanel(GameObject* Panel);
+  void HidePanel(SceneObject* Panel);
   static int getCurrentSceneIndex();
 
   // Log through the live manager, or with the tag alone when there is none.
@@ -70,11 +70,11 @@ class AdsManagerWrapper : public Component {
 
   bool isBannerShown() const { return IsBannerShown; }
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 
  private:
-  void OnInitializationComplete(const ads::InitializationStatus& status);
+  void OnInitializationComplete(const ads::StartReport& status);
   Routine StartupLoads();
   void FillUnitsFromConfig();
   // For close buttons in scene content: a panel by its path below this object.

@@ -12,7 +12,7 @@ void AdsUnitLoader::Describe(TypeBuilder<AdsUnitLoader>& r) {
   r.op("ReteriveAdIds", &AdsUnitLoader::ReteriveAdIds);
 }
 
-void AdsUnitLoader::Start() { ReteriveAdIds(); }
+void AdsUnitLoader::OnFirstFrame() { ReteriveAdIds(); }
 
 void AdsUnitLoader::ReteriveAdIds() {
   _model = ServicesConfig::Get().units;

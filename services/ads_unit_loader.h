@@ -18,7 +18,7 @@ class AdsUnitLoader : public Component {
   std::string AdsIdsData;
 
   void ReteriveAdIds();
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace bw

@@ -14,30 +14,30 @@ void AnalyticsInitialization::Describe(TypeBuilder<AnalyticsInitialization>& r) 
   r.field("dependencyStatus", &AnalyticsInitialization::dependencyStatus);
 }
 
-void AnalyticsInitialization::Awake() {
-  GameObject::DontDestroyOnLoad(gameObject());
+void AnalyticsInitialization::OnCreate() {
+  SceneObject::KeepAcrossSceneLoads(sceneObject());
   instance = this;
   WeakRef<AnalyticsInitialization> self(this);
-  analytics::CheckAndFixDependenciesAsync([self](analytics::DependencyStatus status) {
+  analytics::CheckDependencies([self](analytics::DependencyState status) {
     if (AnalyticsInitialization* me = self.get()) me->OnDependencyCheck(status);
   });
 }
 
-void AnalyticsInitialization::OnDestroy() {
+void AnalyticsInitialization::OnDestroyed() {
   if (instance == this) instance = nullptr;
 }
 
-void AnalyticsInitialization::OnDependencyCheck(analytics::DependencyStatus status) {
+void AnalyticsInitialization::OnDependencyCheck(analytics::DependencyState status) {
   dependencyStatus = status;
-  if (status == analytics::DependencyStatus::Available) {
+  if (status == analytics::DependencyState::Available) {
     InitializeAnalytics();
     return;
   }
-  Log::Error(std::string("Could not resolve all analytics dependencies: ") + analytics::StatusName(status));
+  Log::Error(std::string("Could not resolve all analytics dependencies: ") + analytics::StateName(status));
 }
 
 void AnalyticsInitialization::InitializeAnalytics() {
-  analytics::SetAnalyticsCollectionEnabled(true);
+  analytics::EnableCollection(true);
   analyticsInitialized = true;
 }
 

@@ -19,7 +19,7 @@ class AnalyticsInitialization : public Component {
   static AnalyticsInitialization* instance;
 
   // Until the check completes: unavailable for other reasons.
-  analytics::DependencyStatus dependencyStatus = analytics::DependencyStatus::UnavailableOther;
+  analytics::DependencyState dependencyStatus = analytics::DependencyState::Unavailable;
 
   // Sends the event named `info`; dropped (not queued) while analytics is off.
   static void LogEvent(std::string_view info);
@@ -29,11 +29,11 @@ class AnalyticsInitialization : public Component {
   // The same for the scene controller's current level, sent at once.
   static void LogLevelEvent(std::string_view suffix);
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 
  private:
-  void OnDependencyCheck(analytics::DependencyStatus status);
+  void OnDependencyCheck(analytics::DependencyState status);
   void InitializeAnalytics();
 };
 

@@ -13,7 +13,7 @@ void AppOpen::Describe(TypeBuilder<AppOpen>& r) {
   r.op("ShowAd", &AppOpen::ShowAd);
 }
 
-void AppOpen::Start() { setTime1ForAds(); }
+void AppOpen::OnFirstFrame() { setTime1ForAds(); }
 
 void AppOpen::setTime1ForAds() { Time1ForAds = UtcClock::Now(); }
 
@@ -26,7 +26,7 @@ bool AppOpen::isDealayCompleteForAds() {
   return false;
 }
 
-void AppOpen::OnApplicationPause(bool paused) {
+void AppOpen::OnAppPause(bool paused) {
   if (paused) return;
   AdsManagerWrapper* ads = AdsManagerWrapper::Instance;
   if (ads && ads->AdShown) {
@@ -44,20 +44,20 @@ void AppOpen::LoadAd() {
   const ads::AdRequest request;
   const unsigned generation = BeginLoad();
   WeakRef<AppOpen> self(this);
-  ads::AppOpenAd::Load(*unit, ads::ScreenOrientation::Landscape, request,
-                       [self, generation](std::shared_ptr<ads::AppOpenAd> ad, const ads::AdError*) {
+  ads::LoadedAppOpen::Load(*unit, ads::ScreenOrientation::Landscape, request,
+                       [self, generation](std::shared_ptr<ads::LoadedAppOpen> ad, const ads::AdError*) {
                          if (AppOpen* me = self.get()) me->OnLoaded(generation, std::move(ad));
                        });
 }
 
-void AppOpen::OnLoaded(unsigned generation, std::shared_ptr<ads::AppOpenAd> ad) {
+void AppOpen::OnLoaded(unsigned generation, std::shared_ptr<ads::LoadedAppOpen> ad) {
   if (!IsCurrentLoad(generation)) return;
   if (!ad) {
     NextUnitOrGiveUp();
     return;
   }
   WeakRef<AppOpen> self(this);
-  ad->OnAdFullScreenContentClosed = [self] {
+  ad->onClosed = [self] {
     if (AppOpen* me = self.get()) me->ShowBannerOnClose();
   };
   AdView = std::move(ad);
@@ -80,7 +80,7 @@ void AppOpen::ShowAd() {
 
 Routine AppOpen::ShowDelayedAd() {
   // Keep hold of this ad: the reload half a second later replaces AdView.
-  std::shared_ptr<ads::AppOpenAd> ad = AdView;
+  std::shared_ptr<ads::LoadedAppOpen> ad = AdView;
   co_await WaitRealSeconds(0.1);
   if (!ad) co_return;
   ad->Show();

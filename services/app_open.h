@@ -14,7 +14,7 @@ class AppOpen : public FullScreenPlacement {
  public:
   static constexpr double kResumeGapSeconds = 30.0;
 
-  std::shared_ptr<ads::AppOpenAd> AdView;
+  std::shared_ptr<ads::LoadedAppOpen> AdView;
   // When the resume gate last opened (UTC).
   static UtcClock::time_point Time1ForAds;
 
@@ -26,13 +26,13 @@ class AppOpen : public FullScreenPlacement {
   bool isDealayCompleteForAds();
   void ShowBannerOnClose();
 
-  void Start() override;
-  void OnApplicationPause(bool paused) override;
+  void OnFirstFrame() override;
+  void OnAppPause(bool paused) override;
 
  private:
   Routine ShowDelayedAd();
   Routine LoadAfter(double gameSeconds);
-  void OnLoaded(unsigned generation, std::shared_ptr<ads::AppOpenAd> ad);
+  void OnLoaded(unsigned generation, std::shared_ptr<ads::LoadedAppOpen> ad);
 };
 
 }  // namespace bw

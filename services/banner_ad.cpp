@@ -37,17 +37,17 @@ void BannerAd::LoadAd() {
   AdLoading = true;
   DestroyView();
   if (AdCount < 0 || AdCount >= static_cast<int>(AdUnitID.size())) {
-    AdsManagerWrapper::LogLine(gameObject()->name() + ": no banner unit identifier " + std::to_string(AdCount));
+    AdsManagerWrapper::LogLine(sceneObject()->name() + ": no banner unit identifier " + std::to_string(AdCount));
     AdLoading = false;
     AdCount = 0;
     return;
   }
-  AdView = std::make_unique<ads::BannerView>(AdUnitID[static_cast<size_t>(AdCount)], BannerSize, BannerPos);
+  AdView = std::make_unique<ads::BannerSlot>(AdUnitID[static_cast<size_t>(AdCount)], BannerSize, BannerPos);
   WeakRef<BannerAd> self(this);
-  AdView->OnBannerAdLoaded = [self] {
+  AdView->onLoaded = [self] {
     if (BannerAd* me = self.get()) me->AdLoaded();
   };
-  AdView->OnBannerAdLoadFailed = [self](const ads::AdError& error) {
+  AdView->onLoadFailed = [self](const ads::AdError& error) {
     if (BannerAd* me = self.get()) me->AdFailedtoLoad(error);
   };
   ads::AdRequest request;
@@ -68,17 +68,17 @@ void BannerAd::AdFailedtoLoad(const ads::AdError&) {
     LoadAd();
     return;
   }
-  if (AdView) AdView->OnBannerAdLoadFailed = nullptr;
+  if (AdView) AdView->onLoadFailed = nullptr;
   AdLoading = false;
   AdCount = 0;
 }
 
-void BannerAd::OnDestroy() { DestroyView(); }
+void BannerAd::OnDestroyed() { DestroyView(); }
 
 void BannerAd::DestroyView() {
   if (!AdView) return;
-  AdView->OnBannerAdLoaded = nullptr;
-  AdView->OnBannerAdLoadFailed = nullptr;
+  AdView->onLoaded = nullptr;
+  AdView->onLoadFailed = nullptr;
   AdView->Destroy();
   AdView.reset();
 }

@@ -15,7 +15,7 @@ namespace bw {
 class BannerAd : public Component {
   BW_COMPONENT(BannerAd)
  public:
-  std::unique_ptr<ads::BannerView> AdView;
+  std::unique_ptr<ads::BannerSlot> AdView;
   std::vector<std::string> AdUnitID;
   int AdCount = 0;
   bool AdLoading = false;
@@ -29,7 +29,7 @@ class BannerAd : public Component {
   void AdLoaded();
   void AdFailedtoLoad(const ads::AdError& error);
 
-  void OnDestroy() override;
+  void OnDestroyed() override;
 
  private:
   void DestroyView();

@@ -6,7 +6,7 @@ BW_REGISTER_COMPONENT(Filler)
 
 void Filler::Describe(TypeBuilder<Filler>& r) { r.field("FillBar", &Filler::FillBar); }
 
-void Filler::OnEnable() {
+void Filler::OnActivate() {
   if (FillBar) FillBar->setLocalScale({0.0f, 1.0f, 1.0f});
 }
 

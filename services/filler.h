@@ -8,8 +8,8 @@ namespace bw {
 class Filler : public Component {
   BW_COMPONENT(Filler)
  public:
-  GameObject* FillBar = nullptr;
-  void OnEnable() override;
+  SceneObject* FillBar = nullptr;
+  void OnActivate() override;
 };
 
 }  // namespace bw

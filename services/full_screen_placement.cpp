@@ -6,7 +6,7 @@ namespace bw {
 
 const std::string* FullScreenPlacement::CurrentUnit() {
   if (AdCount >= 0 && AdCount < static_cast<int>(AdUnitID.size())) return &AdUnitID[static_cast<size_t>(AdCount)];
-  AdsManagerWrapper::LogLine(gameObject()->name() + ": no ad unit identifier " + std::to_string(AdCount));
+  AdsManagerWrapper::LogLine(sceneObject()->name() + ": no ad unit identifier " + std::to_string(AdCount));
   AdLoading = false;
   AdCount = 0;
   return nullptr;
@@ -34,7 +34,7 @@ void FullScreenPlacement::LogLoading() const {
 
 void FullScreenPlacement::LogFailed(const ads::AdError* error) const {
   AdsManagerWrapper::LogLine("interstitial failed Loading ID Number" + std::to_string(AdCount) +
-                             (error ? error->GetMessage() : std::string()));
+                             (error ? error->text() : std::string()));
 }
 
 }  // namespace bw

@@ -13,11 +13,11 @@ void HyperLinkHandler::Describe(TypeBuilder<HyperLinkHandler>& r) {
 }
 
 void HyperLinkHandler::OnLinkClicked(std::string linkName) {
-  if (!isActiveAndEnabled()) return;
+  if (!enabledAndActive()) return;
   Log::Debug("Click on the " + linkName);
   for (const HyperLinkDetails& link : links) {
     if (link.hyperlinkName == linkName) {
-      App::OpenURL(link.hyperlinkURL);
+      App::OpenLink(link.hyperlinkURL);
       return;
     }
   }

@@ -1,6 +1,6 @@
 #pragma once
 // On a rich-text label: opens the link named in a clicked part of the text.
-// Only names listed here open anything, and only http(s) links (App::OpenURL).
+// Only names listed here open anything, and only http(s) links (App::OpenLink).
 #include <string>
 #include <vector>
 

@@ -9,7 +9,7 @@ namespace bw {
 class Interstitial : public FullScreenPlacement {
   BW_COMPONENT(Interstitial)
  public:
-  std::shared_ptr<ads::InterstitialAd> AdView;
+  std::shared_ptr<ads::LoadedInterstitial> AdView;
 
   void LoadAd() override;
   bool IsAdAvailable() override { return AdView != nullptr; }

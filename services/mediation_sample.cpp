@@ -128,7 +128,7 @@ void MediationSample::Rewarded(const char* what) {
   if (rewardLog) rewardLog->text = what;
 }
 
-void MediationSample::Update() {
+void MediationSample::OnFrame() {
   AdsManagerWrapper* ads = Ads();
   const int states[6] = {
       ads ? StateOf(ads->_inter, ads->_inter && ads->_inter->AdView) : kNone,

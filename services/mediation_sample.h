@@ -38,7 +38,7 @@ class MediationSample : public Component {
   void OpenRewardPanel();
   void OpenUnlockPanel();
 
-  void Update() override;
+  void OnFrame() override;
 
  private:
   void Rewarded(const char* what);

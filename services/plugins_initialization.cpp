@@ -15,7 +15,7 @@ void PluginsInitialization::Describe(TypeBuilder<PluginsInitialization>& r) {
   r.op("onAdsInitialization", &PluginsInitialization::onAdsInitialization);
 }
 
-void PluginsInitialization::Start() { RegisterEvents(); }
+void PluginsInitialization::OnFirstFrame() { RegisterEvents(); }
 
 // The ads kit reports to the ad manager directly; nothing to subscribe here.
 void PluginsInitialization::RegisterEvents() { Log::Debug("PluginsInitialization: no plugin events to register"); }

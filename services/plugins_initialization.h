@@ -16,7 +16,7 @@ class PluginsInitialization : public Component {
   void RegisterEvents();
   void onAdsInitialization();
 
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace bw

@@ -9,7 +9,7 @@ namespace bw {
 class Rewarded : public RewardedPlacement {
   BW_COMPONENT(Rewarded)
  public:
-  std::shared_ptr<ads::RewardedAd> AdView;
+  std::shared_ptr<ads::LoadedRewarded> AdView;
 
   void LoadAd() override;
   bool IsAdAvailable() override { return AdView != nullptr; }

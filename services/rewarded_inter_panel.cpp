@@ -14,12 +14,12 @@ void RewardedInterPanel::Describe(TypeBuilder<RewardedInterPanel>& r) {
   r.op("Reward", &RewardedInterPanel::Reward);
 }
 
-void RewardedInterPanel::OnEnable() {
-  Time::setTimeScale(0.0f);
+void RewardedInterPanel::OnActivate() {
+  Clocks::setTimeScale(0.0f);
   countdown_ = StartRoutine(Countdown());
 }
 
-void RewardedInterPanel::OnDisable() { Time::setTimeScale(1.0f); }
+void RewardedInterPanel::OnDeactivate() { Clocks::setTimeScale(1.0f); }
 
 Routine RewardedInterPanel::Countdown() {
   while (i > 0) {
@@ -33,16 +33,16 @@ Routine RewardedInterPanel::Countdown() {
       if (RewardedInterPanel* me = self.get()) me->Reward();
     });
   i = kCountFrom;
-  gameObject()->SetActive(false);
+  sceneObject()->SetActive(false);
 }
 
 void RewardedInterPanel::Nothanks() {
   StopRoutine(countdown_);
   i = kCountFrom;
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowInterstitial();
-  gameObject()->SetActive(false);
+  sceneObject()->SetActive(false);
 }
 
-void RewardedInterPanel::Reward() { gameObject()->SetActive(false); }
+void RewardedInterPanel::Reward() { sceneObject()->SetActive(false); }
 
 }  // namespace bw

@@ -21,8 +21,8 @@ class RewardedInterPanel : public Component {
 
   int secondsLeft() const { return i; }
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   Routine Countdown();

@@ -9,7 +9,7 @@ namespace bw {
 class RewardedInterstitial : public RewardedPlacement {
   BW_COMPONENT(RewardedInterstitial)
  public:
-  std::shared_ptr<ads::RewardedInterstitialAd> AdView;
+  std::shared_ptr<ads::LoadedRewardedInterstitial> AdView;
 
   void LoadAd() override;
   // Also starts a load when idle.

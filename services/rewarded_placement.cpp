@@ -2,7 +2,7 @@
 
 namespace bw {
 
-void RewardedPlacement::Update() {
+void RewardedPlacement::OnFrame() {
   if (!isRewarded) return;
   isRewarded = false;
   if (RewardHandle) RewardHandle();

@@ -13,7 +13,7 @@ class RewardedPlacement : public FullScreenPlacement {
   bool isRewarded = false;
   std::function<void()> RewardHandle;
 
-  void Update() override;
+  void OnFrame() override;
 
  protected:
   // The kit's reward callback: only raises the flag.

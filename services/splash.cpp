@@ -6,7 +6,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
-#include "platform/ui/input_field.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/toggle.h"
 
 namespace bw {
@@ -38,7 +38,7 @@ std::string Splash::FormatWaitTime(float seconds) {
   return buf;
 }
 
-void Splash::Start() {
+void Splash::OnFirstFrame() {
   if (waitTimeField) waitTimeField->SetText(FormatWaitTime(WAIT_TIME));
 }
 
@@ -54,7 +54,7 @@ Routine Splash::LoadAfterWait(float seconds) {
   LevelLoad();
 }
 
-void Splash::LevelLoad() { SceneManager::LoadScene(kSampleScene); }
+void Splash::LevelLoad() { SceneLoader::LoadScene(kSampleScene); }
 
 void Splash::onAdsInitialization() { isInitialized = true; }
 

@@ -7,7 +7,7 @@ namespace bw {
 
 class Toggle;
 class Button;
-class InputField;
+class TextField;
 
 class Splash : public Component {
   BW_COMPONENT(Splash)
@@ -16,7 +16,7 @@ class Splash : public Component {
 
   Toggle* UserConsentToggle = nullptr;
   Button* initButton = nullptr;
-  InputField* waitTimeField = nullptr;
+  TextField* waitTimeField = nullptr;
 
   void InitializeButtonPressed();
   void LevelLoad();
@@ -29,7 +29,7 @@ class Splash : public Component {
   // "3" for 3, "0.5" for 0.5.
   static std::string FormatWaitTime(float seconds);
 
-  void Start() override;
+  void OnFirstFrame() override;
 
  private:
   Routine LoadAfterWait(float seconds);

@@ -12,7 +12,7 @@ void UnlockCharacterPanel::Describe(TypeBuilder<UnlockCharacterPanel>& r) {
   r.op("Nothanks", &UnlockCharacterPanel::Nothanks);
 }
 
-void UnlockCharacterPanel::OnEnable() { countdown_ = StartRoutine(Countdown()); }
+void UnlockCharacterPanel::OnActivate() { countdown_ = StartRoutine(Countdown()); }
 
 Routine UnlockCharacterPanel::Countdown() {
   while (i > 0) {
@@ -22,13 +22,13 @@ Routine UnlockCharacterPanel::Countdown() {
   }
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowRewardedVideo(Reward);
   i = kCountFrom;
-  gameObject()->SetActive(false);
+  sceneObject()->SetActive(false);
 }
 
 void UnlockCharacterPanel::Nothanks() {
   StopRoutine(countdown_);
   i = kCountFrom;
-  gameObject()->SetActive(false);
+  sceneObject()->SetActive(false);
 }
 
 }  // namespace bw

@@ -23,7 +23,7 @@ class UnlockCharacterPanel : public Component {
 
   int secondsLeft() const { return i; }
 
-  void OnEnable() override;
+  void OnActivate() override;
 
  private:
   Routine Countdown();

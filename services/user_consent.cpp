@@ -28,35 +28,35 @@ void InitializeAds() {
 }
 }  // namespace
 
-void UserConsent::Start() {
+void UserConsent::OnFirstFrame() {
   if (policy.empty()) policy = ServicesConfig::Get().privacyPolicyLink;
-  if (auto* canvas = GetComponent<Canvas>()) canvas->setEnabled(true);
-  if (Prefs::GetInt(StoredKeys::IsUserConsent) != 0) {
+  if (auto* canvas = FindComponent<Canvas>()) canvas->setEnabled(true);
+  if (Prefs::ReadInt(StoredKeys::IsUserConsent) != 0) {
     Continue();
     return;
   }
-  if (gameObject()->childCount() > 0) gameObject()->child(0)->SetActive(true);
+  if (sceneObject()->childCount() > 0) sceneObject()->child(0)->SetActive(true);
 }
 
 void UserConsent::Ok() {
-  Prefs::SetInt(StoredKeys::IsUserConsent, 1);
+  Prefs::WriteInt(StoredKeys::IsUserConsent, 1);
   InitializeAds();
   Continue();
 }
 
 void UserConsent::No() {
-  Prefs::SetInt(StoredKeys::IsUserConsent, 0);
+  Prefs::WriteInt(StoredKeys::IsUserConsent, 0);
   Continue();
 }
 
-void UserConsent::PrivacyPolicy() { App::OpenURL(policy); }
+void UserConsent::PrivacyPolicy() { App::OpenLink(policy); }
 
 void UserConsent::Continue() {
   PluginsInitialization::isConsent = true;
-  Prefs::SetInt(StoredKeys::UserConsent, 1);
+  Prefs::WriteInt(StoredKeys::UserConsent, 1);
   InitializeAds();
-  if (SplashScreen* splash = FindObjectOfType<SplashScreen>()) splash->EnableLoading();
-  gameObject()->SetActive(false);
+  if (SplashScreen* splash = FindFirstInScene<SplashScreen>()) splash->EnableLoading();
+  sceneObject()->SetActive(false);
 }
 
 }  // namespace bw

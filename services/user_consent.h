@@ -21,7 +21,7 @@ class UserConsent : public Component {
   void PrivacyPolicy();
   void Continue();
 
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace bw

@@ -16,18 +16,18 @@ void AddSliderToSoundManager::Describe(TypeBuilder<AddSliderToSoundManager>& r) 
   r.op("LockButtons", &AddSliderToSoundManager::LockButtons);
 }
 
-void AddSliderToSoundManager::OnEnable() {
+void AddSliderToSoundManager::OnActivate() {
   SoundManager* manager = SoundManager::instance;
-  if (!manager || !GetComponent<Slider>()) return;
-  (isMusic ? manager->MusicSlider : manager->SoundsSlider) = gameObject();
+  if (!manager || !FindComponent<Slider>()) return;
+  (isMusic ? manager->MusicSlider : manager->SoundsSlider) = sceneObject();
   SetValue(isMusic ? SoundManager::MusicVolume() : SoundManager::SoundVolume());
 }
 
 void AddSliderToSoundManager::SetValue(float value) {
   SoundManager* manager = SoundManager::instance;
-  GameObject* sliderObject = manager ? (isMusic ? manager->MusicSlider : manager->SoundsSlider) : nullptr;
+  SceneObject* sliderObject = manager ? (isMusic ? manager->MusicSlider : manager->SoundsSlider) : nullptr;
   // Quietly: the explicit OnValueChanged below is what stores and applies it.
-  if (Slider* slider = sliderObject ? sliderObject->GetComponent<Slider>() : nullptr) slider->SetValueWithoutNotify(value);
+  if (Slider* slider = sliderObject ? sliderObject->FindComponent<Slider>() : nullptr) slider->SetValueWithoutNotify(value);
   Log::Debug("setting sound value");
   OnValueChanged();
   LockButtons();

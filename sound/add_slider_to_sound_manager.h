@@ -12,14 +12,14 @@ namespace bw {
 class AddSliderToSoundManager : public Component {
   BW_COMPONENT(AddSliderToSoundManager)
  public:
-  std::vector<GameObject*> Buttons;
+  std::vector<SceneObject*> Buttons;
   bool isMusic = false;
 
   void SetValue(float value);
   void OnValueChanged();
   void LockButtons();
 
-  void OnEnable() override;
+  void OnActivate() override;
 };
 
 }  // namespace bw

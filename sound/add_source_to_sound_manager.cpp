@@ -11,8 +11,8 @@ void AddSourceToSoundManager::Describe(TypeBuilder<AddSourceToSoundManager>& r) 
   r.field("isMusic", &AddSourceToSoundManager::isMusic);
 }
 
-void AddSourceToSoundManager::Start() {
-  m_audiosources = gameObject()->GetComponents<AudioSource>();
+void AddSourceToSoundManager::OnFirstFrame() {
+  m_audiosources = sceneObject()->FindComponents<AudioSource>();
   SoundManager* manager = SoundManager::instance;
   if (!manager) return;
   for (AudioSource* source : m_audiosources) {

@@ -14,7 +14,7 @@ class AddSourceToSoundManager : public Component {
   BW_COMPONENT(AddSourceToSoundManager)
  public:
   bool isMusic = false;
-  void Start() override;
+  void OnFirstFrame() override;
 
  private:
   std::vector<AudioSource*> m_audiosources;

@@ -20,7 +20,7 @@ Routine AudioFade::FadeIn(AudioSource* audioSource, float FadeTime) {
       s->volume = end;
       co_return;
     }
-    s->volume = std::min(end, s->volume + FadeTime * Time::deltaTime());
+    s->volume = std::min(end, s->volume + FadeTime * Clocks::frameTime());
     co_await NextFrame();
   }
 }
@@ -36,7 +36,7 @@ Routine AudioFade::FadeOut(AudioSource* audioSource, float FadeTime) {
       if (SoundManager* manager = SoundManager::instance) manager->SetMaxMusicVolume(s);
       co_return;
     }
-    s->volume = std::max(0.0f, s->volume - FadeTime * Time::deltaTime());
+    s->volume = std::max(0.0f, s->volume - FadeTime * Clocks::frameTime());
     co_await NextFrame();
   }
 }

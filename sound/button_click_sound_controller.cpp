@@ -15,30 +15,30 @@ void ButtonClickSoundController::Describe(TypeBuilder<ButtonClickSoundController
 }
 
 namespace {
-bool IsClickListener(const UiBinding& b, const GameObject* self) {
+bool IsClickListener(const UiBinding& b, const SceneObject* self) {
   return b.target.get() == self && b.type == &ButtonClickSoundController::StaticType() && b.op &&
          b.op->name == "PlayClickSound";
 }
 }  // namespace
 
-void ButtonClickSoundController::OnEnable() {
-  Button* button = GetComponent<Button>();
+void ButtonClickSoundController::OnActivate() {
+  Button* button = FindComponent<Button>();
   if (!button) return;
   for (const UiBinding& b : button->onClick)
-    if (IsClickListener(b, gameObject())) return;  // already listening
+    if (IsClickListener(b, sceneObject())) return;  // already listening
   UiBinding listener;
-  listener.target.reset(gameObject());
+  listener.target.reset(sceneObject());
   listener.type = &StaticType();
   listener.op = StaticType().FindOp("PlayClickSound");
   button->onClick.push_back(listener);
 }
 
-void ButtonClickSoundController::OnDisable() {
-  Button* button = GetComponent<Button>();
+void ButtonClickSoundController::OnDeactivate() {
+  Button* button = FindComponent<Button>();
   if (!button) return;
   auto& listeners = button->onClick;
   listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                 [this](const UiBinding& b) { return IsClickListener(b, gameObject()); }),
+                                 [this](const UiBinding& b) { return IsClickListener(b, sceneObject()); }),
                   listeners.end());
 }
 

@@ -9,8 +9,8 @@ class ButtonClickSoundController : public Component {
   BW_COMPONENT(ButtonClickSoundController)
  public:
   void PlayClickSound();
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace bw

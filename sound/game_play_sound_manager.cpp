@@ -36,10 +36,10 @@ void GamePlaySoundManager::Describe(TypeBuilder<GamePlaySoundManager>& r) {
   r.op("SetHandBrakeSound", &GamePlaySoundManager::SetHandBrakeSound);
 }
 
-void GamePlaySoundManager::Awake() { m_soundManager = GetComponent<SoundManager>(); }
+void GamePlaySoundManager::OnCreate() { m_soundManager = FindComponent<SoundManager>(); }
 
 void GamePlaySoundManager::PlayJingle(AudioClip* clip) {
-  if (LevelProgressionAudioSource && clip) LevelProgressionAudioSource->PlayOneShot(clip);
+  if (LevelProgressionAudioSource && clip) LevelProgressionAudioSource->PlayOnce(clip);
   if (!m_soundManager) return;
   m_soundManager->MuteMusicSounds(true);
   m_soundManager->MuteSound(LevelProgressionAudioSource, false);
@@ -61,7 +61,7 @@ void GamePlaySoundManager::SetLevelFailSound() {
 }
 
 void GamePlaySoundManager::SetAchievementSound() {
-  if (LevelProgressionAudioSource && AchievementSound) LevelProgressionAudioSource->PlayOneShot(AchievementSound);
+  if (LevelProgressionAudioSource && AchievementSound) LevelProgressionAudioSource->PlayOnce(AchievementSound);
 }
 
 void GamePlaySoundManager::PlayCraneOperateSound(bool shouldPlay) {

@@ -43,7 +43,7 @@ class GamePlaySoundManager : public Component {
   void PlayTankEngineSound(bool shouldPlay, float pitch);
   void SetHandBrakeSound();
 
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   // A jingle over everything: music muted, the progression source alone audible.

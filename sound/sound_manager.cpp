@@ -36,13 +36,13 @@ void SoundManager::Describe(TypeBuilder<SoundManager>& r) {
   r.op("FadeOutMusic", &SoundManager::FadeOutMusic);
 }
 
-float SoundManager::SoundVolume() { return Prefs::GetFloat(StoredKeys::SoundVolume); }
-float SoundManager::MusicVolume() { return Prefs::GetFloat(StoredKeys::MusicVolume); }
+float SoundManager::SoundVolume() { return Prefs::ReadFloat(StoredKeys::SoundVolume); }
+float SoundManager::MusicVolume() { return Prefs::ReadFloat(StoredKeys::MusicVolume); }
 
 // ---- lifecycle -------------------------------------------------------------------------------------
 
-void SoundManager::Awake() {
-  gamePlaySoundManager = GetComponent<GamePlaySoundManager>();
+void SoundManager::OnCreate() {
+  gamePlaySoundManager = FindComponent<GamePlaySoundManager>();
   // A manager created while another lives is neither the singleton nor removed.
   if (!instance) {
     instance = this;
@@ -51,15 +51,15 @@ void SoundManager::Awake() {
   }
 }
 
-void SoundManager::OnDestroy() {
+void SoundManager::OnDestroyed() {
   if (instance != this) return;
   instance = nullptr;
   kits::SetSoundVolumeSource(nullptr);
 }
 
-void SoundManager::Start() {
-  if (!Prefs::HasKey(StoredKeys::SoundVolume)) Prefs::SetFloat(StoredKeys::SoundVolume, 1.0f);
-  if (!Prefs::HasKey(StoredKeys::MusicVolume)) Prefs::SetFloat(StoredKeys::MusicVolume, 1.0f);
+void SoundManager::OnFirstFrame() {
+  if (!Prefs::HasKey(StoredKeys::SoundVolume)) Prefs::WriteFloat(StoredKeys::SoundVolume, 1.0f);
+  if (!Prefs::HasKey(StoredKeys::MusicVolume)) Prefs::WriteFloat(StoredKeys::MusicVolume, 1.0f);
   SetAudio();
   SetMusic();
   if (SoundsSlider) SetSliderValue(SoundsSlider, SoundVolume());
@@ -111,25 +111,25 @@ void SoundManager::SetMusic() { Apply(_MusicAudioSources, MusicVolume()); }
 
 // ---- sliders ------------------------------------------------------------------------------------------
 
-void SoundManager::SetSliderValue(GameObject* sliderObject, float value) {
-  if (Slider* slider = sliderObject ? sliderObject->GetComponent<Slider>() : nullptr) slider->SetValue(value);
+void SoundManager::SetSliderValue(SceneObject* sliderObject, float value) {
+  if (Slider* slider = sliderObject ? sliderObject->FindComponent<Slider>() : nullptr) slider->SetValue(value);
 }
 
-float SoundManager::SliderValue(GameObject* sliderObject, float fallback) {
-  Slider* slider = sliderObject ? sliderObject->GetComponent<Slider>() : nullptr;
+float SoundManager::SliderValue(SceneObject* sliderObject, float fallback) {
+  Slider* slider = sliderObject ? sliderObject->FindComponent<Slider>() : nullptr;
   return slider ? std::clamp(slider->value, 0.0f, 1.0f) : fallback;
 }
 
 void SoundManager::OnSoundValueChanged() {
   // Without a slider there is nothing to store; the stored value stays.
   if (!SoundsSlider) return;
-  Prefs::SetFloat(StoredKeys::SoundVolume, SliderValue(SoundsSlider, SoundVolume()));
+  Prefs::WriteFloat(StoredKeys::SoundVolume, SliderValue(SoundsSlider, SoundVolume()));
   SetAudio();
 }
 
 void SoundManager::OnMusicValueChanged() {
   if (!MusicSlider) return;
-  Prefs::SetFloat(StoredKeys::MusicVolume, SliderValue(MusicSlider, MusicVolume()));
+  Prefs::WriteFloat(StoredKeys::MusicVolume, SliderValue(MusicSlider, MusicVolume()));
   SetMusic();
 }
 
@@ -180,14 +180,14 @@ void SoundManager::PlaySound(AudioSource* _source, bool shouldPlay) {
 }
 
 void SoundManager::playOneShot(AudioSource* _audioSource, AudioClip* _clip) {
-  if (_audioSource && _clip) _audioSource->PlayOneShot(_clip);
+  if (_audioSource && _clip) _audioSource->PlayOnce(_clip);
 }
 
 void SoundManager::PlayButtonClickSound() {
   if (ButtonClickAudioSource) ButtonClickAudioSource->Play();
 }
 
-void SoundManager::SetObjectActive(GameObject* m_object, bool shouldSetActive) {
+void SoundManager::SetObjectActive(SceneObject* m_object, bool shouldSetActive) {
   if (m_object) m_object->SetActive(shouldSetActive);
 }
 
@@ -223,7 +223,7 @@ void SoundManager::FadeOutMusic() {
 Routine SoundManager::AddDelayToSound(AudioSource* src, bool shouldPlay, AudioClip* _clip) {
   WeakRef<AudioSource> source(src);
   while (shouldPlay) {
-    if (AudioSource* s = source.get(); s && _clip) s->PlayOneShot(_clip);
+    if (AudioSource* s = source.get(); s && _clip) s->PlayOnce(_clip);
     co_await WaitSeconds(1.0);
   }
 }

@@ -30,8 +30,8 @@ class SoundManager : public Component {
 
   std::vector<SoundConfig> _AudioSources;
   std::vector<SoundConfig> _MusicAudioSources;
-  GameObject* SoundsSlider = nullptr;
-  GameObject* MusicSlider = nullptr;
+  SceneObject* SoundsSlider = nullptr;
+  SceneObject* MusicSlider = nullptr;
   AudioSource* ButtonClickAudioSource = nullptr;
   GamePlaySoundManager* gamePlaySoundManager = nullptr;
 
@@ -58,7 +58,7 @@ class SoundManager : public Component {
   void PlaySound(AudioSource* _source, bool shouldPlay);
   void playOneShot(AudioSource* _audioSource, AudioClip* _clip);
   void PlayButtonClickSound();
-  void SetObjectActive(GameObject* m_object, bool shouldSetActive);
+  void SetObjectActive(SceneObject* m_object, bool shouldSetActive);
   void SetMaxMusicVolume(AudioSource* m_audioSrc);
   float GetMaxMusicVolume(const AudioSource* m_audioSrc) const;
   void FadeInMusic();
@@ -67,9 +67,9 @@ class SoundManager : public Component {
   // `shouldPlay`; the caller starts it and stops it.
   Routine AddDelayToSound(AudioSource* src, bool shouldPlay, AudioClip* _clip);
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
 
  private:
   static void Register(std::vector<SoundConfig>& list, AudioSource* source);
@@ -77,8 +77,8 @@ class SoundManager : public Component {
   static void Apply(const std::vector<SoundConfig>& list, float volume);
   static void MuteAll(const std::vector<SoundConfig>& list, bool mute);
   static void Solo(const std::vector<SoundConfig>& list, const AudioSource* source, bool mute);
-  static void SetSliderValue(GameObject* sliderObject, float value);
-  static float SliderValue(GameObject* sliderObject, float fallback);
+  static void SetSliderValue(SceneObject* sliderObject, float value);
+  static float SliderValue(SceneObject* sliderObject, float fallback);
 };
 
 }  // namespace bw

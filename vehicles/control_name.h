@@ -27,7 +27,7 @@ BW_ENUM(ControlName, {"none", -1}, {"CarUI", 0}, {"VehicleUI", 1}, {"TankUI", 2}
 // panel is chosen by its position in the list.
 struct ControlScreen {
   ControlName _ControlName = ControlName::none;
-  GameObject* ControlUIObject = nullptr;
+  SceneObject* ControlUIObject = nullptr;
 
   static void Describe(RecordBuilder<ControlScreen>& r) {
     r.field("_ControlName", &ControlScreen::_ControlName);

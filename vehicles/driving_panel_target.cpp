@@ -15,13 +15,13 @@ void DrivingPanelTarget::Describe(TypeBuilder<DrivingPanelTarget>& r) {
   r.field("panelInput", &DrivingPanelTarget::panelInput);
 }
 
-void DrivingPanelTarget::Awake() {
-  if (!panelInput) panelInput = GetComponent<VehicleStandardInput>();
+void DrivingPanelTarget::OnCreate() {
+  if (!panelInput) panelInput = FindComponent<VehicleStandardInput>();
 }
 
-void DrivingPanelTarget::OnEnable() { AimAtCurrentVehicle(); }
+void DrivingPanelTarget::OnActivate() { AimAtCurrentVehicle(); }
 
-void DrivingPanelTarget::Update() {
+void DrivingPanelTarget::OnFrame() {
   AimAtCurrentVehicle();
   if (!panelInput || !panelInput->target) return;
   if (!panelInput->enabled() && KeyboardDriving()) panelInput->setEnabled(true);
@@ -31,28 +31,28 @@ void DrivingPanelTarget::Update() {
 void DrivingPanelTarget::AimAtCurrentVehicle() {
   GameController* hub = GameController::instance;
   PlayerController* roster = hub ? hub->m_playerController : nullptr;
-  GameObject* vehicle = roster ? roster->m_player() : nullptr;
+  SceneObject* vehicle = roster ? roster->m_player() : nullptr;
   if (vehicle == aimed_ || !panelInput) return;
   aimed_ = vehicle;
-  VehicleController* controller = vehicle ? vehicle->GetComponent<VehicleController>() : nullptr;
+  VehicleController* controller = vehicle ? vehicle->FindComponent<VehicleController>() : nullptr;
   if (panelInput->enabled()) panelInput->setEnabled(false);  // lets go of the old machine's pedals
   panelInput->target = controller;
   if (!vehicle) return;
   // The machine's own keyboard input would overwrite the panel every frame.
-  if (auto* own = vehicle->GetComponentInChildren<VehicleStandardInput>(true); own && own != panelInput)
+  if (auto* own = vehicle->FindInChildren<VehicleStandardInput>(true); own && own != panelInput)
     own->setEnabled(false);
 }
 
 bool DrivingPanelTarget::KeyboardDriving() const {
   // The panel's widgets write the controller directly, not these axes, so
   // anything on them comes from keys or a stick.
-  return Input::GetAxis(panelInput->steerAxis) != 0.0f || Input::GetAxis(panelInput->throttleAxis) != 0.0f ||
-         Input::GetKey(panelInput->brakeKey) || Input::GetKey(panelInput->handbrakeKey);
+  return Input::ReadAxis(panelInput->steerAxis) != 0.0f || Input::ReadAxis(panelInput->throttleAxis) != 0.0f ||
+         Input::KeyHeld(panelInput->brakeKey) || Input::KeyHeld(panelInput->handbrakeKey);
 }
 
 bool DrivingPanelTarget::PanelTouched() const {
   const UiSystem* ui = UiSystem::Get();
-  return ui && ui->AnyPointerHolds(gameObject());
+  return ui && ui->AnyPointerHolds(sceneObject());
 }
 
 }  // namespace bw

@@ -16,7 +16,7 @@
 
 namespace bw {
 
-class GameObject;
+class SceneObject;
 class VehicleStandardInput;
 
 class DrivingPanelTarget : public Component {
@@ -24,19 +24,19 @@ class DrivingPanelTarget : public Component {
  public:
   VehicleStandardInput* panelInput = nullptr;  // default: the one on this object
 
-  void Awake() override;
-  void OnEnable() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnFrame() override;
 
   // The vehicle the panel drives now, null before the first one.
-  GameObject* aimedAt() const { return aimed_; }
+  SceneObject* aimedAt() const { return aimed_; }
 
  private:
   void AimAtCurrentVehicle();
   bool KeyboardDriving() const;
   bool PanelTouched() const;
 
-  GameObject* aimed_ = nullptr;
+  SceneObject* aimed_ = nullptr;
 };
 
 }  // namespace bw

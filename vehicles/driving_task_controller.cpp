@@ -15,24 +15,24 @@ void DrivingTaskController::Describe(TypeBuilder<DrivingTaskController>& r) {
   r.field("shouldMove", &DrivingTaskController::shouldMove);
 }
 
-void DrivingTaskController::OnEnable() { StartRoutine(Initialize()); }
+void DrivingTaskController::OnActivate() { StartRoutine(Initialize()); }
 
 Routine DrivingTaskController::Initialize() {
   for (;;) {
-    const PlayerConfig* config = GetComponent<PlayerConfig>();
+    const PlayerConfig* config = FindComponent<PlayerConfig>();
     if (GameController::instance && config && config->hasPlayerInitialized) break;
     co_await NextFrame();
   }
   GameController* hub = GameController::instance;
   m_PlayerController = hub->m_playerController;
-  GameObject* vehicle = m_PlayerController ? m_PlayerController->m_player() : nullptr;
-  Rigidbody* body = vehicle ? vehicle->GetComponent<Rigidbody>() : nullptr;
+  SceneObject* vehicle = m_PlayerController ? m_PlayerController->m_player() : nullptr;
+  Rigidbody* body = vehicle ? vehicle->FindComponent<Rigidbody>() : nullptr;
   if (!body) co_return;
   if (shouldMove) {
-    body->constraints = RigidbodyConstraints::None;
+    body->frozenAxes = FrozenAxes::None;
     co_return;
   }
-  body->constraints = RigidbodyConstraints::FreezeAll;
+  body->frozenAxes = FrozenAxes::All;
   if (hub->m_multipleCameraAngles) hub->m_multipleCameraAngles->ChangeCamera(1);
 }
 

@@ -17,7 +17,7 @@ class DrivingTaskController : public Component {
   PlayerController* m_PlayerController = nullptr;
   bool shouldMove = true;
 
-  void OnEnable() override;
+  void OnActivate() override;
 
  private:
   Routine Initialize();

@@ -24,11 +24,11 @@ void GamplayUIController::Describe(TypeBuilder<GamplayUIController>& r) {
   r.op("CutterSwitch", &GamplayUIController::CutterSwitch);
 }
 
-void GamplayUIController::Awake() {
+void GamplayUIController::OnCreate() {
   if (ChangeTaskBtn) ChangeTaskBtn->SetActive(false);
 }
 
-void GamplayUIController::Start() {
+void GamplayUIController::OnFirstFrame() {
   m_GameController = GameController::instance;
   if (m_GameController && m_GameController->m_playerController)
     m_PlayerController = m_GameController->m_playerController;
@@ -37,7 +37,7 @@ void GamplayUIController::Start() {
 void GamplayUIController::LockControls(ControlName _controlName, bool shouldHideOthers) {
   const int shown = static_cast<int>(_controlName);
   for (int i = 0; i < static_cast<int>(controlsUI.size()); ++i) {
-    GameObject* panel = controlsUI[static_cast<size_t>(i)].ControlUIObject;
+    SceneObject* panel = controlsUI[static_cast<size_t>(i)].ControlUIObject;
     if (!panel) continue;
     if (i == shown) panel->SetActive(true);
     else if (shouldHideOthers) panel->SetActive(false);
@@ -52,8 +52,8 @@ namespace {
 // The component on the roster's current vehicle's root object, or null.
 template <class T>
 T* OnCurrentVehicle(const PlayerController* roster) {
-  GameObject* vehicle = roster ? roster->m_player() : nullptr;
-  return vehicle ? vehicle->GetComponent<T>() : nullptr;
+  SceneObject* vehicle = roster ? roster->m_player() : nullptr;
+  return vehicle ? vehicle->FindComponent<T>() : nullptr;
 }
 }  // namespace
 

@@ -21,7 +21,7 @@ class GamplayUIController : public Component {
   BW_COMPONENT(GamplayUIController)
  public:
   // A change-task button; hidden when the controller is created.
-  GameObject* ChangeTaskBtn = nullptr;
+  SceneObject* ChangeTaskBtn = nullptr;
   ResetBlink* blinkPanel = nullptr;
   // Entry i is the panel of the ControlName whose value is i.
   std::vector<ControlScreen> controlsUI;
@@ -39,8 +39,8 @@ class GamplayUIController : public Component {
   void DrillSwitch(bool shouldTurnOn);
   void CutterSwitch(bool shouldTurnOn);
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace bw

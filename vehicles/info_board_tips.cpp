@@ -17,26 +17,26 @@ void InfoBoardTips::Describe(TypeBuilder<InfoBoardTips>& r) {
   r.field("tips", &InfoBoardTips::tips);
 }
 
-void InfoBoardTips::Start() {
+void InfoBoardTips::OnFirstFrame() {
   if (!tips.empty()) tip_ = tips[static_cast<size_t>(Random::Range(0, static_cast<int>(tips.size())))];
   if (label) label->SetText(tip_);
   if (panel) panel->SetActive(false);
 }
 
-void InfoBoardTips::Update() {
+void InfoBoardTips::OnFrame() {
   if (!panel) return;
   const bool show = !tip_.empty() && PlayerNearABoard();
-  if (panel->activeSelf() != show) panel->SetActive(show);
+  if (panel->ownActive() != show) panel->SetActive(show);
 }
 
 bool InfoBoardTips::PlayerNearABoard() const {
   const GameController* hub = GameController::instance;
   const PlayerController* roster = hub ? hub->m_playerController : nullptr;
-  const GameObject* player = roster ? roster->m_player() : nullptr;
-  if (!player || !player->activeInHierarchy()) return false;
+  const SceneObject* player = roster ? roster->m_player() : nullptr;
+  if (!player || !player->activeInTree()) return false;
   const float reach = showDistance * showDistance;
-  for (const GameObject* board : boards) {
-    if (!board || !board->activeInHierarchy()) continue;
+  for (const SceneObject* board : boards) {
+    if (!board || !board->activeInTree()) continue;
     const Vec3 d = board->position() - player->position();
     if (d.x * d.x + d.z * d.z <= reach) return true;
   }

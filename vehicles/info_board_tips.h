@@ -18,14 +18,14 @@ class Text;
 class InfoBoardTips : public Component {
   BW_COMPONENT(InfoBoardTips)
  public:
-  std::vector<GameObject*> boards;
-  GameObject* panel = nullptr;  // shown while a board is near
+  std::vector<SceneObject*> boards;
+  SceneObject* panel = nullptr;  // shown while a board is near
   Text* label = nullptr;        // receives the tip
   float showDistance = 14.0f;   // metres from a board's centre
   std::vector<std::string> tips;
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
   // The tip of this level; empty when there are none.
   const std::string& tip() const { return tip_; }

@@ -23,28 +23,28 @@ void MultipleCameraAnglesUI::Describe(TypeBuilder<MultipleCameraAnglesUI>& r) {
   r.op("ResetCamera", &MultipleCameraAnglesUI::ResetCamera);
 }
 
-void MultipleCameraAnglesUI::Update() {
-  if (Input::GetKeyDown("C")) ChangeCamera();
+void MultipleCameraAnglesUI::OnFrame() {
+  if (Input::KeyPressed("C")) ChangeCamera();
 }
 
 VehicleCameraAnglesConfig* MultipleCameraAnglesUI::CurrentViewList() {
   GameController* hub = GameController::instance;
   PlayerController* roster = hub ? hub->m_playerController : nullptr;
-  GameObject* vehicle = roster ? roster->m_player() : nullptr;
-  return vehicle ? vehicle->GetComponentInChildren<VehicleCameraAnglesConfig>() : nullptr;
+  SceneObject* vehicle = roster ? roster->m_player() : nullptr;
+  return vehicle ? vehicle->FindInChildren<VehicleCameraAnglesConfig>() : nullptr;
 }
 
 void MultipleCameraAnglesUI::ChangeCamera() {
   VehicleCameraAnglesConfig* list = CurrentViewList();
   if (!list) return;
-  GameObject* owner = list->gameObject()->parent();
+  SceneObject* owner = list->sceneObject()->parent();
   Log::Debug(owner ? owner->name() : std::string("<no parent>"));
   const int count = static_cast<int>(list->m_cameraAngles.size());
   if (count == 0) return;
   // A negative index (a stray -2 from content) still lands on a view.
   currentCameraIndex = ((currentCameraIndex + 1) % count + count) % count;
-  GameObject* view = list->m_cameraAngles[static_cast<size_t>(currentCameraIndex)];
-  if (view) ConfigureCamera(view->GetComponent<MyVehicleViewConfig>());
+  SceneObject* view = list->m_cameraAngles[static_cast<size_t>(currentCameraIndex)];
+  if (view) ConfigureCamera(view->FindComponent<MyVehicleViewConfig>());
   if (cameraNoText) cameraNoText->SetText(std::to_string(currentCameraIndex + 1));
 }
 
@@ -62,7 +62,7 @@ void MultipleCameraAnglesUI::ConfigureCamera(const MyVehicleViewConfig* viewConf
   GameController* hub = GameController::instance;
   CameraRig* rig = hub ? hub->cameraController : nullptr;
   if (!viewConfig || !rig) return;
-  GameObject* target = viewConfig->lookAtPoint ? viewConfig->lookAtPoint : viewConfig->gameObject();
+  SceneObject* target = viewConfig->lookAtPoint ? viewConfig->lookAtPoint : viewConfig->sceneObject();
   rig->target = target;
   rig->fixedPositionTarget = target;
   rig->mode = viewConfig->mode;

@@ -28,7 +28,7 @@ class MultipleCameraAnglesUI : public Component {
   // Writes one view's settings into the rig.
   void ConfigureCamera(const MyVehicleViewConfig* viewConfig);
 
-  void Update() override;
+  void OnFrame() override;
 
  private:
   static VehicleCameraAnglesConfig* CurrentViewList();

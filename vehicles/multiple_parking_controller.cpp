@@ -10,7 +10,7 @@ BW_REGISTER_COMPONENT(MultipleParkingController)
 namespace {
 constexpr float kSequenceCompleteDelay = 2.0f;
 
-void TagChild(GameObject* parent, int index, const char* tag) {
+void TagChild(SceneObject* parent, int index, const char* tag) {
   if (parent && index >= 0 && index < parent->childCount()) parent->child(index)->setTag(tag);
 }
 }  // namespace
@@ -24,8 +24,8 @@ void MultipleParkingController::Describe(TypeBuilder<MultipleParkingController>&
   r.op("ActivateNextPatch", &MultipleParkingController::ActivateNextPatch);
 }
 
-void MultipleParkingController::Awake() {
-  totalParkings = gameObject()->childCount();
+void MultipleParkingController::OnCreate() {
+  totalParkings = sceneObject()->childCount();
   ActivateNextPatch();
 }
 
@@ -42,7 +42,7 @@ void MultipleParkingController::RemoveParking() {
 }
 
 void MultipleParkingController::ActivateNextPatch() {
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   for (int i = 0; i < self->childCount(); ++i) self->child(i)->SetActive(i == currentRoadPatchIndex);
   // Content with fewer piles or patches than spots leaves the missing ones untagged.
   TagChild(pileParent, currentRoadPatchIndex, "Pile");

@@ -18,15 +18,15 @@ class MultipleParkingController : public Component {
   // The next spot to show.
   int currentRoadPatchIndex = 0;
   // Child i of each belongs to spot i.
-  GameObject* pileParent = nullptr;
-  GameObject* roadPatchesParent = nullptr;
+  SceneObject* pileParent = nullptr;
+  SceneObject* roadPatchesParent = nullptr;
 
   // One spot of the sequence was reached.
   void RemoveParking();
   // Shows the next spot and tags its pile and patch.
   void ActivateNextPatch();
 
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace bw

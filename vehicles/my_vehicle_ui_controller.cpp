@@ -12,8 +12,8 @@ namespace bw {
 BW_REGISTER_COMPONENT(MyVehicleUIController)
 
 namespace {
-bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
-void Show(GameObject* o, bool shown) {
+bool Shown(const SceneObject* o) { return o && o->activeInTree(); }
+void Show(SceneObject* o, bool shown) {
   if (o) o->SetActive(shown);
 }
 }  // namespace
@@ -34,14 +34,14 @@ void MyVehicleUIController::Describe(TypeBuilder<MyVehicleUIController>& r) {
   r.op("ToggleGear", &MyVehicleUIController::ToggleGear);
 }
 
-void MyVehicleUIController::Awake() {
-  if (!vehicleStandardInput) vehicleStandardInput = GetComponent<VehicleStandardInput>();
+void MyVehicleUIController::OnCreate() {
+  if (!vehicleStandardInput) vehicleStandardInput = FindComponent<VehicleStandardInput>();
 }
 
-void MyVehicleUIController::Start() {
+void MyVehicleUIController::OnFirstFrame() {
   m_SceneController = SceneController::instance;
   if (SteeringWheelUI && !steeringWheelScript)
-    steeringWheelScript = SteeringWheelUI->GetComponentInChildren<SteeringWheel>(true);
+    steeringWheelScript = SteeringWheelUI->FindInChildren<SteeringWheel>(true);
   if (SteeringButtonsUI && m_SceneController)
     MarkSteeringOption(SteeringButtonsUI->parent(), m_SceneController->CurrentSteeringMode);
   Show(ForwardGearUI, true);
@@ -49,7 +49,7 @@ void MyVehicleUIController::Start() {
   isForward = true;
 }
 
-void MyVehicleUIController::Update() {
+void MyVehicleUIController::OnFrame() {
   VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
   if (!target || vehicleStandardInput->enabled()) return;
   const int mode = m_SceneController ? m_SceneController->CurrentSteeringMode : 0;

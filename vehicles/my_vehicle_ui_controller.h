@@ -23,13 +23,13 @@ class MyVehicleUIController : public Component {
   VehicleStandardInput* vehicleStandardInput = nullptr;
   SceneController* m_SceneController = nullptr;
   SteeringWheel* steeringWheelScript = nullptr;
-  GameObject* SteeringWheelUI = nullptr;
+  SceneObject* SteeringWheelUI = nullptr;
   // Its parent holds the three steering controls in SteeringMode order.
-  GameObject* SteeringButtonsUI = nullptr;
-  GameObject* ForwardGearUI = nullptr;
-  GameObject* ReverseGearUI = nullptr;
-  GameObject* RaceUI = nullptr;  // the pedal; throttle counts only while it is shown
-  GameObject* GearUI = nullptr;
+  SceneObject* SteeringButtonsUI = nullptr;
+  SceneObject* ForwardGearUI = nullptr;
+  SceneObject* ReverseGearUI = nullptr;
+  SceneObject* RaceUI = nullptr;  // the pedal; throttle counts only while it is shown
+  SceneObject* GearUI = nullptr;
   bool isForward = true;
 
   // 1 while the pedal is held, 0 when released.
@@ -42,9 +42,9 @@ class MyVehicleUIController : public Component {
   // Flips the gear; with the gear toggle hidden it always ends in forward.
   void ToggleGear();
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 };
 
 }  // namespace bw

@@ -12,7 +12,7 @@ namespace bw {
 class MyVehicleViewConfig : public Component {
   BW_COMPONENT(MyVehicleViewConfig)
  public:
-  GameObject* lookAtPoint = nullptr;  // empty: the view object itself
+  SceneObject* lookAtPoint = nullptr;  // empty: the view object itself
   CameraRigMode mode = CameraRigMode::SmoothFollow;
   float viewHeightRatio = 0.5f;
   float smoothFollowDistance = 6.0f;

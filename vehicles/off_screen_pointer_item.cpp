@@ -15,9 +15,9 @@ void OffScreenPointerItem::Describe(TypeBuilder<OffScreenPointerItem>& r) {
   r.op("RemoveItem", &OffScreenPointerItem::RemoveItem);
 }
 
-void OffScreenPointerItem::OnEnable() { StartRoutine(AddItem()); }
+void OffScreenPointerItem::OnActivate() { StartRoutine(AddItem()); }
 
-void OffScreenPointerItem::OnDisable() { RemoveItem(); }
+void OffScreenPointerItem::OnDeactivate() { RemoveItem(); }
 
 Routine OffScreenPointerItem::AddItem() {
   while (!m_OffScreenIndicator) {
@@ -26,11 +26,11 @@ Routine OffScreenPointerItem::AddItem() {
     co_await NextFrame();
   }
   const int lastStyle = std::max(0, m_OffScreenIndicator->styleCount() - 1);
-  m_OffScreenIndicator->AddIndicator(gameObject(), std::clamp(indicatorId, 0, lastStyle));
+  m_OffScreenIndicator->AddIndicator(sceneObject(), std::clamp(indicatorId, 0, lastStyle));
 }
 
 void OffScreenPointerItem::RemoveItem() {
-  if (m_OffScreenIndicator) m_OffScreenIndicator->RemoveIndicator(gameObject());
+  if (m_OffScreenIndicator) m_OffScreenIndicator->RemoveIndicator(sceneObject());
 }
 
 }  // namespace bw

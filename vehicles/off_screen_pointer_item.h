@@ -18,8 +18,8 @@ class OffScreenPointerItem : public Component {
 
   void RemoveItem();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   Routine AddItem();

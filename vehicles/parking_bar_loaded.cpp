@@ -20,13 +20,13 @@ void ParkingBarLoaded::Describe(TypeBuilder<ParkingBarLoaded>& r) {
   r.field("fillBar", &ParkingBarLoaded::fillBar);
 }
 
-void ParkingBarLoaded::Awake() {
-  GameObject* self = gameObject();
+void ParkingBarLoaded::OnCreate() {
+  SceneObject* self = sceneObject();
   if (fillBar || self->childCount() == 0 || self->child(0)->childCount() == 0) return;
-  fillBar = self->child(0)->child(0)->GetComponent<Image>();
+  fillBar = self->child(0)->child(0)->FindComponent<Image>();
 }
 
-void ParkingBarLoaded::OnEnable() {
+void ParkingBarLoaded::OnActivate() {
   Log::Debug("ParkingBarLoaded OnEnble");
   if (fillBar) fillBar->SetFillAmount(0.0f);
   StartRoutine(LoadParking());
@@ -45,7 +45,7 @@ Routine ParkingBarLoaded::LoadParking() {
     co_await NextFrame();
   }
   _levelController->ChangeTask();
-  gameObject()->SetActive(false);
+  sceneObject()->SetActive(false);
 }
 
 }  // namespace bw

@@ -16,8 +16,8 @@ class ParkingBarLoaded : public Component {
   LevelsController* _levelController = nullptr;
   Image* fillBar = nullptr;
 
-  void Awake() override;
-  void OnEnable() override;
+  void OnCreate() override;
+  void OnActivate() override;
 
  private:
   Routine LoadParking();

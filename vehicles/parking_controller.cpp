@@ -15,14 +15,14 @@ void ParkingController::Describe(TypeBuilder<ParkingController>& r) {
   r.field("m_MultipleParkingController", &ParkingController::m_MultipleParkingController);
 }
 
-void ParkingController::Awake() {
-  if (GameObject* parent = gameObject()->parent())
-    m_MultipleParkingController = parent->GetComponentInParent<MultipleParkingController>(true);
+void ParkingController::OnCreate() {
+  if (SceneObject* parent = sceneObject()->parent())
+    m_MultipleParkingController = parent->FindInParents<MultipleParkingController>(true);
 }
 
-void ParkingController::OnTriggerEnter(Collider* other) {
-  if (!other || !other->gameObject()->CompareTag("Player")) return;
-  if (shouldHidePointer) gameObject()->SetActive(false);
+void ParkingController::OnTriggerBegin(Collider* other) {
+  if (!other || !other->sceneObject()->HasTag("Player")) return;
+  if (shouldHidePointer) sceneObject()->SetActive(false);
   if (!shouldCompleteTask) return;
   if (m_MultipleParkingController) {
     m_MultipleParkingController->RemoveParking();

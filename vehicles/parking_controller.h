@@ -19,8 +19,8 @@ class ParkingController : public Component {
   // The sequence this spot belongs to; found among the ancestors.
   MultipleParkingController* m_MultipleParkingController = nullptr;
 
-  void Awake() override;
-  void OnTriggerEnter(Collider* other) override;
+  void OnCreate() override;
+  void OnTriggerBegin(Collider* other) override;
 };
 
 }  // namespace bw

@@ -20,15 +20,15 @@ void PlayerConfig::Describe(TypeBuilder<PlayerConfig>& r) {
   r.field("prevPlayer", &PlayerConfig::prevPlayer);
 }
 
-void PlayerConfig::OnEnable() { StartRoutine(Initialize()); }
+void PlayerConfig::OnActivate() { StartRoutine(Initialize()); }
 
 // A task shown again sets its vehicle up again; its controllers (whichever
 // of them comes alive first) must wait for that set-up, not run on the
 // strength of the previous one.
-void PlayerConfig::OnDisable() { hasPlayerInitialized = false; }
+void PlayerConfig::OnDeactivate() { hasPlayerInitialized = false; }
 
 Routine PlayerConfig::Initialize() {
-  Log::Debug("this:" + gameObject()->name());
+  Log::Debug("this:" + sceneObject()->name());
   while (!m_gameController) {
     m_gameController = GameController::instance;
     co_await NextFrame();
@@ -38,11 +38,11 @@ Routine PlayerConfig::Initialize() {
   // Before the first task no vehicle is in use, although the roster's index
   // already names entry 0: that hidden vehicle must count as a change, or a
   // first task driving it would get no panels and no camera view.
-  GameObject* current = m_playerController->m_player();
-  prevPlayer = current && current->activeSelf() ? current : nullptr;
+  SceneObject* current = m_playerController->m_player();
+  prevPlayer = current && current->ownActive() ? current : nullptr;
   m_playerController->SetPlayer(playerVehicleConfig.m_vehicleName);
 
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   playerVehicleConfig.vehicleTransform = self->childCount() > 0 ? self->child(0) : nullptr;
   if (hasPlayerStartingPoint && playerVehicleConfig.vehicleTransform) {
     Log::Debug("playerTransform:" + playerVehicleConfig.vehicleTransform->parent()->name());
@@ -59,7 +59,7 @@ Routine PlayerConfig::Initialize() {
 
 void PlayerConfig::PlaceFurtherVehicles() {
   for (const TaskVehicleConfig& entry : activeVehicles) {
-    GameObject* vehicle = m_playerController->getVehicle(entry.m_vehicleName);
+    SceneObject* vehicle = m_playerController->getVehicle(entry.m_vehicleName);
     if (!vehicle) continue;
     m_playerController->SetActiveVehicle(entry.m_vehicleName);
     Log::Debug("otherVehicleTransform:" + vehicle->name());
@@ -72,9 +72,9 @@ void PlayerConfig::PlaceFurtherVehicles() {
 // Panels and camera belong to the vehicle: a task that keeps the previous
 // vehicle keeps them as they are.
 void PlayerConfig::RebuildControlsIfChanged() {
-  GameObject* vehicle = m_playerController->m_player();
+  SceneObject* vehicle = m_playerController->m_player();
   if (prevPlayer == vehicle) return;
-  if (PlayerUIController* panels = vehicle->GetComponent<PlayerUIController>())
+  if (PlayerUIController* panels = vehicle->FindComponent<PlayerUIController>())
     panels->StartRoutine(panels->Initialize());
   if (MultipleCameraAnglesUI* views = m_gameController->m_multipleCameraAngles) views->ResetCamera();
 }

@@ -24,7 +24,7 @@ class PlayerController;
 // A vehicle of a task and where it stands.
 struct TaskVehicleConfig {
   PlayerName m_vehicleName = PlayerName::none;
-  GameObject* vehicleTransform = nullptr;
+  SceneObject* vehicleTransform = nullptr;
 
   static void Describe(RecordBuilder<TaskVehicleConfig>& r) {
     r.field("m_vehicleName", &TaskVehicleConfig::m_vehicleName);
@@ -44,10 +44,10 @@ class PlayerConfig : public Component {
   // Set when this activation's set-up has finished.
   bool hasPlayerInitialized = false;
   // The vehicle in use when the set-up began; null when none was shown.
-  GameObject* prevPlayer = nullptr;
+  SceneObject* prevPlayer = nullptr;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   Routine Initialize();

@@ -19,17 +19,17 @@ void PlayerController::Describe(TypeBuilder<PlayerController>& r) {
 }
 
 // No vehicle is seen until the first task sets one up.
-void PlayerController::Awake() {
+void PlayerController::OnCreate() {
   for (VehicleProperties& entry : players)
     if (entry.VehicleObject) entry.VehicleObject->SetActive(false);
 }
 
-GameObject* PlayerController::m_player() const {
+SceneObject* PlayerController::m_player() const {
   if (currentVehicleNo < 0 || currentVehicleNo >= static_cast<int>(players.size())) return nullptr;
   return players[static_cast<size_t>(currentVehicleNo)].VehicleObject;
 }
 
-void PlayerController::set_m_player(GameObject* vehicle) {
+void PlayerController::set_m_player(SceneObject* vehicle) {
   if (currentVehicleNo < 0 || currentVehicleNo >= static_cast<int>(players.size())) return;
   players[static_cast<size_t>(currentVehicleNo)].VehicleObject = vehicle;
 }
@@ -40,7 +40,7 @@ int PlayerController::getVehicleIndex(PlayerName playerName) const {
   return -1;
 }
 
-GameObject* PlayerController::getVehicle(PlayerName playerName) const {
+SceneObject* PlayerController::getVehicle(PlayerName playerName) const {
   const int index = getVehicleIndex(playerName);
   return index < 0 ? nullptr : players[static_cast<size_t>(index)].VehicleObject;
 }
@@ -65,13 +65,13 @@ void PlayerController::SetCharacters(const std::vector<LevelCharacters>& charact
   for (const LevelCharacters& character : characters) {
     const int index = getVehicleIndex(character);
     if (index < 0) continue;
-    if (GameObject* vehicle = players[static_cast<size_t>(index)].VehicleObject) vehicle->SetActive(true);
+    if (SceneObject* vehicle = players[static_cast<size_t>(index)].VehicleObject) vehicle->SetActive(true);
   }
 }
 
-void PlayerController::SetPlayerStartingPoint(const GameObject* newPlayerTransform) {
+void PlayerController::SetPlayerStartingPoint(const SceneObject* newPlayerTransform) {
   Log::Debug("currentVehicleNo:" + std::to_string(currentVehicleNo));
-  GameObject* vehicle = m_player();
+  SceneObject* vehicle = m_player();
   if (!vehicle || !newPlayerTransform) return;
   vehicle->setPosition(newPlayerTransform->position());
   vehicle->setRotation(newPlayerTransform->rotation());
@@ -79,7 +79,7 @@ void PlayerController::SetPlayerStartingPoint(const GameObject* newPlayerTransfo
 
 void PlayerController::LockVehicles(int _vehicleIndex, bool shouldHideOthers) {
   for (size_t i = 0; i < players.size(); ++i) {
-    GameObject* vehicle = players[i].VehicleObject;
+    SceneObject* vehicle = players[i].VehicleObject;
     if (!vehicle) continue;
     if (static_cast<int>(i) == _vehicleIndex) vehicle->SetActive(true);
     else if (shouldHideOthers) vehicle->SetActive(false);
@@ -92,7 +92,7 @@ void PlayerController::LockVehicles(int _vehicleIndex, bool shouldHideOthers) {
 // entry happened to be visited last.
 void PlayerController::CarryPressureBrake(int vehicleIndex) const {
   SoundManager* sound = SoundManager::instance;
-  GamePlaySoundManager* sounds = sound ? sound->GetComponent<GamePlaySoundManager>() : nullptr;
+  GamePlaySoundManager* sounds = sound ? sound->FindComponent<GamePlaySoundManager>() : nullptr;
   if (!sounds) return;
   const bool valid = vehicleIndex >= 0 && vehicleIndex < static_cast<int>(players.size());
   sounds->isPressureBrake = valid && players[static_cast<size_t>(vehicleIndex)].isPressureBrake;

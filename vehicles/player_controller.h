@@ -21,15 +21,15 @@ class PlayerController : public Component {
   int currentVehicleNo = 0;
 
   // The current vehicle's root object; null when there is none.
-  GameObject* m_player() const;
+  SceneObject* m_player() const;
   // Replaces the current entry's object; does nothing without a current vehicle.
-  void set_m_player(GameObject* vehicle);
+  void set_m_player(SceneObject* vehicle);
 
   // First entry with that name, or -1 / null.
   int getVehicleIndex(PlayerName playerName) const;
   int getVehicleIndex(const LevelCharacters& player) const { return getVehicleIndex(player.m_playerName); }
-  GameObject* getVehicle(PlayerName playerName) const;
-  GameObject* getVehicle(const LevelCharacters& player) const { return getVehicle(player.m_playerName); }
+  SceneObject* getVehicle(PlayerName playerName) const;
+  SceneObject* getVehicle(const LevelCharacters& player) const { return getVehicle(player.m_playerName); }
   bool isPlayerEqualTo(PlayerName playerName) const;
 
   // Makes the named vehicle current without switching anything on or off.
@@ -41,9 +41,9 @@ class PlayerController : public Component {
   // Activates each listed vehicle; names not in the roster are skipped.
   void SetCharacters(const std::vector<LevelCharacters>& characters);
   // Puts the current vehicle at the world pose of `newPlayerTransform`.
-  void SetPlayerStartingPoint(const GameObject* newPlayerTransform);
+  void SetPlayerStartingPoint(const SceneObject* newPlayerTransform);
 
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   void LockVehicles(int _vehicleIndex, bool shouldHideOthers);

@@ -24,7 +24,7 @@ BW_ENUM(PlayerName, {"none", 0}, {"ScoopTank", 1}, {"LifterCrane", 2}, {"CutterC
 // One roster entry: which vehicle, its root object, its pressure brake.
 struct VehicleProperties {
   PlayerName m_playerName = PlayerName::none;
-  GameObject* VehicleObject = nullptr;
+  SceneObject* VehicleObject = nullptr;
   bool isPressureBrake = false;
 
   static void Describe(RecordBuilder<VehicleProperties>& r) {

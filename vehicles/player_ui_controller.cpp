@@ -25,9 +25,9 @@ Routine PlayerUIController::Initialize() {
     co_await NextFrame();
   }
   if (!gamplayUIController) gamplayUIController = dialogManager->GamplayUI<GamplayUIController>();
-  PlayerController* roster = GetComponentInParent<PlayerController>(true);
+  PlayerController* roster = FindInParents<PlayerController>(true);
   // Only the current vehicle may touch the panels.
-  if (!roster || roster->m_player() != gameObject()) co_return;
+  if (!roster || roster->m_player() != sceneObject()) co_return;
   DeactivateAllUI();
   ActivateRequiredUI(controlNames);
   ActivateRequiredUI(craneControlsNames);

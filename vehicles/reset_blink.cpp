@@ -10,7 +10,7 @@ BW_REGISTER_COMPONENT(ResetBlink)
 
 void ResetBlink::Describe(TypeBuilder<ResetBlink>& r) { r.op("EnableBlinkPanel", &ResetBlink::EnableBlinkPanel); }
 
-void ResetBlink::EnableBlinkPanel() { gameObject()->SetActive(true); }
+void ResetBlink::EnableBlinkPanel() { sceneObject()->SetActive(true); }
 
 namespace {
 // The panel sits under the screen manager, and both singletons let go when
@@ -23,10 +23,10 @@ LevelsController* LiveLevels() {
 }
 }  // namespace
 
-void ResetBlink::OnDisable() {
+void ResetBlink::OnDeactivate() {
   if (LevelsController* levels = LiveLevels()) levels->ChangeTask();
   // Hidden through an ancestor: come back hidden when the ancestor is shown.
-  gameObject()->SetActive(false);
+  sceneObject()->SetActive(false);
 }
 
 }  // namespace bw

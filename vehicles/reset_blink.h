@@ -13,7 +13,7 @@ class ResetBlink : public Component {
   // Shows the panel (its own object).
   void EnableBlinkPanel();
 
-  void OnDisable() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace bw

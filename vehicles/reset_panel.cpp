@@ -6,6 +6,6 @@ BW_REGISTER_COMPONENT(ResetPanel)
 
 void ResetPanel::Describe(TypeBuilder<ResetPanel>&) {}
 
-void ResetPanel::OnDisable() { gameObject()->SetActive(false); }
+void ResetPanel::OnDeactivate() { sceneObject()->SetActive(false); }
 
 }  // namespace bw

@@ -9,7 +9,7 @@ namespace bw {
 class ResetPanel : public Component {
   BW_COMPONENT(ResetPanel)
  public:
-  void OnDisable() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace bw

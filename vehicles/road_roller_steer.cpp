@@ -14,15 +14,15 @@ void RoadRollerSteer::Describe(TypeBuilder<RoadRollerSteer>& r) {
   r.field("controller", &RoadRollerSteer::controller);
 }
 
-void RoadRollerSteer::Start() {
-  if (!controller) controller = GetComponentInParent<VehicleController>(true);
+void RoadRollerSteer::OnFirstFrame() {
+  if (!controller) controller = FindInParents<VehicleController>(true);
 }
 
-void RoadRollerSteer::Update() {
+void RoadRollerSteer::OnFrame() {
   if (!controller || controller->wheelCount() <= kSteeredWheel) return;
-  GameObject* part = gameObject();
-  const Vec3 euler = part->localEulerAngles();
-  part->setLocalEulerAngles(Vec3(euler.x, controller->WheelSteerAngle(kSteeredWheel), euler.z));
+  SceneObject* part = sceneObject();
+  const Vec3 euler = part->localEuler();
+  part->setLocalEuler(Vec3(euler.x, controller->WheelSteerAngle(kSteeredWheel), euler.z));
 }
 
 }  // namespace bw

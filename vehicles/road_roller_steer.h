@@ -13,8 +13,8 @@ class RoadRollerSteer : public Component {
  public:
   VehicleController* controller = nullptr;  // found among the ancestors
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 };
 
 }  // namespace bw

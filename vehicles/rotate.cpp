@@ -10,7 +10,7 @@ void Rotate::Describe(TypeBuilder<Rotate>& r) {
   r.field("movement", &Rotate::movement);
 }
 
-void Rotate::Start() {
+void Rotate::OnFirstFrame() {
   switch (coordinateAxis) {
     case CoordinateAxis::x: movement = Vec3(1.0f, 0.0f, 0.0f); break;
     case CoordinateAxis::y: movement = Vec3(0.0f, 1.0f, 0.0f); break;
@@ -19,6 +19,6 @@ void Rotate::Start() {
   }
 }
 
-void Rotate::Update() { gameObject()->Rotate(movement * speed, Space::Self); }
+void Rotate::OnFrame() { sceneObject()->Rotate(movement * speed, Axes::Own); }
 
 }  // namespace bw

@@ -16,8 +16,8 @@ class Rotate : public Component {
   float speed = 0.0f;      // degrees per frame
   Vec3 movement{0.0f};     // unit vector of the axis, set before the first frame
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 };
 
 }  // namespace bw

@@ -4,7 +4,7 @@
 
 namespace bw {
 
-void MarkSteeringOption(GameObject* parent, int mode) {
+void MarkSteeringOption(SceneObject* parent, int mode) {
   if (!parent) return;
   for (int i = 0; i < parent->childCount(); ++i) parent->child(i)->SetActive(i == mode);
 }

@@ -9,6 +9,6 @@ enum class SteeringMode : int { Wheel = 0, Buttons = 1, Tilt = 2 };
 BW_ENUM(SteeringMode, {"Wheel", 0}, {"Buttons", 1}, {"Tilt", 2})
 
 // Shows child `mode` of `parent` and hides the others.
-void MarkSteeringOption(GameObject* parent, int mode);
+void MarkSteeringOption(SceneObject* parent, int mode);
 
 }  // namespace bw

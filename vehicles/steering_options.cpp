@@ -13,7 +13,7 @@ void SteeringOptions::Describe(TypeBuilder<SteeringOptions>& r) {
   r.op("SetSteeringMode", &SteeringOptions::SetSteeringMode);
 }
 
-void SteeringOptions::OnEnable() { StartRoutine(Initialize()); }
+void SteeringOptions::OnActivate() { StartRoutine(Initialize()); }
 
 Routine SteeringOptions::Initialize() {
   while (!SceneController::instance) co_await NextFrame();

@@ -14,12 +14,12 @@ namespace bw {
 class SteeringOptions : public Component {
   BW_COMPONENT(SteeringOptions)
  public:
-  GameObject* SteeringOptionsSelectedParent = nullptr;
-  GameObject* GP_SteeringModeParent = nullptr;  // may be empty
+  SceneObject* SteeringOptionsSelectedParent = nullptr;
+  SceneObject* GP_SteeringModeParent = nullptr;  // may be empty
 
   void SetSteeringMode(int _steeringMode);
 
-  void OnEnable() override;
+  void OnActivate() override;
 
  private:
   Routine Initialize();

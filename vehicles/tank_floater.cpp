@@ -24,9 +24,9 @@ void TankFloater::Describe(TypeBuilder<TankFloater>& r) {
   r.field("Water", &TankFloater::Water);
 }
 
-void TankFloater::OnEnable() { _rigidbody = GetComponent<Rigidbody>(); }
+void TankFloater::OnActivate() { _rigidbody = FindComponent<Rigidbody>(); }
 
-void TankFloater::Update() {
+void TankFloater::OnFrame() {
   float& z = buoyancyCentreOffset.z;
   float step = direction * kRockStep;
   if (z >= maxBuoyancyCentreOffset) {
@@ -37,19 +37,19 @@ void TankFloater::Update() {
     step = kRockStep;
   }
   z += step;
-  if (_rigidbody && Water) _rigidbody->AddForce(Water->up() * floatingSpeed, ForceMode::Force);
+  if (_rigidbody && Water) _rigidbody->AddForce(Water->up() * floatingSpeed, ForceKind::Force);
 }
 
-void TankFloater::FixedUpdate() {
+void TankFloater::OnPhysicsStep() {
   // Without a depth of full strength there is no meaningful uplift, and a
   // division by zero would hand the body an infinite force.
   if (!_rigidbody || floatHeight <= 0.0f) return;
-  const GameObject* self = gameObject();
+  const SceneObject* self = sceneObject();
   const Vec3 actionPoint = self->position() + self->rotation() * buoyancyCentreOffset;
   const float forceFactor = 1.0f - (actionPoint.y - waterLevel) / floatHeight;
   if (forceFactor <= 0.0f) return;
   const Vec3 uplift = -Physics::gravity() * (forceFactor - _rigidbody->velocity().y * bounceDamp);
-  _rigidbody->AddForceAtPosition(uplift, actionPoint, ForceMode::Force);
+  _rigidbody->AddForceAtPosition(uplift, actionPoint, ForceKind::Force);
 }
 
 }  // namespace bw

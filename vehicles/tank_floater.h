@@ -25,11 +25,11 @@ class TankFloater : public Component {
   float direction = 0.0f;  // -1 or 1 once a bound was reached
   float floatingSpeed = 10.0f;
   Rigidbody* _rigidbody = nullptr;
-  GameObject* Water = nullptr;
+  SceneObject* Water = nullptr;
 
-  void OnEnable() override;
-  void Update() override;
-  void FixedUpdate() override;
+  void OnActivate() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
 };
 
 }  // namespace bw

@@ -26,8 +26,8 @@ void TankMovement::Describe(TypeBuilder<TankMovement>& r) {
   r.field("vertical", &TankMovement::vertical);
 }
 
-void TankMovement::Start() {
-  if (!m_animation) m_animation = GetComponentInChildren<Animation>();
+void TankMovement::OnFirstFrame() {
+  if (!m_animation) m_animation = FindInChildren<Animation>();
   if (!m_animation) return;
   m_animation->Play();
   for (const char* clip : {kLeftRails, kRightRails, kBothRails}) m_animation->SetSpeed(clip, 0.0f);
@@ -35,9 +35,9 @@ void TankMovement::Start() {
 
 // Both turning clips run backwards for either turn; the both-tracks clip
 // follows the drive direction and stands still at rest.
-void TankMovement::Update() {
-  horizontal = Input::GetAxis("Horizontal");
-  vertical = Input::GetAxis("Vertical");
+void TankMovement::OnFrame() {
+  horizontal = Input::ReadAxis("Horizontal");
+  vertical = Input::ReadAxis("Vertical");
   if (!m_animation) return;
   const float factor = animationSpeed * speed;
   if (horizontal < 0.0f) PlayAt(*m_animation, kLeftRails, factor * horizontal);

@@ -20,8 +20,8 @@ class TankMovement : public Component {
   float horizontal = 0.0f;  // the "Horizontal" axis this frame
   float vertical = 0.0f;    // the "Vertical" axis this frame
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 };
 
 }  // namespace bw

@@ -17,7 +17,7 @@ void TouchAxes::SetHorizontal(float value) { Input::SetVirtualAxis(horizontalAxi
 
 void TouchAxes::SetVertical(float value) { Input::SetVirtualAxis(verticalAxis, value); }
 
-void TouchAxes::OnDisable() {
+void TouchAxes::OnDeactivate() {
   SetHorizontal(0.0f);
   SetVertical(0.0f);
 }

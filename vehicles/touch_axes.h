@@ -22,7 +22,7 @@ class TouchAxes : public Component {
   void SetHorizontal(float value);
   void SetVertical(float value);
 
-  void OnDisable() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace bw

@@ -13,6 +13,6 @@ void TouchAxis::Describe(TypeBuilder<TouchAxis>& r) {
 
 void TouchAxis::SetValue(float value) { Input::SetVirtualAxis(axis, value); }
 
-void TouchAxis::OnDisable() { SetValue(0.0f); }
+void TouchAxis::OnDeactivate() { SetValue(0.0f); }
 
 }  // namespace bw

@@ -20,7 +20,7 @@ class TouchAxis : public Component {
 
   void SetValue(float value);
 
-  void OnDisable() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace bw

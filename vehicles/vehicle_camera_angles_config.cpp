@@ -8,8 +8,8 @@ void VehicleCameraAnglesConfig::Describe(TypeBuilder<VehicleCameraAnglesConfig>&
   r.field("m_cameraAngles", &VehicleCameraAnglesConfig::m_cameraAngles);
 }
 
-void VehicleCameraAnglesConfig::Awake() {
-  GameObject* self = gameObject();
+void VehicleCameraAnglesConfig::OnCreate() {
+  SceneObject* self = sceneObject();
   m_cameraAngles.clear();
   for (int i = 0; i < self->childCount(); ++i) m_cameraAngles.push_back(self->child(i));
 }

@@ -11,9 +11,9 @@ namespace bw {
 class VehicleCameraAnglesConfig : public Component {
   BW_COMPONENT(VehicleCameraAnglesConfig)
  public:
-  std::vector<GameObject*> m_cameraAngles;
+  std::vector<SceneObject*> m_cameraAngles;
 
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace bw

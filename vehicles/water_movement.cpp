@@ -17,16 +17,16 @@ void WaterMovement::Describe(TypeBuilder<WaterMovement>& r) {
   r.field("scrollSpeedY", &WaterMovement::scrollSpeedY);
 }
 
-void WaterMovement::Update() {
-  const float t = static_cast<float>(Time::time());
-  SetTextureOffset(*gameObject(), 0, Vec2(t * scrollSpeedY, t * scrollSpeedX));
+void WaterMovement::OnFrame() {
+  const float t = static_cast<float>(Clocks::gameTime());
+  SetUvOffset(*sceneObject(), 0, Vec2(t * scrollSpeedY, t * scrollSpeedX));
 }
 
 // Each "Player" collider that falls in asks once for the fail screen. The
 // screen manager logs the failure event as it opens that screen; logging it
 // here as well would count every fall twice.
-void WaterMovement::OnTriggerEnter(Collider* other) {
-  if (!other || !other->gameObject()->CompareTag("Player")) return;
+void WaterMovement::OnTriggerBegin(Collider* other) {
+  if (!other || !other->sceneObject()->HasTag("Player")) return;
   // A machine that rolls on into the river after the last task must not
   // turn the finished level into a failed one.
   if (LevelsController::CurrentLevelIsDone()) return;

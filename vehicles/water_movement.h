@@ -16,8 +16,8 @@ class WaterMovement : public Component {
   float scrollSpeedX = 0.01f;  // drives the vertical offset
   float scrollSpeedY = 0.01f;  // drives the horizontal offset
 
-  void Update() override;
-  void OnTriggerEnter(Collider* other) override;
+  void OnFrame() override;
+  void OnTriggerBegin(Collider* other) override;
 
  private:
   // Colliders that already failed the level: a hull bobbing out of the

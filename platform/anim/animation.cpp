@@ -12,7 +12,7 @@ BW_REGISTER_COMPONENT(Animation)
 void Animation::Describe(TypeBuilder<Animation>& r) {
   r.field("clip", &Animation::clip);
   r.field("clips", &Animation::clips);
-  r.field("playAutomatically", &Animation::playAutomatically);
+  r.field("autoPlay", &Animation::autoPlay);
   r.op("Play", &Animation::PlayBound);
   r.op("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
 }
@@ -49,10 +49,10 @@ AnimationState* Animation::State(std::string_view name) {
   return const_cast<AnimationState*>(Find(name));
 }
 
-void Animation::Awake() { BuildStates(); }
+void Animation::OnCreate() { BuildStates(); }
 
-void Animation::Start() {
-  if (playAutomatically && clip) Play();
+void Animation::OnFirstFrame() {
+  if (autoPlay && clip) Play();
 }
 
 // ---- playing -------------------------------------------------------------------------------
@@ -66,7 +66,7 @@ void Animation::PlayOnly(AnimationState* s) {
   s->local_ = static_cast<float>(s->head_);
   s->playing_ = true;
   // Clip time is game time since the frame it started in.
-  s->startFrame_ = Time::frameCount();
+  s->startFrame_ = Clocks::frameCount();
 }
 
 bool Animation::Play() {
@@ -127,9 +127,9 @@ void Animation::Sample() {
     if (s.playing_) Apply(s);
 }
 
-void Animation::Update() {
-  const float dt = Time::deltaTime();
-  const uint64_t frame = Time::frameCount();
+void Animation::OnFrame() {
+  const float dt = Clocks::frameTime();
+  const uint64_t frame = Clocks::frameCount();
   for (AnimationState& s : states_)
     if (s.playing_) Advance(s, s.startFrame_ == frame ? 0.0f : dt * s.speed);
 }
@@ -193,9 +193,9 @@ void Animation::FireEvents(AnimationState& s, float from, float to, bool forward
   for (size_t k = 0; k < n; ++k) {
     const AnimationEvent& e = events[forward ? k : n - 1 - k];
     if (!due(e.time)) continue;
-    GameObject* target = e.path.empty() ? gameObject() : gameObject()->FindChild(e.path);
+    SceneObject* target = e.path.empty() ? sceneObject() : sceneObject()->FindChild(e.path);
     if (!target) continue;
-    if (Component* c = target->GetComponent(*e.type)) e.opInfo->call(c, e.arg);
+    if (Component* c = target->FindComponent(*e.type)) e.opInfo->call(c, e.arg);
     if (!s.playing_) return;
   }
 }
@@ -208,7 +208,7 @@ void Animation::Bind(AnimationState& s) {
   const auto& curves = s.clip_->curves();
   for (size_t i = 0; i < curves.size(); ++i) {
     const AnimationCurve& c = curves[i];
-    GameObject* o = c.path.empty() ? gameObject() : gameObject()->FindChild(c.path);
+    SceneObject* o = c.path.empty() ? sceneObject() : sceneObject()->FindChild(c.path);
     if (!o) continue;  // a clip may name parts this object lacks
     AnimationState::Target* t = nullptr;
     for (auto& existing : s.targets_)
@@ -218,7 +218,7 @@ void Animation::Bind(AnimationState& s) {
       t = &s.targets_.back();
       t->object.reset(o);
       std::fill(std::begin(t->curve), std::end(t->curve), -1);
-      t->baseEuler = o->localEulerAngles();
+      t->baseEuler = o->localEuler();
     }
     const int ch = static_cast<int>(c.channel);
     t->curve[ch] = static_cast<int>(i);
@@ -237,7 +237,7 @@ void Animation::Apply(AnimationState& s) {
   const auto& curves = s.clip_->curves();
   const float time = s.local_;
   for (AnimationState::Target& t : s.targets_) {
-    GameObject* o = t.object.get();
+    SceneObject* o = t.object.get();
     if (!o) continue;
     auto value = [&](AnimChannel ch, float fallback) {
       const int i = t.curve[static_cast<int>(ch)];
@@ -263,10 +263,10 @@ void Animation::Apply(AnimationState& s) {
       if (sc != now) o->setLocalScale(sc);
     }
     if (t.scrolls)
-      SetTextureOffset(*o, t.material, Vec2(value(AnimChannel::TextureOffsetX, 0.0f), value(AnimChannel::TextureOffsetY, 0.0f)));
+      SetUvOffset(*o, t.material, Vec2(value(AnimChannel::TextureOffsetX, 0.0f), value(AnimChannel::TextureOffsetY, 0.0f)));
     if (t.toggles) {
       const bool on = value(AnimChannel::Active, 1.0f) >= 0.5f;
-      if (o->activeSelf() != on) o->SetActive(on);
+      if (o->ownActive() != on) o->SetActive(on);
     }
   }
 }

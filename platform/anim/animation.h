@@ -32,7 +32,7 @@ class AnimationState {
  private:
   friend class Animation;
   struct Target {
-    WeakRef<GameObject> object;
+    WeakRef<SceneObject> object;
     int curve[static_cast<int>(AnimChannel::Count)];
     Vec3 baseEuler{0.0f};
     int material = 0;
@@ -52,7 +52,7 @@ class Animation : public Component {
  public:
   AnimationClip* clip = nullptr;       // the default clip
   std::vector<AnimationClip*> clips;   // every clip it can play (the default one too)
-  bool playAutomatically = true;
+  bool autoPlay = true;
 
   // Plays the default clip; false without one.
   bool Play();
@@ -73,9 +73,9 @@ class Animation : public Component {
   // Applies every playing clip at its current time, without advancing.
   void Sample();
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   void BuildStates();

@@ -11,7 +11,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& r) {
   r.field("mute", &AudioSource::mute);
   r.field("pitch", &AudioSource::pitch);
   r.field("loop", &AudioSource::loop);
-  r.field("playOnAwake", &AudioSource::playOnAwake);
+  r.field("playOnCreate", &AudioSource::playOnCreate);
   r.op("Play", &AudioSource::Play);
   r.op("Stop", &AudioSource::Stop);
 }
@@ -22,7 +22,7 @@ void AudioSource::Play() {
   AudioSystem* audio = AudioSystem::Get();
   if (!audio) return;
   audio->Stop(main_);
-  if (!clip || !isActiveAndEnabled()) return;
+  if (!clip || !enabledAndActive()) return;
   main_ = audio->Start(*clip, Gain(1.0f), pitch, loop);
   ApplyFields();
 }
@@ -34,9 +34,9 @@ void AudioSource::Stop() {
   for (VoiceId& shot : shots_) audio->Stop(shot);
 }
 
-void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
+void AudioSource::PlayOnce(AudioClip* oneShot, float volumeScale) {
   AudioSystem* audio = AudioSystem::Get();
-  if (!audio || !oneShot || !isActiveAndEnabled()) return;
+  if (!audio || !oneShot || !enabledAndActive()) return;
   // A free slot, or the oldest one when all are sounding.
   int slot = -1;
   for (int i = 0; i < kShots && slot < 0; ++i)
@@ -76,12 +76,12 @@ void AudioSource::ApplyFields() {
   for (int i = 0; i < kShots; ++i) audio->Set(shots_[i], Gain(shotScale_[i]), pitch, false);
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::OnActivate() {
   if (AudioSystem* audio = AudioSystem::Get()) audio->AddSource(this);
-  if (playOnAwake && clip) Play();
+  if (playOnCreate && clip) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDeactivate() {
   Stop();
   if (AudioSystem* audio = AudioSystem::Get()) audio->RemoveSource(this);
 }

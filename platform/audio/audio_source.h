@@ -17,16 +17,16 @@ class AudioSource : public Component {
   bool mute = false;
   float pitch = 1.0f;
   bool loop = false;
-  bool playOnAwake = true;  // plays each time it is enabled
+  bool playOnCreate = true;  // plays each time it is enabled
 
   void Play();  // the clip, from its start
   void Stop();  // the clip and the one-shots
-  void PlayOneShot(AudioClip* oneShot, float volumeScale = 1.0f);
+  void PlayOnce(AudioClip* oneShot, float volumeScale = 1.0f);
   bool isPlaying() const;
   float time() const;  // seconds into the clip
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
   // Pushes changed fields to the playing voices (the audio system calls it).
   void ApplyFields();

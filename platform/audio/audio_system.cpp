@@ -160,7 +160,7 @@ void AudioSystem::BeginFrame() {
   // Field changes made by code in the last frame reach the voices.
   for (AudioSource* s : sources_) s->ApplyFields();
   if (paused_) return;
-  const double dt = engine_.deltaTime();
+  const double dt = engine_.frameTime();
   for (Voice& v : voices_) {
     if (!v.playing) continue;
     if (device_) {

@@ -36,14 +36,14 @@ bool IsOpenableUrl(std::string_view url) {
 void App::Quit() { Engine::Get().RequestQuit(); }
 bool App::quitRequested() { return Engine::Get().quitRequested(); }
 
-bool App::OpenURL(std::string_view url) {
+bool App::OpenLink(std::string_view url) {
   if (!IsOpenableUrl(url)) {
     Log::Error("refused to open link: " + std::string(url));
     return false;
   }
   const std::string link(url);
   if (App::isHeadless()) {
-    Log::Debug("OpenURL: " + link);
+    Log::Debug("OpenLink: " + link);
     return true;
   }
   // The link is handed over as one argument to the desktop's opener; no
@@ -65,7 +65,7 @@ bool App::OpenURL(std::string_view url) {
     Log::Error("no program to open links (xdg-open) for: " + link);
     return false;
   }
-  Log::Debug("OpenURL: " + link);
+  Log::Debug("OpenLink: " + link);
   return true;
 }
 
@@ -81,17 +81,17 @@ std::string App::ContentPath(std::string_view relative) {
 
 // ---- Time -------------------------------------------------------------------
 
-float Time::time() { return static_cast<float>(Engine::Get().gameTime()); }
-float Time::deltaTime() { return Engine::Get().deltaTime(); }
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().realTime()); }
-float Time::unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime(); }
-float Time::timeSinceLevelLoad() {
+float Clocks::gameTime() { return static_cast<float>(Engine::Get().gameTime()); }
+float Clocks::frameTime() { return Engine::Get().frameTime(); }
+float Clocks::realTime() { return static_cast<float>(Engine::Get().realTime()); }
+float Clocks::realFrameTime() { return Engine::Get().realFrameTime(); }
+float Clocks::sinceSceneLoad() {
   const Engine& e = Engine::Get();
   return static_cast<float>(e.gameTime() - e.sceneLoadTime());
 }
-float Time::timeScale() { return Engine::Get().timeScale(); }
-void Time::setTimeScale(float scale) { Engine::Get().setTimeScale(scale); }
-uint64_t Time::frameCount() { return Engine::Get().frameCount(); }
+float Clocks::timeScale() { return Engine::Get().timeScale(); }
+void Clocks::setTimeScale(float scale) { Engine::Get().setTimeScale(scale); }
+uint64_t Clocks::frameCount() { return Engine::Get().frameCount(); }
 
 namespace detail {
 double GameClock() { return Engine::Get().gameTime(); }

@@ -12,7 +12,7 @@ class App {
   static bool quitRequested();
   // Opens an http or https link in the browser; anything else is refused
   // with an error line. Headless runs only write it to the debug log.
-  static bool OpenURL(std::string_view url);
+  static bool OpenLink(std::string_view url);
   static void setTargetFrameRate(int fps);  // <= 0: no cap beyond vsync
   static int targetFrameRate();
   static bool isHeadless();

@@ -11,14 +11,14 @@ Component::~Component() { life_->alive = false; }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!object_ || !object_->activeInHierarchy() || destroyPending_) return;
+  if (!object_ || !object_->activeInTree() || destroyPending_) return;
   Engine& engine = Engine::Get();
   if (enabled) engine.OnObjectActivated(object_);  // wakes and enables what is due
   else if (live_) engine.ComponentLeftLive(this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!object_ || !object_->activeInHierarchy()) {
+  if (!object_ || !object_->activeInTree()) {
     Log::Error("cannot start a routine on " + (object_ ? object_->path() : std::string("?")) +
                " (" + type().name + "): the object is inactive");
     return {};

@@ -4,13 +4,13 @@
 // BW_REGISTER_COMPONENT in its source (see registry.h).
 //
 // Lifecycle, as the engine drives it:
-//   Awake      once, when the object is first active in the hierarchy
-//   OnEnable   each time the component becomes enabled and active
-//   Start      once, just before the first Update
-//   FixedUpdate every fixed step (0.02 s of game time)
-//   Update / LateUpdate every frame while enabled and active
-//   OnDisable  each time it stops being enabled and active
-//   OnDestroy  once, when the component or its object is destroyed
+//   OnCreate        once, when the object is first active in the hierarchy
+//   OnActivate      each time the component becomes enabled and active
+//   OnFirstFrame    once, just before the first OnFrame
+//   OnPhysicsStep   every physics step (0.02 s of game time)
+//   OnFrame / OnLateFrame  every frame while enabled and active
+//   OnDeactivate    each time it stops being enabled and active
+//   OnDestroyed     once, when the component or its object is destroyed
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,13 +32,13 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  GameObject* gameObject() const { return object_; }
+  SceneObject* sceneObject() const { return object_; }
   const std::string& name() const { return object_->name(); }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   // Enabled and on an object that is active in the hierarchy.
-  bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+  bool enabledAndActive() const { return enabled_ && object_ && object_->activeInTree(); }
 
   virtual const TypeInfo& type() const = 0;
 
@@ -50,46 +50,46 @@ class Component {
 
   // Lookups, shorthand for the object's.
   template <class T>
-  T* GetComponent() const { return object_->GetComponent<T>(); }
+  T* FindComponent() const { return object_->FindComponent<T>(); }
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    return object_->GetComponentInChildren<T>(includeInactive);
+  T* FindInChildren(bool includeInactive = false) const {
+    return object_->FindInChildren<T>(includeInactive);
   }
   template <class T>
-  T* GetComponentInParent(bool includeInactive = false) const {
-    return object_->GetComponentInParent<T>(includeInactive);
+  T* FindInParents(bool includeInactive = false) const {
+    return object_->FindInParents<T>(includeInactive);
   }
 
   // Lifecycle hooks.
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
-  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnCreate() {}
+  virtual void OnActivate() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnDeactivate() {}
+  virtual void OnDestroyed() {}
+  virtual void OnAppPause(bool /*paused*/) {}
 
   // Physics notifications; `other` is the other side of the pair.
-  virtual void OnTriggerEnter(Collider* /*other*/) {}
-  virtual void OnTriggerExit(Collider* /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnCollisionExit(const Collision& /*collision*/) {}
-  virtual void OnJointBreak(float /*breakForce*/) {}
+  virtual void OnTriggerBegin(Collider* /*other*/) {}
+  virtual void OnTriggerEnd(Collider* /*other*/) {}
+  virtual void OnContactBegin(const Collision& /*collision*/) {}
+  virtual void OnContactEnd(const Collision& /*collision*/) {}
+  virtual void OnJointBroken(float /*breakForce*/) {}
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
  private:
   friend class Engine;
-  friend class GameObject;
+  friend class SceneObject;
 
-  GameObject* object_ = nullptr;
+  SceneObject* object_ = nullptr;
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
-  bool live_ = false;        // OnEnable sent without a matching OnDisable
-  bool destroyed_ = false;   // OnDestroy sent
+  bool live_ = false;        // OnActivate sent without a matching OnDeactivate
+  bool destroyed_ = false;   // OnDestroyed sent
   bool destroyPending_ = false;
   int routines_ = 0;         // live timed routines started on this component
   int slot_[4] = {-1, -1, -1, -1};  // positions in the engine's frame lists
@@ -99,21 +99,21 @@ class Component {
 // Which per-frame hooks a type overrides, found at compile time so that the
 // engine only calls what does something.
 enum HookBits : unsigned {
-  kHookStart = 1u << 0,
-  kHookUpdate = 1u << 1,
-  kHookFixedUpdate = 1u << 2,
-  kHookLateUpdate = 1u << 3,
+  kHookFirstFrame = 1u << 0,
+  kHookFrame = 1u << 1,
+  kHookPhysicsStep = 1u << 2,
+  kHookLateFrame = 1u << 3,
 };
 
 template <class T>
 constexpr unsigned HooksOf() {
   unsigned bits = 0;
-  if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) bits |= kHookStart;
-  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kHookUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
-    bits |= kHookFixedUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-    bits |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>) bits |= kHookFirstFrame;
+  if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) bits |= kHookFrame;
+  if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+    bits |= kHookPhysicsStep;
+  if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>)
+    bits |= kHookLateFrame;
   return bits;
 }
 

@@ -48,13 +48,13 @@ void RegisterSubsystem(SubsystemFactory factory) { Factories().push_back(std::mo
 // ---- background loads ----------------------------------------------------------
 
 struct Engine::AsyncLoad {
-  std::shared_ptr<AsyncOperation> op;
+  std::shared_ptr<BackgroundLoad> op;
   std::string file;
   std::thread worker;
   std::atomic<bool> parsed{false};
   nlohmann::json doc;
   std::string parseError;
-  std::vector<std::unique_ptr<GameObject>> roots;
+  std::vector<std::unique_ptr<SceneObject>> roots;
   bool built = false;
 
   void Parse() {
@@ -152,15 +152,15 @@ const std::string& Engine::activeSceneName() const {
 
 // ---- objects --------------------------------------------------------------------------
 
-GameObject* Engine::NewObject(std::string name, GameObject* parent) {
-  std::unique_ptr<GameObject> o(new GameObject(std::move(name)));
+SceneObject* Engine::NewObject(std::string name, SceneObject* parent) {
+  std::unique_ptr<SceneObject> o(new SceneObject(std::move(name)));
   return AttachTree(std::move(o), parent);
 }
 
-GameObject* Engine::AttachTree(std::unique_ptr<GameObject> tree, GameObject* parent) {
-  GameObject* o = tree.get();
+SceneObject* Engine::AttachTree(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+  SceneObject* o = tree.get();
   struct Mark {
-    static void Set(GameObject* g, bool attached) {
+    static void Set(SceneObject* g, bool attached) {
       g->attached_ = attached;
       for (auto& c : g->children_) Set(c.get(), attached);
     }
@@ -171,15 +171,15 @@ GameObject* Engine::AttachTree(std::unique_ptr<GameObject> tree, GameObject* par
   o->MarkDirty();
   if (parent) parent->children_.push_back(std::move(tree));
   else roots_.push_back(std::move(tree));
-  if (attached) o->RefreshActive(parent ? parent->activeInHierarchy_ : true);
+  if (attached) o->RefreshActive(parent ? parent->activeInTree_ : true);
   return o;
 }
 
-void Engine::Reparent(GameObject* o, GameObject* newParent, int index) {
+void Engine::Reparent(SceneObject* o, SceneObject* newParent, int index) {
   auto& from = o->parent_ ? o->parent_->children_ : roots_;
   auto it = std::find_if(from.begin(), from.end(), [o](const auto& p) { return p.get() == o; });
   if (it == from.end()) return;
-  std::unique_ptr<GameObject> owned = std::move(*it);
+  std::unique_ptr<SceneObject> owned = std::move(*it);
   from.erase(it);
   auto& to = newParent ? newParent->children_ : roots_;
   const size_t at = index < 0 || index > static_cast<int>(to.size()) ? to.size() : static_cast<size_t>(index);
@@ -188,11 +188,11 @@ void Engine::Reparent(GameObject* o, GameObject* newParent, int index) {
     o->parent_ = newParent;
     if (newParent) o->carried_ = false;  // only roots are carried
     o->MarkDirty();
-    o->RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
+    o->RefreshActive(newParent ? newParent->activeInTree_ : true);
   }
 }
 
-void Engine::MarkCarried(GameObject* o) {
+void Engine::MarkCarried(SceneObject* o) {
   if (o->parent_) {
     Log::Error("only root objects can be carried across scene loads: " + o->path());
     return;
@@ -200,7 +200,7 @@ void Engine::MarkCarried(GameObject* o) {
   o->carried_ = true;
 }
 
-void Engine::QueueDestroy(GameObject* o) {
+void Engine::QueueDestroy(SceneObject* o) {
   if (o->destroyPending_) return;
   o->destroyPending_ = true;
   destroyObjects_.push_back({o, o->life_});
@@ -214,27 +214,27 @@ void Engine::QueueDestroy(Component* c) {
 
 // ---- lifecycle ------------------------------------------------------------------------
 
-void Engine::OnObjectActivated(GameObject* o) {
-  // Index loop: Awake may add components to this very object.
+void Engine::OnObjectActivated(SceneObject* o) {
+  // Index loop: OnCreate may add components to this very object.
   for (size_t i = 0; i < o->components_.size(); ++i) {
-    if (!o->activeInHierarchy_) return;
+    if (!o->activeInTree_) return;
     Component* c = o->components_[i].get();
     if (c->destroyPending_) continue;
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      c->Awake();
-      if (!o->activeInHierarchy_) return;
+    if (!c->created_) {
+      c->created_ = true;
+      c->OnCreate();
+      if (!o->activeInTree_) return;
     }
     if (c->enabled_ && !c->live_ && !c->destroyPending_) ComponentBecameLive(c);
   }
 }
 
-void Engine::OnObjectDeactivated(GameObject* o) {
+void Engine::OnObjectDeactivated(SceneObject* o) {
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
     if (c->routines_ > 0) StopRoutinesOf(c);
     if (c->live_) ComponentLeftLive(c);
-    if (o->activeInHierarchy_) return;  // reactivated from OnDisable
+    if (o->activeInTree_) return;  // reactivated from OnDeactivate
   }
 }
 
@@ -242,22 +242,22 @@ void Engine::ComponentBecameLive(Component* c) {
   c->live_ = true;
   const unsigned hooks = c->type().hooks;
   if (!c->started_) {
-    if (hooks & kHookStart) starts_.Add(c);
+    if (hooks & kHookFirstFrame) firstFrameList_.Add(c);
     else c->started_ = true;
   }
-  if (hooks & kHookUpdate) updates_.Add(c);
-  if (hooks & kHookFixedUpdate) fixedUpdates_.Add(c);
-  if (hooks & kHookLateUpdate) lateUpdates_.Add(c);
-  c->OnEnable();
+  if (hooks & kHookFrame) frameList_.Add(c);
+  if (hooks & kHookPhysicsStep) physicsStepList_.Add(c);
+  if (hooks & kHookLateFrame) lateFrameList_.Add(c);
+  c->OnActivate();
 }
 
 void Engine::ComponentLeftLive(Component* c) {
   c->live_ = false;
-  starts_.Remove(c);
-  updates_.Remove(c);
-  fixedUpdates_.Remove(c);
-  lateUpdates_.Remove(c);
-  c->OnDisable();
+  firstFrameList_.Remove(c);
+  frameList_.Remove(c);
+  physicsStepList_.Remove(c);
+  lateFrameList_.Remove(c);
+  c->OnDeactivate();
 }
 
 void Engine::FrameList::Add(Component* c) {
@@ -292,53 +292,53 @@ void Engine::FrameList::Compact() {
 void Engine::Frame(double realDt) {
   if (shutDown_) return;
   ++frameCount_;
-  unscaledDeltaTime_ = static_cast<float>(realDt);
+  realFrameTime_ = static_cast<float>(realDt);
   realTime_ += realDt;
-  deltaTime_ = std::min(static_cast<float>(realDt), kMaxDeltaTime) * timeScale_;
-  gameTime_ += deltaTime_;
+  frameTime_ = std::min(static_cast<float>(realDt), kMaxDeltaTime) * timeScale_;
+  gameTime_ += frameTime_;
 
   for (auto& s : subsystems_) s->BeginFrame();
   StepFixed();
-  RunStarts();
-  RunUpdates(updates_, &Component::Update);
+  RunFirstFrames();
+  RunFrameList(frameList_, &Component::OnFrame);
   RunRoutines();
-  RunUpdates(lateUpdates_, &Component::LateUpdate);
+  RunFrameList(lateFrameList_, &Component::OnLateFrame);
 
   ProcessDestroys();
   AdvanceAsync();
   ProcessSceneSwitch();
-  ProcessDestroys();  // what the new scene's Awake asked to remove (duplicates)
+  ProcessDestroys();  // what the new scene's OnCreate asked to remove (duplicates)
   prefs_.Flush();
   for (auto& s : subsystems_) s->EndFrame();
   for (auto& s : subsystems_) s->Render();
 }
 
 void Engine::StepFixed() {
-  const float frameDelta = deltaTime_;
-  while (fixedTime_ + Time::kFixedDeltaTime <= gameTime_ + kWaitEpsilon) {
-    fixedTime_ += Time::kFixedDeltaTime;
-    deltaTime_ = Time::kFixedDeltaTime;
+  const float frameDelta = frameTime_;
+  while (fixedTime_ + Clocks::kPhysicsStep <= gameTime_ + kWaitEpsilon) {
+    fixedTime_ += Clocks::kPhysicsStep;
+    frameTime_ = Clocks::kPhysicsStep;
     inFixedStep_ = true;
-    RunUpdates(fixedUpdates_, &Component::FixedUpdate);
-    for (auto& s : subsystems_) s->PhysicsStep(Time::kFixedDeltaTime);
+    RunFrameList(physicsStepList_, &Component::OnPhysicsStep);
+    for (auto& s : subsystems_) s->PhysicsStep(Clocks::kPhysicsStep);
     inFixedStep_ = false;
   }
-  deltaTime_ = frameDelta;
+  frameTime_ = frameDelta;
 }
 
-void Engine::RunStarts() {
-  const size_t n = starts_.items.size();
+void Engine::RunFirstFrames() {
+  const size_t n = firstFrameList_.items.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = starts_.items[i];
+    Component* c = firstFrameList_.items[i];
     if (!c) continue;
-    starts_.Remove(c);
+    firstFrameList_.Remove(c);
     c->started_ = true;
-    c->Start();
+    c->OnFirstFrame();
   }
-  starts_.Compact();
+  firstFrameList_.Compact();
 }
 
-void Engine::RunUpdates(FrameList& list, void (Component::*hook)()) {
+void Engine::RunFrameList(FrameList& list, void (Component::*hook)()) {
   // Components made live during the pass wait for the next frame.
   const size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
@@ -438,18 +438,18 @@ void Engine::RunRoutines() {
 
 // ---- destroying ------------------------------------------------------------------------------
 
-void Engine::SendDestroy(GameObject* o) {
-  if (o->activeInHierarchy_) {
-    o->activeInHierarchy_ = false;
+void Engine::SendDestroy(SceneObject* o) {
+  if (o->activeInTree_) {
+    o->activeInTree_ = false;
     OnObjectDeactivated(o);
   }
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
     if (c->routines_ > 0) StopRoutinesOf(c);
     if (c->live_) ComponentLeftLive(c);
-    if (c->awoken_ && !c->destroyed_) {
+    if (c->created_ && !c->destroyed_) {
       c->destroyed_ = true;
-      c->OnDestroy();
+      c->OnDestroyed();
     }
     c->life_->alive = false;
   }
@@ -457,7 +457,7 @@ void Engine::SendDestroy(GameObject* o) {
   o->life_->alive = false;
 }
 
-void Engine::DestroyNow(GameObject* o) {
+void Engine::DestroyNow(SceneObject* o) {
   SendDestroy(o);
   auto& owner = o->parent_ ? o->parent_->children_ : roots_;
   auto it = std::find_if(owner.begin(), owner.end(), [o](const auto& p) { return p.get() == o; });
@@ -465,20 +465,20 @@ void Engine::DestroyNow(GameObject* o) {
 }
 
 void Engine::ProcessDestroys() {
-  // OnDestroy may queue more, and a queued entry may already have gone with
+  // OnDestroyed may queue more, and a queued entry may already have gone with
   // its parent: the life tokens tell.
   while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
     if (!destroyComponents_.empty()) {
       auto [c, token] = destroyComponents_.back();
       destroyComponents_.pop_back();
       if (token.expired() || !c->life_->alive) continue;
-      GameObject* o = c->object_;
+      SceneObject* o = c->object_;
       if (o->destroyPending_) continue;  // goes with its object
       if (c->routines_ > 0) StopRoutinesOf(c);
       if (c->live_) ComponentLeftLive(c);
-      if (c->awoken_ && !c->destroyed_) {
+      if (c->created_ && !c->destroyed_) {
         c->destroyed_ = true;
-        c->OnDestroy();
+        c->OnDestroyed();
       }
       auto& list = o->components_;
       auto it = std::find_if(list.begin(), list.end(), [c = c](const auto& p) { return p.get() == c; });
@@ -490,33 +490,33 @@ void Engine::ProcessDestroys() {
     if (token.expired() || !o->life_->alive) continue;
     DestroyNow(o);
   }
-  starts_.Compact();
-  updates_.Compact();
-  fixedUpdates_.Compact();
-  lateUpdates_.Compact();
+  firstFrameList_.Compact();
+  frameList_.Compact();
+  physicsStepList_.Compact();
+  lateFrameList_.Compact();
 }
 
 // ---- scenes --------------------------------------------------------------------------------
 
-void Engine::RequestScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Log::Error("there is no scene " + std::to_string(buildIndex) + " in the build list");
+void Engine::RequestScene(int sceneNumber) {
+  if (sceneNumber < 0 || sceneNumber >= static_cast<int>(buildList_.size())) {
+    Log::Error("there is no scene " + std::to_string(sceneNumber) + " in the build list");
     return;
   }
-  pendingScene_ = buildIndex;
+  pendingScene_ = sceneNumber;
 }
 
-std::shared_ptr<AsyncOperation> Engine::RequestSceneAsync(int buildIndex) {
-  auto op = std::make_shared<AsyncOperation>();
-  op->sceneIndex_ = buildIndex;
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Log::Error("there is no scene " + std::to_string(buildIndex) + " in the build list");
+std::shared_ptr<BackgroundLoad> Engine::RequestBackgroundLoad(int sceneNumber) {
+  auto op = std::make_shared<BackgroundLoad>();
+  op->sceneIndex_ = sceneNumber;
+  if (sceneNumber < 0 || sceneNumber >= static_cast<int>(buildList_.size())) {
+    Log::Error("there is no scene " + std::to_string(sceneNumber) + " in the build list");
     op->done_ = true;
     return op;
   }
   async_ = std::make_unique<AsyncLoad>();
   async_->op = op;
-  async_->file = options_.contentDir + "/scenes/" + buildList_[static_cast<size_t>(buildIndex)] + ".json";
+  async_->file = options_.contentDir + "/scenes/" + buildList_[static_cast<size_t>(sceneNumber)] + ".json";
   if (options_.threads) async_->worker = std::thread([load = async_.get()] { load->Parse(); });
   else async_->Parse();
   return op;
@@ -550,9 +550,9 @@ void Engine::AdvanceAsync() {
   a.op->progress_ = std::min(cap, a.op->progress_ + 0.25f);
 }
 
-bool Engine::BuildScene(int buildIndex, std::vector<std::unique_ptr<GameObject>>& roots) {
+bool Engine::BuildScene(int sceneNumber, std::vector<std::unique_ptr<SceneObject>>& roots) {
   const std::string file =
-      options_.contentDir + "/scenes/" + buildList_[static_cast<size_t>(buildIndex)] + ".json";
+      options_.contentDir + "/scenes/" + buildList_[static_cast<size_t>(sceneNumber)] + ".json";
   SceneBuilder builder(options_.contentDir);
   std::string error;
   if (!builder.BuildFile(file, roots, error)) {
@@ -572,7 +572,7 @@ void Engine::UnloadScene() {
 }
 
 void Engine::ProcessSceneSwitch() {
-  std::vector<std::unique_ptr<GameObject>> roots;
+  std::vector<std::unique_ptr<SceneObject>> roots;
   int index = -1;
   if (pendingScene_ >= 0) {
     index = pendingScene_;
@@ -596,17 +596,17 @@ void Engine::ProcessSceneSwitch() {
   for (auto& r : roots) AttachTree(std::move(r), nullptr);
 }
 
-bool Engine::LoadSceneNow(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Log::Error("there is no scene " + std::to_string(buildIndex) + " in the build list");
+bool Engine::LoadSceneNow(int sceneNumber) {
+  if (sceneNumber < 0 || sceneNumber >= static_cast<int>(buildList_.size())) {
+    Log::Error("there is no scene " + std::to_string(sceneNumber) + " in the build list");
     return false;
   }
-  pendingScene_ = buildIndex;
+  pendingScene_ = sceneNumber;
   const int before = activeScene_;
   activeScene_ = -1;
   ProcessSceneSwitch();
   ProcessDestroys();
-  if (activeScene_ != buildIndex) {
+  if (activeScene_ != sceneNumber) {
     activeScene_ = before;
     return false;
   }
@@ -620,10 +620,10 @@ void Engine::SetPaused(bool paused) {
   paused_ = paused;
   if (paused) prefs_.Flush();
   struct Walker {
-    static void Send(GameObject* o, bool p) {
-      if (!o->activeInHierarchy()) return;
+    static void Send(SceneObject* o, bool p) {
+      if (!o->activeInTree()) return;
       for (int i = 0; i < o->componentCount(); ++i)
-        if (o->component(i)->isActiveAndEnabled()) o->component(i)->OnApplicationPause(p);
+        if (o->component(i)->enabledAndActive()) o->component(i)->OnAppPause(p);
       for (int i = 0; i < o->childCount(); ++i) Send(o->child(i), p);
     }
   };
@@ -644,8 +644,8 @@ void Engine::Shutdown() {
 
 // ---- facades -----------------------------------------------------------------------------------
 
-void SceneManager::LoadScene(int buildIndex) { Engine::Get().RequestScene(buildIndex); }
-void SceneManager::LoadScene(std::string_view name) {
+void SceneLoader::LoadScene(int sceneNumber) { Engine::Get().RequestScene(sceneNumber); }
+void SceneLoader::LoadScene(std::string_view name) {
   const int index = BuildIndexOf(name);
   if (index < 0) {
     Log::Error("there is no scene named '" + std::string(name) + "' in the build list");
@@ -653,13 +653,13 @@ void SceneManager::LoadScene(std::string_view name) {
   }
   Engine::Get().RequestScene(index);
 }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-  return Engine::Get().RequestSceneAsync(buildIndex);
+std::shared_ptr<BackgroundLoad> SceneLoader::LoadInBackground(int sceneNumber) {
+  return Engine::Get().RequestBackgroundLoad(sceneNumber);
 }
-int SceneManager::activeSceneIndex() { return Engine::Get().activeScene(); }
-const std::string& SceneManager::activeSceneName() { return Engine::Get().activeSceneName(); }
-int SceneManager::sceneCountInBuild() { return static_cast<int>(Engine::Get().buildList().size()); }
-int SceneManager::BuildIndexOf(std::string_view name) {
+int SceneLoader::activeSceneIndex() { return Engine::Get().activeScene(); }
+const std::string& SceneLoader::activeSceneName() { return Engine::Get().activeSceneName(); }
+int SceneLoader::buildListSize() { return static_cast<int>(Engine::Get().buildList().size()); }
+int SceneLoader::BuildIndexOf(std::string_view name) {
   const auto& list = Engine::Get().buildList();
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] == name) return static_cast<int>(i);

@@ -3,10 +3,10 @@
 // the clocks, the scenes and the stored settings, and runs the frame:
 //
 //   input and UI events (subsystems' BeginFrame)
-//   fixed steps: FixedUpdate, then the physics step, as game time asks
-//   Start / Update
+//   fixed steps: OnPhysicsStep, then the physics step, as game time asks
+//   OnFirstFrame / OnFrame
 //   timed routines
-//   LateUpdate
+//   OnLateFrame
 //   deferred destroys and scene switches, settings written
 //   render (subsystems' Render)
 #include <cstdint>
@@ -86,11 +86,11 @@ class Engine {
   // Reads content/project.json (build list, layers). False with an error line.
   bool LoadProject();
   // Loads a scene right away (start-up and tests). False with an error line.
-  bool LoadSceneNow(int buildIndex);
+  bool LoadSceneNow(int sceneNumber);
 
   // Runs one frame of `realDt` seconds of real time.
   void Frame(double realDt);
-  // Flushes settings and tears the hierarchy down (OnDisable, OnDestroy).
+  // Flushes settings and tears the hierarchy down (OnDeactivate, OnDestroyed).
   void Shutdown();
 
   // App state.
@@ -106,7 +106,7 @@ class Engine {
   int LayerFromName(std::string_view name) const;
 
   // Live hierarchy.
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   PrefsStore& prefs() { return prefs_; }
   bool hasWindow() const {
     for (const auto& s : subsystems_)
@@ -124,30 +124,30 @@ class Engine {
   double gameTime() const { return gameTime_; }
   double realTime() const { return realTime_; }
   uint64_t frameCount() const { return frameCount_; }
-  float deltaTime() const { return deltaTime_; }
-  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float frameTime() const { return frameTime_; }
+  float realFrameTime() const { return realFrameTime_; }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
   double sceneLoadTime() const { return sceneLoadTime_; }
 
-  // Scenes (see SceneManager).
+  // Scenes (see SceneLoader).
   int activeScene() const { return activeScene_; }
   const std::string& activeSceneName() const;
-  void RequestScene(int buildIndex);
-  std::shared_ptr<AsyncOperation> RequestSceneAsync(int buildIndex);
+  void RequestScene(int sceneNumber);
+  std::shared_ptr<BackgroundLoad> RequestBackgroundLoad(int sceneNumber);
 
-  // Objects (see GameObject).
-  GameObject* NewObject(std::string name, GameObject* parent);
+  // Objects (see SceneObject).
+  SceneObject* NewObject(std::string name, SceneObject* parent);
   // Puts a detached tree under `parent` (a root when null) and activates it.
-  GameObject* AttachTree(std::unique_ptr<GameObject> tree, GameObject* parent);
-  void Reparent(GameObject* o, GameObject* newParent, int index);
-  void QueueDestroy(GameObject* o);
+  SceneObject* AttachTree(std::unique_ptr<SceneObject> tree, SceneObject* parent);
+  void Reparent(SceneObject* o, SceneObject* newParent, int index);
+  void QueueDestroy(SceneObject* o);
   void QueueDestroy(Component* c);
-  void MarkCarried(GameObject* o);
+  void MarkCarried(SceneObject* o);
 
-  // Lifecycle plumbing called by GameObject and Component.
-  void OnObjectActivated(GameObject* o);    // after activeInHierarchy became true
-  void OnObjectDeactivated(GameObject* o);  // after activeInHierarchy became false
+  // Lifecycle plumbing called by SceneObject and Component.
+  void OnObjectActivated(SceneObject* o);    // after activeInTree became true
+  void OnObjectDeactivated(SceneObject* o);  // after activeInTree became false
   void ComponentBecameLive(Component* c);
   void ComponentLeftLive(Component* c);
 
@@ -177,36 +177,36 @@ class Engine {
   };
 
   void StepFixed();
-  void RunStarts();
-  void RunUpdates(FrameList& list, void (Component::*hook)());
+  void RunFirstFrames();
+  void RunFrameList(FrameList& list, void (Component::*hook)());
   void RunRoutines();
   void Resume(uint32_t slot);
   void FreeSlot(uint32_t slot);
   void ProcessDestroys();
   void ProcessSceneSwitch();
   void UnloadScene();
-  bool BuildScene(int buildIndex, std::vector<std::unique_ptr<GameObject>>& roots);
-  void DestroyNow(GameObject* o);
-  void SendDestroy(GameObject* o);
+  bool BuildScene(int sceneNumber, std::vector<std::unique_ptr<SceneObject>>& roots);
+  void DestroyNow(SceneObject* o);
+  void SendDestroy(SceneObject* o);
   void AdvanceAsync();
 
   EngineOptions options_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<std::string> buildList_;
   std::vector<std::string> layers_;
   PrefsStore prefs_;
 
-  FrameList starts_{{}, false, 0};
-  FrameList updates_{{}, false, 1};
-  FrameList fixedUpdates_{{}, false, 2};
-  FrameList lateUpdates_{{}, false, 3};
+  FrameList firstFrameList_{{}, false, 0};
+  FrameList frameList_{{}, false, 1};
+  FrameList physicsStepList_{{}, false, 2};
+  FrameList lateFrameList_{{}, false, 3};
 
   std::vector<RoutineSlot> routines_;
   std::vector<uint32_t> freeSlots_;
   int liveRoutines_ = 0;
 
-  std::vector<std::pair<GameObject*, std::weak_ptr<LifeToken>>> destroyObjects_;
+  std::vector<std::pair<SceneObject*, std::weak_ptr<LifeToken>>> destroyObjects_;
   std::vector<std::pair<Component*, std::weak_ptr<LifeToken>>> destroyComponents_;
 
   int activeScene_ = -1;
@@ -215,7 +215,7 @@ class Engine {
   std::unique_ptr<AsyncLoad> async_;
 
   double gameTime_ = 0.0, realTime_ = 0.0, fixedTime_ = 0.0, sceneLoadTime_ = 0.0;
-  float deltaTime_ = 0.0f, unscaledDeltaTime_ = 0.0f, timeScale_ = 1.0f;
+  float frameTime_ = 0.0f, realFrameTime_ = 0.0f, timeScale_ = 1.0f;
   bool inFixedStep_ = false;
   uint64_t frameCount_ = 0;
   bool paused_ = false;

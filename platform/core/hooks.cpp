@@ -8,7 +8,7 @@ std::vector<RawEventListener>& Listeners() {
   static std::vector<RawEventListener> listeners;
   return listeners;
 }
-TextureOffsetSetter gTextureOffsetSetter = nullptr;
+UvOffsetSetter gTextureOffsetSetter = nullptr;
 }  // namespace
 
 void AddRawEventListener(RawEventListener listener) {
@@ -21,9 +21,9 @@ void DispatchRawEvent(const void* event) {
   for (RawEventListener l : Listeners()) l(event);
 }
 
-void SetTextureOffsetSetter(TextureOffsetSetter setter) { gTextureOffsetSetter = setter; }
+void SetUvOffsetSetter(UvOffsetSetter setter) { gTextureOffsetSetter = setter; }
 
-bool SetTextureOffset(GameObject& object, int materialIndex, Vec2 offset) {
+bool SetUvOffset(SceneObject& object, int materialIndex, Vec2 offset) {
   return gTextureOffsetSetter && gTextureOffsetSetter(object, materialIndex, offset);
 }
 

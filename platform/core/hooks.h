@@ -11,7 +11,7 @@
 
 namespace bw {
 
-class GameObject;
+class SceneObject;
 
 using RawEventListener = void (*)(const void* event);
 void AddRawEventListener(RawEventListener listener);
@@ -19,8 +19,8 @@ void DispatchRawEvent(const void* event);
 
 // Sets the texture offset of material `materialIndex` of the renderer on
 // `object`; returns false when the object has no such renderer.
-using TextureOffsetSetter = bool (*)(GameObject& object, int materialIndex, Vec2 offset);
-void SetTextureOffsetSetter(TextureOffsetSetter setter);
-bool SetTextureOffset(GameObject& object, int materialIndex, Vec2 offset);
+using UvOffsetSetter = bool (*)(SceneObject& object, int materialIndex, Vec2 offset);
+void SetUvOffsetSetter(UvOffsetSetter setter);
+bool SetUvOffset(SceneObject& object, int materialIndex, Vec2 offset);
 
 }  // namespace bw

@@ -9,33 +9,33 @@
 
 namespace bw {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
-GameObject::~GameObject() {
+SceneObject::~SceneObject() {
   life_->alive = false;
   // Children go first so that components never outlive the object they sit on.
   children_.clear();
   components_.clear();
 }
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
+SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
   return Engine::Get().NewObject(std::move(name), parent);
 }
 
-void GameObject::Destroy(GameObject* object) {
+void SceneObject::Destroy(SceneObject* object) {
   if (object) Engine::Get().QueueDestroy(object);
 }
 
-void GameObject::DestroyComponent(Component* component) {
+void SceneObject::DestroyComponent(Component* component) {
   if (component) Engine::Get().QueueDestroy(component);
 }
 
-void GameObject::DontDestroyOnLoad(GameObject* object) {
+void SceneObject::KeepAcrossSceneLoads(SceneObject* object) {
   if (object) Engine::Get().MarkCarried(object);
 }
 
-bool GameObject::carriedAcrossLoads() const {
-  const GameObject* r = this;
+bool SceneObject::carriedAcrossLoads() const {
+  const SceneObject* r = this;
   while (r->parent_) r = r->parent_;
   return r->carried_;
 }
@@ -51,8 +51,8 @@ std::string_view NextSegment(std::string_view& path) {
 }
 
 template <class Fn>
-void Walk(GameObject* o, bool includeInactive, Fn& fn) {
-  if (!includeInactive && !o->activeInHierarchy()) return;
+void Walk(SceneObject* o, bool includeInactive, Fn& fn) {
+  if (!includeInactive && !o->activeInTree()) return;
   fn(o);
   for (int i = 0; i < o->childCount(); ++i) Walk(o->child(i), includeInactive, fn);
 }
@@ -63,13 +63,13 @@ void WalkAll(bool includeInactive, Fn&& fn) {
 }
 }  // namespace
 
-GameObject* GameObject::FindChild(std::string_view relativePath) const {
-  const GameObject* o = this;
+SceneObject* SceneObject::FindChild(std::string_view relativePath) const {
+  const SceneObject* o = this;
   std::string_view rest = relativePath;
   while (o && !rest.empty()) {
     std::string_view seg = NextSegment(rest);
     if (seg.empty()) continue;
-    const GameObject* next = nullptr;
+    const SceneObject* next = nullptr;
     for (const auto& c : o->children_)
       if (c->name_ == seg && !c->destroyPending_) {
         next = c.get();
@@ -77,90 +77,90 @@ GameObject* GameObject::FindChild(std::string_view relativePath) const {
       }
     o = next;
   }
-  return const_cast<GameObject*>(o);
+  return const_cast<SceneObject*>(o);
 }
 
-GameObject* GameObject::FindPath(std::string_view path, bool includeInactive) {
+SceneObject* SceneObject::FindPath(std::string_view path, bool includeInactive) {
   if (!path.empty() && path[0] == '/') path.remove_prefix(1);
   std::string_view rest = path;
   std::string_view first = NextSegment(rest);
   for (const auto& root : Engine::Get().roots()) {
     if (root->name_ != first || root->destroyPending_) continue;
-    GameObject* found = rest.empty() ? root.get() : root->FindChild(rest);
-    if (found && (includeInactive || found->activeInHierarchy_)) return found;
+    SceneObject* found = rest.empty() ? root.get() : root->FindChild(rest);
+    if (found && (includeInactive || found->activeInTree_)) return found;
   }
   return nullptr;
 }
 
-GameObject* GameObject::Find(std::string_view path) { return FindPath(path, false); }
+SceneObject* SceneObject::Find(std::string_view path) { return FindPath(path, false); }
 
-GameObject* GameObject::FindByName(std::string_view name, bool includeInactive) {
-  GameObject* found = nullptr;
-  WalkAll(includeInactive, [&](GameObject* o) {
+SceneObject* SceneObject::FindByName(std::string_view name, bool includeInactive) {
+  SceneObject* found = nullptr;
+  WalkAll(includeInactive, [&](SceneObject* o) {
     if (!found && o->name_ == name && !o->destroyPending_) found = o;
   });
   return found;
 }
 
-std::vector<GameObject*> GameObject::FindAllByName(std::string_view name, bool includeInactive) {
-  std::vector<GameObject*> out;
-  WalkAll(includeInactive, [&](GameObject* o) {
+std::vector<SceneObject*> SceneObject::FindAllByName(std::string_view name, bool includeInactive) {
+  std::vector<SceneObject*> out;
+  WalkAll(includeInactive, [&](SceneObject* o) {
     if (o->name_ == name && !o->destroyPending_) out.push_back(o);
   });
   return out;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
-  GameObject* found = nullptr;
-  WalkAll(false, [&](GameObject* o) {
+SceneObject* SceneObject::FindByTag(std::string_view tag) {
+  SceneObject* found = nullptr;
+  WalkAll(false, [&](SceneObject* o) {
     if (!found && o->tag_ == tag && !o->destroyPending_) found = o;
   });
   return found;
 }
 
-std::vector<GameObject*> GameObject::FindAllWithTag(std::string_view tag) {
-  std::vector<GameObject*> out;
-  WalkAll(false, [&](GameObject* o) {
+std::vector<SceneObject*> SceneObject::FindAllByTag(std::string_view tag) {
+  std::vector<SceneObject*> out;
+  WalkAll(false, [&](SceneObject* o) {
     if (o->tag_ == tag && !o->destroyPending_) out.push_back(o);
   });
   return out;
 }
 
-std::string GameObject::path() const {
+std::string SceneObject::path() const {
   std::string p = "/" + name_;
-  for (const GameObject* o = parent_; o; o = o->parent_) p = "/" + o->name_ + p;
+  for (const SceneObject* o = parent_; o; o = o->parent_) p = "/" + o->name_ + p;
   return p;
 }
 
 // ---- activation and hierarchy ---------------------------------------------------
 
-void GameObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
+void SceneObject::SetActive(bool active) {
+  if (ownActive_ == active) return;
+  ownActive_ = active;
   if (!attached_) return;  // still being built: activation happens when attached
-  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  RefreshActive(parent_ ? parent_->activeInTree_ : true);
 }
 
-void GameObject::RefreshActive(bool parentActive) {
-  const bool now = parentActive && activeSelf_ && attached_;
-  if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
+void SceneObject::RefreshActive(bool parentActive) {
+  const bool now = parentActive && ownActive_ && attached_;
+  if (now == activeInTree_) return;
+  activeInTree_ = now;
   Engine& engine = Engine::Get();
   if (now) engine.OnObjectActivated(this);
   else engine.OnObjectDeactivated(this);
   for (size_t i = 0; i < children_.size(); ++i) {
-    if (activeInHierarchy_ != now) return;  // a callback flipped us again; that call did the rest
-    children_[i]->RefreshActive(activeInHierarchy_);
+    if (activeInTree_ != now) return;  // a callback flipped us again; that call did the rest
+    children_[i]->RefreshActive(activeInTree_);
   }
 }
 
-GameObject* GameObject::root() {
-  GameObject* r = this;
+SceneObject* SceneObject::root() {
+  SceneObject* r = this;
   while (r->parent_) r = r->parent_;
   return r;
 }
 
-int GameObject::siblingIndex() const {
+int SceneObject::indexInParent() const {
   if (!parent_) {
     const auto& roots = Engine::Get().roots();
     for (size_t i = 0; i < roots.size(); ++i)
@@ -172,28 +172,28 @@ int GameObject::siblingIndex() const {
   return 0;
 }
 
-void GameObject::SetSiblingIndex(int index) { Engine::Get().Reparent(this, parent_, index); }
+void SceneObject::SetIndexInParent(int index) { Engine::Get().Reparent(this, parent_, index); }
 
-bool GameObject::IsChildOf(const GameObject* ancestor) const {
-  for (const GameObject* o = this; o; o = o->parent_)
+bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
+  for (const SceneObject* o = this; o; o = o->parent_)
     if (o == ancestor) return true;
   return false;
 }
 
-void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent && parent->IsChildOf(this)) {
     Log::Error("cannot move " + path() + " under its own descendant " + parent->path());
     return;
   }
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
-  const Vec3 worldScale = lossyScale();
+  const Vec3 keptScale = worldScale();
   Engine::Get().Reparent(this, parent, -1);
   if (worldPositionStays) {
     setPosition(worldPos);
     setRotation(worldRot);
-    const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-    setLocalScale(worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale));
+    const Vec3 parentScale = parent_ ? parent_->worldScale() : Vec3(1.0f);
+    setLocalScale(keptScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale));
   } else {
     MarkDirty();
   }
@@ -201,7 +201,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 // ---- transform -------------------------------------------------------------------
 
-void GameObject::MarkDirty() {
+void SceneObject::MarkDirty() {
   ++transformVersion_;
   if (worldDirty_) {
     // Descendants are dirty already (a clean child never has a dirty parent),
@@ -213,7 +213,7 @@ void GameObject::MarkDirty() {
   for (auto& c : children_) c->MarkDirty();
 }
 
-void GameObject::UpdateWorld() const {
+void SceneObject::UpdateWorld() const {
   if (!worldDirty_) return;
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.0f), localScale_);
@@ -221,99 +221,99 @@ void GameObject::UpdateWorld() const {
     parent_->UpdateWorld();
     world_ = parent_->world_ * local;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-    lossyScale_ = parent_->lossyScale_ * localScale_;
+    worldScale_ = parent_->worldScale_ * localScale_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
-    lossyScale_ = localScale_;
+    worldScale_ = localScale_;
   }
   worldDirty_ = false;
 }
 
-void GameObject::setLocalPosition(const Vec3& p) {
+void SceneObject::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
   MarkDirty();
 }
-void GameObject::setLocalRotation(const Quat& q) {
+void SceneObject::setLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
   MarkDirty();
 }
-void GameObject::setLocalScale(const Vec3& s) {
+void SceneObject::setLocalScale(const Vec3& s) {
   localScale_ = s;
   MarkDirty();
 }
 
-const Mat4& GameObject::localToWorld() const {
+const Mat4& SceneObject::localToWorld() const {
   UpdateWorld();
   return world_;
 }
-Mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-Vec3 GameObject::position() const { return Vec3(localToWorld()[3]); }
-Quat GameObject::rotation() const {
+Vec3 SceneObject::position() const { return Vec3(localToWorld()[3]); }
+Quat SceneObject::rotation() const {
   UpdateWorld();
   return worldRotation_;
 }
-Vec3 GameObject::lossyScale() const {
+Vec3 SceneObject::worldScale() const {
   UpdateWorld();
-  return lossyScale_;
+  return worldScale_;
 }
 
-void GameObject::setPosition(const Vec3& p) {
+void SceneObject::setPosition(const Vec3& p) {
   setLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p);
 }
 
-void GameObject::setRotation(const Quat& q) {
+void SceneObject::setRotation(const Quat& q) {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-void GameObject::Translate(const Vec3& delta, Space space) {
-  setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+void SceneObject::Translate(const Vec3& delta, Axes space) {
+  setPosition(position() + (space == Axes::Own ? rotation() * delta : delta));
 }
 
-void GameObject::Rotate(const Vec3& eulerDegrees, Space space) {
+void SceneObject::Rotate(const Vec3& eulerDegrees, Axes space) {
   const Quat r = EulerToQuat(eulerDegrees);
-  if (space == Space::Self) setLocalRotation(localRotation_ * r);
+  if (space == Axes::Own) setLocalRotation(localRotation_ * r);
   else setRotation(r * rotation());
 }
 
-void GameObject::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+void SceneObject::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
   const Quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
   setPosition(point + r * (position() - point));
   setRotation(r * rotation());
 }
 
-void GameObject::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+void SceneObject::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
   const Vec3 dir = worldTarget - position();
   if (glm::length(dir) < 1e-6f) return;
   // quatLookAtLH looks along +z, which is our forward.
   setRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
 }
 
-Vec3 GameObject::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
-Vec3 GameObject::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1.0f)); }
-Vec3 GameObject::TransformDirection(const Vec3& d) const { return rotation() * d; }
-Vec3 GameObject::InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+Vec3 SceneObject::LocalToWorldPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
+Vec3 SceneObject::WorldToLocalPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1.0f)); }
+Vec3 SceneObject::LocalToWorldDir(const Vec3& d) const { return rotation() * d; }
+Vec3 SceneObject::WorldToLocalDir(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 
 // ---- components -------------------------------------------------------------------
 
-Component* GameObject::Attach(std::unique_ptr<Component> component) {
+Component* SceneObject::AttachOwned(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
   components_.push_back(std::move(component));
-  if (activeInHierarchy_) Engine::Get().OnObjectActivated(this);  // wakes what is new
+  if (activeInTree_) Engine::Get().OnObjectActivated(this);  // wakes what is new
   return c;
 }
 
-Component* GameObject::AddComponent(const TypeInfo& type) {
+Component* SceneObject::Attach(const TypeInfo& type) {
   if (!type.create) {
     Log::Error("cannot add " + type.name + " to " + path() + ": it is abstract");
     return nullptr;
   }
-  return Attach(type.create());
+  return AttachOwned(type.create());
 }
 
-Component* GameObject::GetComponent(const TypeInfo& type) const {
+Component* SceneObject::FindComponent(const TypeInfo& type) const {
   for (const auto& c : components_)
     if (!c->destroyPending_ && c->type().IsA(type)) return c.get();
   return nullptr;
@@ -321,18 +321,18 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
 
 // ---- copies ------------------------------------------------------------------------
 
-GameObject* GameObject::Instantiate(const GameObject& original, GameObject* parent) {
+SceneObject* SceneObject::Clone(const SceneObject& original, SceneObject* parent) {
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
   // Structure and components first, so that every reference can be mapped.
   struct Copier {
     CloneMap& map;
     std::vector<std::pair<const Component*, Component*>>& pairs;
-    std::unique_ptr<GameObject> Copy(const GameObject& src) {
-      std::unique_ptr<GameObject> dst(new GameObject(src.name_));
+    std::unique_ptr<SceneObject> Copy(const SceneObject& src) {
+      std::unique_ptr<SceneObject> dst(new SceneObject(src.name_));
       dst->tag_ = src.tag_;
       dst->layer_ = src.layer_;
-      dst->activeSelf_ = src.activeSelf_;
+      dst->ownActive_ = src.ownActive_;
       dst->localPosition_ = src.localPosition_;
       dst->localRotation_ = src.localRotation_;
       dst->localScale_ = src.localScale_;
@@ -356,7 +356,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
       return dst;
     }
   } copier{map, pairs};
-  std::unique_ptr<GameObject> copy = copier.Copy(original);
+  std::unique_ptr<SceneObject> copy = copier.Copy(original);
   for (const auto& [src, dst] : pairs)
     for (const FieldInfo& f : src->type().fields) f.copy(src, dst, map);
 

@@ -16,69 +16,69 @@ class Component;
 class Engine;
 struct TypeInfo;
 
-enum class Space { Self, World };
+enum class Axes { Own, World };
 
 // Shared flag that says whether an object or component still lives.
 struct LifeToken {
   bool alive = true;
 };
 
-class GameObject {
+class SceneObject {
  public:
-  ~GameObject();
-  GameObject(const GameObject&) = delete;
-  GameObject& operator=(const GameObject&) = delete;
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
 
   // Creates an active object under `parent` (a scene root when null).
-  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
   // Deep copy of `original` and its subtree; references inside the copied
   // subtree point into the copy. Placed under `parent` (a root when null).
-  static GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  static SceneObject* Clone(const SceneObject& original, SceneObject* parent = nullptr);
   // Destroys at the end of the frame (children and components with it).
-  static void Destroy(GameObject* object);
+  static void Destroy(SceneObject* object);
   // Keeps a root object (and its subtree) alive across scene loads.
-  static void DontDestroyOnLoad(GameObject* object);
+  static void KeepAcrossSceneLoads(SceneObject* object);
 
   // Finding. Paths start at a scene root: "/A/B" (a leading slash is optional).
   // Only active objects are found, like the player would see them.
-  static GameObject* Find(std::string_view path);
-  static GameObject* FindPath(std::string_view path, bool includeInactive);
-  static GameObject* FindByName(std::string_view name, bool includeInactive = false);
-  static std::vector<GameObject*> FindAllByName(std::string_view name, bool includeInactive = false);
-  static GameObject* FindWithTag(std::string_view tag);
-  static std::vector<GameObject*> FindAllWithTag(std::string_view tag);
+  static SceneObject* Find(std::string_view path);
+  static SceneObject* FindPath(std::string_view path, bool includeInactive);
+  static SceneObject* FindByName(std::string_view name, bool includeInactive = false);
+  static std::vector<SceneObject*> FindAllByName(std::string_view name, bool includeInactive = false);
+  static SceneObject* FindByTag(std::string_view tag);
+  static std::vector<SceneObject*> FindAllByTag(std::string_view tag);
   // A descendant by relative path "A/B", inactive ones included.
-  GameObject* FindChild(std::string_view relativePath) const;
+  SceneObject* FindChild(std::string_view relativePath) const;
 
   // Identity.
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  bool HasTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
   // "/Root/Child/..." from the scene root.
   std::string path() const;
 
   // Activation.
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool ownActive() const { return ownActive_; }
+  bool activeInTree() const { return activeInTree_; }
   void SetActive(bool active);
   bool isDestroyed() const { return destroyPending_ || !life_->alive; }
   bool carriedAcrossLoads() const;
 
   // Hierarchy.
-  GameObject* parent() const { return parent_; }
-  GameObject* root();
+  SceneObject* parent() const { return parent_; }
+  SceneObject* root();
   int childCount() const { return static_cast<int>(children_.size()); }
-  GameObject* child(int index) const { return children_[static_cast<size_t>(index)].get(); }
-  int siblingIndex() const;
-  void SetSiblingIndex(int index);
+  SceneObject* child(int index) const { return children_[static_cast<size_t>(index)].get(); }
+  int indexInParent() const;
+  void SetIndexInParent(int index);
   // Moves under `parent` (a root when null). With worldPositionStays the
   // world pose is kept, otherwise the local pose.
-  void SetParent(GameObject* parent, bool worldPositionStays = true);
-  bool IsChildOf(const GameObject* ancestor) const;
+  void SetParent(SceneObject* parent, bool worldPositionStays = true);
+  bool IsChildOf(const SceneObject* ancestor) const;
 
   // Transform, local.
   const Vec3& localPosition() const { return localPosition_; }
@@ -87,17 +87,17 @@ class GameObject {
   void setLocalPosition(const Vec3& p);
   void setLocalRotation(const Quat& q);
   void setLocalScale(const Vec3& s);
-  Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(EulerToQuat(degrees)); }
+  Vec3 localEuler() const { return QuatToEuler(localRotation_); }
+  void setLocalEuler(const Vec3& degrees) { setLocalRotation(EulerToQuat(degrees)); }
 
   // Transform, world.
   Vec3 position() const;
   Quat rotation() const;
-  Vec3 lossyScale() const;
+  Vec3 worldScale() const;
   void setPosition(const Vec3& p);
   void setRotation(const Quat& q);
-  Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
-  void setEulerAngles(const Vec3& degrees) { setRotation(EulerToQuat(degrees)); }
+  Vec3 worldEuler() const { return QuatToEuler(rotation()); }
+  void setWorldEuler(const Vec3& degrees) { setRotation(EulerToQuat(degrees)); }
   const Mat4& localToWorld() const;
   Mat4 worldToLocal() const;
 
@@ -106,36 +106,36 @@ class GameObject {
   Vec3 forward() const { return rotation() * kForward(); }
 
   // Moves by `delta` along the object's own axes (Self) or the world axes.
-  void Translate(const Vec3& delta, Space space = Space::Self);
+  void Translate(const Vec3& delta, Axes space = Axes::Own);
   // Rotates by Euler degrees about the own axes (Self) or the world axes.
-  void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+  void Rotate(const Vec3& eulerDegrees, Axes space = Axes::Own);
   void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
   void LookAt(const Vec3& worldTarget, const Vec3& worldUp = kUp());
-  Vec3 TransformPoint(const Vec3& p) const;
-  Vec3 InverseTransformPoint(const Vec3& p) const;
-  Vec3 TransformDirection(const Vec3& d) const;
-  Vec3 InverseTransformDirection(const Vec3& d) const;
+  Vec3 LocalToWorldPoint(const Vec3& p) const;
+  Vec3 WorldToLocalPoint(const Vec3& p) const;
+  Vec3 LocalToWorldDir(const Vec3& d) const;
+  Vec3 WorldToLocalDir(const Vec3& d) const;
   // Bumped whenever the world pose may have changed; lets caches (physics,
   // rendering) notice moves made by code.
   unsigned transformVersion() const { return transformVersion_; }
 
   // Components.
   template <class T, class... Args>
-  T* AddComponent(Args&&... args);
-  Component* AddComponent(const TypeInfo& type);
+  T* Attach(Args&&... args);
+  Component* Attach(const TypeInfo& type);
   template <class T>
-  T* GetComponent() const;
+  T* FindComponent() const;
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  T* FindInChildren(bool includeInactive = false) const;
   template <class T>
-  T* GetComponentInParent(bool includeInactive = false) const;
+  T* FindInParents(bool includeInactive = false) const;
   template <class T>
-  std::vector<T*> GetComponents() const;
+  std::vector<T*> FindComponents() const;
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  std::vector<T*> FindAllInChildren(bool includeInactive = false) const;
   template <class T>
-  std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
-  Component* GetComponent(const TypeInfo& type) const;
+  std::vector<T*> FindAllInParents(bool includeInactive = false) const;
+  Component* FindComponent(const TypeInfo& type) const;
   int componentCount() const { return static_cast<int>(components_.size()); }
   Component* component(int index) const { return components_[static_cast<size_t>(index)].get(); }
   // Destroys a single component at the end of the frame.
@@ -147,9 +147,9 @@ class GameObject {
   friend class Engine;
   friend class Component;
   friend class SceneBuilder;
-  explicit GameObject(std::string name);
+  explicit SceneObject(std::string name);
 
-  Component* Attach(std::unique_ptr<Component> component);
+  Component* AttachOwned(std::unique_ptr<Component> component);
   void MarkDirty();
   void UpdateWorld() const;
   void RefreshActive(bool parentActive);
@@ -160,14 +160,14 @@ class GameObject {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;  // true once attached under an active chain
+  bool ownActive_ = true;
+  bool activeInTree_ = false;  // true once attached under an active chain
   bool attached_ = false;           // part of the engine's live hierarchy
   bool destroyPending_ = false;
   bool carried_ = false;            // root marked to survive scene loads
 
-  GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 
   Vec3 localPosition_{0.0f};
@@ -175,7 +175,7 @@ class GameObject {
   Vec3 localScale_{1.0f};
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable Vec3 lossyScale_{1.0f};
+  mutable Vec3 worldScale_{1.0f};
   mutable bool worldDirty_ = true;
   unsigned transformVersion_ = 0;
 

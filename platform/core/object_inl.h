@@ -1,24 +1,24 @@
 #pragma once
-// Template members of GameObject (included from object.h).
+// Template members of SceneObject (included from object.h).
 
 
 namespace bw {
 
 template <class T, class... Args>
-T* GameObject::AddComponent(Args&&... args) {
+T* SceneObject::Attach(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  return static_cast<T*>(Attach(std::unique_ptr<Component>(new T(std::forward<Args>(args)...))));
+  return static_cast<T*>(AttachOwned(std::unique_ptr<Component>(new T(std::forward<Args>(args)...))));
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+T* SceneObject::FindComponent() const {
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
   return nullptr;
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+std::vector<T*> SceneObject::FindComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
@@ -28,8 +28,8 @@ std::vector<T*> GameObject::GetComponents() const {
 // Depth-first, this object first; inactive subtrees skipped unless asked.
 // Returns false once `fn` asked to stop.
 template <class T, class Fn>
-bool GameObject::ForEachInChildren(bool includeInactive, Fn&& fn) const {
-  if (!includeInactive && !activeInHierarchy_) return true;
+bool SceneObject::ForEachInChildren(bool includeInactive, Fn&& fn) const {
+  if (!includeInactive && !activeInTree_) return true;
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_)
       if (!fn(t)) return false;
@@ -39,7 +39,7 @@ bool GameObject::ForEachInChildren(bool includeInactive, Fn&& fn) const {
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+T* SceneObject::FindInChildren(bool includeInactive) const {
   T* found = nullptr;
   ForEachInChildren<T>(includeInactive, [&](T* t) {
     if (!found) found = t;
@@ -49,7 +49,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::FindAllInChildren(bool includeInactive) const {
   std::vector<T*> out;
   ForEachInChildren<T>(includeInactive, [&](T* t) {
     out.push_back(t);
@@ -59,20 +59,20 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 }
 
 template <class T>
-T* GameObject::GetComponentInParent(bool includeInactive) const {
-  for (const GameObject* o = this; o; o = o->parent_) {
-    if (!includeInactive && !o->activeInHierarchy_) continue;
-    if (T* t = o->GetComponent<T>()) return t;
+T* SceneObject::FindInParents(bool includeInactive) const {
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    if (!includeInactive && !o->activeInTree_) continue;
+    if (T* t = o->FindComponent<T>()) return t;
   }
   return nullptr;
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
+std::vector<T*> SceneObject::FindAllInParents(bool includeInactive) const {
   std::vector<T*> out;
-  for (const GameObject* o = this; o; o = o->parent_) {
-    if (!includeInactive && !o->activeInHierarchy_) continue;
-    for (T* t : o->GetComponents<T>()) out.push_back(t);
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    if (!includeInactive && !o->activeInTree_) continue;
+    for (T* t : o->FindComponents<T>()) out.push_back(t);
   }
   return out;
 }

@@ -21,12 +21,12 @@ namespace bw {
 
 // ---- facade -------------------------------------------------------------------
 
-int Prefs::GetInt(std::string_view key, int fallback) { return Engine::Get().prefs().GetInt(key, fallback); }
-float Prefs::GetFloat(std::string_view key, float fallback) {
-  return Engine::Get().prefs().GetFloat(key, fallback);
+int Prefs::ReadInt(std::string_view key, int fallback) { return Engine::Get().prefs().ReadInt(key, fallback); }
+float Prefs::ReadFloat(std::string_view key, float fallback) {
+  return Engine::Get().prefs().ReadFloat(key, fallback);
 }
-void Prefs::SetInt(std::string_view key, int value) { Engine::Get().prefs().Set(key, int32_t{value}); }
-void Prefs::SetFloat(std::string_view key, float value) { Engine::Get().prefs().Set(key, value); }
+void Prefs::WriteInt(std::string_view key, int value) { Engine::Get().prefs().Set(key, int32_t{value}); }
+void Prefs::WriteFloat(std::string_view key, float value) { Engine::Get().prefs().Set(key, value); }
 bool Prefs::HasKey(std::string_view key) { return Engine::Get().prefs().Has(key); }
 void Prefs::Save() { Engine::Get().prefs().Flush(); }
 
@@ -35,14 +35,14 @@ void Prefs::Save() { Engine::Get().prefs().Flush(); }
 bool PrefsStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 // A value of the other type reads as absent, as the store keeps one type per key.
-int32_t PrefsStore::GetInt(std::string_view key, int32_t fallback) const {
+int32_t PrefsStore::ReadInt(std::string_view key, int32_t fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
   return fallback;
 }
 
-float PrefsStore::GetFloat(std::string_view key, float fallback) const {
+float PrefsStore::ReadFloat(std::string_view key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (const float* v = std::get_if<float>(&it->second)) return *v;

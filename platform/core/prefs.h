@@ -13,10 +13,10 @@ namespace bw {
 
 class Prefs {
  public:
-  static int GetInt(std::string_view key, int fallback = 0);
-  static float GetFloat(std::string_view key, float fallback = 0.0f);
-  static void SetInt(std::string_view key, int value);
-  static void SetFloat(std::string_view key, float value);
+  static int ReadInt(std::string_view key, int fallback = 0);
+  static float ReadFloat(std::string_view key, float fallback = 0.0f);
+  static void WriteInt(std::string_view key, int value);
+  static void WriteFloat(std::string_view key, float value);
   static bool HasKey(std::string_view key);
   // Writes pending changes now (the engine calls this; the game need not).
   static void Save();
@@ -33,8 +33,8 @@ class PrefsStore {
   const std::string& file() const { return file_; }
 
   bool Has(std::string_view key) const;
-  int32_t GetInt(std::string_view key, int32_t fallback) const;
-  float GetFloat(std::string_view key, float fallback) const;
+  int32_t ReadInt(std::string_view key, int32_t fallback) const;
+  float ReadFloat(std::string_view key, float fallback) const;
   void Set(std::string_view key, Value value);
   bool dirty() const { return dirty_; }
   // Writes the file if anything changed. Returns false (and logs) on failure.

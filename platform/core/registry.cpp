@@ -136,7 +136,7 @@ std::string ArgToString(const OpArg& a) {
 
 }  // namespace detail
 
-std::string ObjectPathForDump(const GameObject* o) { return o->path(); }
+std::string ObjectPathForDump(const SceneObject* o) { return o->path(); }
 
 void ReadRecord(const std::vector<FieldInfo>& fields, const std::string& typeName, void* r, const Json& j,
                 LoadContext& ctx) {
@@ -171,15 +171,15 @@ Json WriteFields(const Component& c) {
 
 // ---- live references --------------------------------------------------------------
 
-void LiveLoadContext::DeferObject(std::string path, GameObject** slot) {
-  GameObject* o = GameObject::FindPath(path, true);
+void LiveLoadContext::DeferObject(std::string path, SceneObject** slot) {
+  SceneObject* o = SceneObject::FindPath(path, true);
   if (!o) throw FieldError{"no object at '" + path + "'"};
   *slot = o;
 }
 
-void LiveLoadContext::DeferComponent(std::string path, std::function<bool(GameObject*)> bind,
+void LiveLoadContext::DeferComponent(std::string path, std::function<bool(SceneObject*)> bind,
                                      std::string wanted) {
-  GameObject* o = GameObject::FindPath(path, true);
+  SceneObject* o = SceneObject::FindPath(path, true);
   if (!o) throw FieldError{"no object at '" + path + "'"};
   if (!bind(o)) throw FieldError{"'" + path + "' has no " + wanted};
 }

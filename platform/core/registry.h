@@ -6,7 +6,7 @@
 //     BW_COMPONENT(Blinker)
 //    public:
 //     float interval = 0.5f;
-//     GameObject* target = nullptr;
+//     SceneObject* target = nullptr;
 //     void Toggle();
 //   };
 //   // blinker.cpp
@@ -20,7 +20,7 @@
 // The scene loader, UI bindings, scripted sessions and dumps all read that
 // one declaration. Field types: bool, integers, float, string, enums declared
 // with BW_ENUM, Vec2/3/4 and Quat, std::vector of any field type, records
-// (structs with a static Describe(RecordBuilder<T>&)), GameObject* and
+// (structs with a static Describe(RecordBuilder<T>&)), SceneObject* and
 // pointers to components. Other modules add FieldCodec specialisations for
 // their assets (clips, materials, ...).
 #include <concepts>
@@ -51,9 +51,9 @@ struct FieldError {
 
 // Maps originals to copies while a subtree is instantiated.
 struct CloneMap {
-  std::unordered_map<const GameObject*, GameObject*> objects;
+  std::unordered_map<const SceneObject*, SceneObject*> objects;
   std::unordered_map<const Component*, Component*> components;
-  GameObject* Map(GameObject* o) const {
+  SceneObject* Map(SceneObject* o) const {
     auto it = objects.find(o);
     return it == objects.end() ? o : it->second;
   }
@@ -68,10 +68,10 @@ class LoadContext {
  public:
   virtual ~LoadContext() = default;
   // `slot` receives the object at `path` (see scene files for path forms).
-  virtual void DeferObject(std::string path, GameObject** slot) = 0;
+  virtual void DeferObject(std::string path, SceneObject** slot) = 0;
   // `bind` receives the object at `path` and returns false when it lacks
   // the wanted component (named `wanted` in the error).
-  virtual void DeferComponent(std::string path, std::function<bool(GameObject*)> bind,
+  virtual void DeferComponent(std::string path, std::function<bool(SceneObject*)> bind,
                               std::string wanted) = 0;
   // Content-relative asset lookups go through here so errors name the field.
   virtual std::string ContentPath(std::string_view relative) const = 0;
@@ -81,8 +81,8 @@ class LoadContext {
 // paths resolve against the live scene at once.
 class LiveLoadContext : public LoadContext {
  public:
-  void DeferObject(std::string path, GameObject** slot) override;
-  void DeferComponent(std::string path, std::function<bool(GameObject*)> bind,
+  void DeferObject(std::string path, SceneObject** slot) override;
+  void DeferComponent(std::string path, std::function<bool(SceneObject*)> bind,
                       std::string wanted) override;
   std::string ContentPath(std::string_view relative) const override;
 };
@@ -264,19 +264,19 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-std::string ObjectPathForDump(const GameObject* o);
+std::string ObjectPathForDump(const SceneObject* o);
 
 template <>
-struct FieldCodec<GameObject*> {
+struct FieldCodec<SceneObject*> {
   static std::string TypeName() { return "object reference"; }
-  static void Read(const Json& j, GameObject*& v, LoadContext& ctx) {
+  static void Read(const Json& j, SceneObject*& v, LoadContext& ctx) {
     v = nullptr;
     if (j.is_null()) return;
     if (!j.is_string()) throw FieldError{"expected object path, found " + std::string(j.type_name())};
     ctx.DeferObject(j.get<std::string>(), &v);
   }
-  static Json Write(GameObject* const& v) { return v ? Json(ObjectPathForDump(v)) : Json(nullptr); }
-  static void Copy(GameObject* const& src, GameObject*& dst, const CloneMap& map) { dst = map.Map(src); }
+  static Json Write(SceneObject* const& v) { return v ? Json(ObjectPathForDump(v)) : Json(nullptr); }
+  static void Copy(SceneObject* const& src, SceneObject*& dst, const CloneMap& map) { dst = map.Map(src); }
 };
 
 template <class C>
@@ -291,14 +291,14 @@ struct FieldCodec<C*> {
     C** slot = &v;
     ctx.DeferComponent(
         j.get<std::string>(),
-        [slot](GameObject* o) {
-          *slot = o->GetComponent<C>();
+        [slot](SceneObject* o) {
+          *slot = o->FindComponent<C>();
           return *slot != nullptr;
         },
         C::StaticType().name);
   }
   static Json Write(C* const& v) {
-    return v ? Json(ObjectPathForDump(v->gameObject())) : Json(nullptr);
+    return v ? Json(ObjectPathForDump(v->sceneObject())) : Json(nullptr);
   }
   static void Copy(C* const& src, C*& dst, const CloneMap& map) {
     dst = static_cast<C*>(map.Map(static_cast<Component*>(src)));

@@ -1,6 +1,6 @@
 #pragma once
 // Scenes: one ordered build list from content/project.json. Loads switch at
-// the end of the frame; objects marked DontDestroyOnLoad survive them.
+// the end of the frame; objects marked KeepAcrossSceneLoads survive them.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -10,10 +10,10 @@ namespace bw {
 
 // A background scene load. Progress rises over several frames and reaches 1
 // in the frame the new scene replaces the current one.
-class AsyncOperation {
+class BackgroundLoad {
  public:
   float progress() const { return progress_; }
-  bool isDone() const { return done_; }
+  bool done() const { return done_; }
   int sceneIndex() const { return sceneIndex_; }
 
  private:
@@ -23,16 +23,16 @@ class AsyncOperation {
   bool done_ = false;
 };
 
-class SceneManager {
+class SceneLoader {
  public:
   // Switches at the end of the frame. Unknown scenes are refused with an
   // error line and the current scene stays.
-  static void LoadScene(int buildIndex);
+  static void LoadScene(int sceneNumber);
   static void LoadScene(std::string_view name);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  static std::shared_ptr<BackgroundLoad> LoadInBackground(int sceneNumber);
   static int activeSceneIndex();
   static const std::string& activeSceneName();
-  static int sceneCountInBuild();
+  static int buildListSize();
   // Build index of a scene by name, -1 when absent.
   static int BuildIndexOf(std::string_view name);
 };

@@ -34,18 +34,18 @@ std::string_view Trim(std::string_view p) {
 
 }  // namespace
 
-std::unique_ptr<GameObject> SceneBuilder::NewDetached(const std::string& name) {
-  return std::unique_ptr<GameObject>(new GameObject(name));
+std::unique_ptr<SceneObject> SceneBuilder::NewDetached(const std::string& name) {
+  return std::unique_ptr<SceneObject>(new SceneObject(name));
 }
 
-GameObject* SceneBuilder::AddDetachedChild(GameObject* parent, std::unique_ptr<GameObject> child) {
-  GameObject* c = child.get();
+SceneObject* SceneBuilder::AddDetachedChild(SceneObject* parent, std::unique_ptr<SceneObject> child) {
+  SceneObject* c = child.get();
   c->parent_ = parent;
   parent->children_.push_back(std::move(child));
   return c;
 }
 
-GameObject* SceneBuilder::FindDirectChild(GameObject* parent, std::string_view name) {
+SceneObject* SceneBuilder::FindDirectChild(SceneObject* parent, std::string_view name) {
   for (auto& c : parent->children_)
     if (c->name_ == name) return c.get();
   return nullptr;
@@ -59,21 +59,21 @@ struct SceneBuilder::Impl : LoadContext {
     std::string file;
     std::string objectPath;  // as written in the file being read
     std::string field;
-    GameObject* owner = nullptr;
-    GameObject* scope = nullptr;  // prefab root, or null for the file's roots
+    SceneObject* owner = nullptr;
+    SceneObject* scope = nullptr;  // prefab root, or null for the file's roots
   } where;
 
   struct PendingRef {
     Where where;
     const Component* component = nullptr;  // whose field holds the slot
     std::string path;
-    GameObject** slot = nullptr;
-    std::function<bool(GameObject*)> bind;
+    SceneObject** slot = nullptr;
+    std::function<bool(SceneObject*)> bind;
     std::string wanted;
   };
   std::vector<PendingRef> pending;
   const Component* reading = nullptr;  // the component whose field is being read
-  std::vector<std::unique_ptr<GameObject>>* roots = nullptr;
+  std::vector<std::unique_ptr<SceneObject>>* roots = nullptr;
   std::vector<std::string> prefabStack;
   std::map<std::string, nlohmann::json> prefabCache;
 
@@ -84,23 +84,23 @@ struct SceneBuilder::Impl : LoadContext {
   }
 
   // ---- LoadContext ----
-  void DeferObject(std::string path, GameObject** slot) override {
+  void DeferObject(std::string path, SceneObject** slot) override {
     pending.push_back({where, reading, std::move(path), slot, nullptr, {}});
   }
-  void DeferComponent(std::string path, std::function<bool(GameObject*)> bind, std::string wanted) override {
+  void DeferComponent(std::string path, std::function<bool(SceneObject*)> bind, std::string wanted) override {
     pending.push_back({where, reading, std::move(path), nullptr, std::move(bind), std::move(wanted)});
   }
   std::string ContentPath(std::string_view relative) const override {
     return contentDir + "/" + std::string(relative);
   }
 
-  GameObject* Resolve(const PendingRef& r) const {
+  SceneObject* Resolve(const PendingRef& r) const {
     std::string_view p = r.path;
     if (p == ".") return r.where.owner;
     if (p == "..") return r.where.owner->parent();
     if (p.rfind("./", 0) == 0) return r.where.owner->FindChild(p.substr(2));
     if (p.rfind("../", 0) == 0) {
-      GameObject* parent = r.where.owner->parent();
+      SceneObject* parent = r.where.owner->parent();
       return parent ? parent->FindChild(p.substr(3)) : nullptr;
     }
     if (p.empty() || p[0] != '/') return nullptr;
@@ -112,14 +112,14 @@ struct SceneBuilder::Impl : LoadContext {
     for (auto& root : *roots) {
       if (root->name() != first) continue;
       if (slash == std::string_view::npos) return root.get();
-      if (GameObject* found = root->FindChild(p.substr(slash + 1))) return found;
+      if (SceneObject* found = root->FindChild(p.substr(slash + 1))) return found;
     }
     return nullptr;
   }
 
   void ResolveAll() {
     for (const PendingRef& r : pending) {
-      GameObject* target = Resolve(r);
+      SceneObject* target = Resolve(r);
       if (!target) {
         where = r.where;
         Fail(r.where.field, "dangling reference: nothing at '" + r.path + "'");
@@ -159,7 +159,7 @@ struct SceneBuilder::Impl : LoadContext {
     return v;
   }
 
-  void ApplyObjectProperties(GameObject* o, const nlohmann::json& node) {
+  void ApplyObjectProperties(SceneObject* o, const nlohmann::json& node) {
     if (node.contains("tag")) {
       if (!node["tag"].is_string()) Fail("tag", "expected string");
       o->setTag(node["tag"].get<std::string>());
@@ -181,7 +181,7 @@ struct SceneBuilder::Impl : LoadContext {
       o->SetActive(node["active"].get<bool>());
     }
     if (node.contains("position")) o->setLocalPosition(ReadVec3(node["position"], "position"));
-    if (node.contains("rotation")) o->setLocalEulerAngles(ReadVec3(node["rotation"], "rotation"));
+    if (node.contains("rotation")) o->setLocalEuler(ReadVec3(node["rotation"], "rotation"));
     if (node.contains("scale")) o->setLocalScale(ReadVec3(node["scale"], "scale"));
   }
 
@@ -222,7 +222,7 @@ struct SceneBuilder::Impl : LoadContext {
 
   // Components listed on a prefab instance override the fields of the
   // prefab's component of the same type; others are added.
-  void ApplyComponents(GameObject* o, const nlohmann::json& list, bool mergeSameType) {
+  void ApplyComponents(SceneObject* o, const nlohmann::json& list, bool mergeSameType) {
     if (!list.is_array()) Fail("components", "expected array");
     for (size_t i = 0; i < list.size(); ++i) {
       const auto& cn = list[i];
@@ -232,11 +232,11 @@ struct SceneBuilder::Impl : LoadContext {
       const std::string typeName = cn["type"].get<std::string>();
       const TypeInfo* type = Registry::Find(typeName);
       if (!type) Fail(label, "unknown component type '" + typeName + "'");
-      Component* c = mergeSameType ? o->GetComponent(*type) : nullptr;
+      Component* c = mergeSameType ? o->FindComponent(*type) : nullptr;
       if (c && &c->type() != type) c = nullptr;
       if (!c) {
         if (!type->create) Fail(label, "component type '" + typeName + "' is abstract");
-        c = o->AddComponent(*type);
+        c = o->Attach(*type);
       }
       where.owner = o;
       ReadComponentFields(c, cn);
@@ -261,7 +261,7 @@ struct SceneBuilder::Impl : LoadContext {
     return prefabCache.emplace(name, std::move(doc)).first->second;
   }
 
-  std::unique_ptr<GameObject> BuildObject(const nlohmann::json& node, const std::string& parentPath) {
+  std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& node, const std::string& parentPath) {
     if (!node.is_object()) Fail("", "expected an object");
     if (!node.contains("name") || !node["name"].is_string()) {
       where.objectPath = parentPath + "/?";
@@ -273,7 +273,7 @@ struct SceneBuilder::Impl : LoadContext {
     where.owner = nullptr;
     CheckKeys(node);
 
-    std::unique_ptr<GameObject> o;
+    std::unique_ptr<SceneObject> o;
     if (node.contains("prefab")) {
       if (!node["prefab"].is_string()) Fail("prefab", "expected prefab name");
       o = BuildPrefabInstance(node["prefab"].get<std::string>());
@@ -291,7 +291,7 @@ struct SceneBuilder::Impl : LoadContext {
       const auto& children = node["children"];
       if (!children.is_array()) Fail("children", "expected array");
       for (const auto& child : children) {
-        std::unique_ptr<GameObject> c = BuildObject(child, path);
+        std::unique_ptr<SceneObject> c = BuildObject(child, path);
         SceneBuilder::AddDetachedChild(o.get(), std::move(c));
         where.objectPath = path;
       }
@@ -299,7 +299,7 @@ struct SceneBuilder::Impl : LoadContext {
     return o;
   }
 
-  std::unique_ptr<GameObject> BuildPrefabInstance(const std::string& prefab) {
+  std::unique_ptr<SceneObject> BuildPrefabInstance(const std::string& prefab) {
     for (const std::string& p : prefabStack)
       if (p == prefab) {
         std::string chain;
@@ -311,20 +311,20 @@ struct SceneBuilder::Impl : LoadContext {
     const Where outer = where;
     where = {contentDir + "/prefabs/" + prefab + ".json", "", "", nullptr, nullptr};
     // The root is built first, detached, so that its own paths resolve inside it.
-    std::unique_ptr<GameObject> root = BuildObjectScoped(doc["object"]);
+    std::unique_ptr<SceneObject> root = BuildObjectScoped(doc["object"]);
     prefabStack.pop_back();
     where = outer;
     return root;
   }
 
   // Builds a prefab's root with references scoped to that root.
-  std::unique_ptr<GameObject> BuildObjectScoped(const nlohmann::json& node) {
+  std::unique_ptr<SceneObject> BuildObjectScoped(const nlohmann::json& node) {
     // The scope must exist before fields are read: build the bare root
     // object, then fill it through the normal path with scope set.
-    std::unique_ptr<GameObject> holder = SceneBuilder::NewDetached("");
-    GameObject* savedScope = where.scope;
+    std::unique_ptr<SceneObject> holder = SceneBuilder::NewDetached("");
+    SceneObject* savedScope = where.scope;
     where.scope = holder.get();
-    std::unique_ptr<GameObject> root = BuildObject(node, "");
+    std::unique_ptr<SceneObject> root = BuildObject(node, "");
     where.scope = savedScope;
     // Re-point references that named the scope holder to the real root.
     for (PendingRef& r : pending)
@@ -332,7 +332,7 @@ struct SceneBuilder::Impl : LoadContext {
     return root;
   }
 
-  void ApplyOverrides(GameObject* instance, const nlohmann::json& list, const std::string& path) {
+  void ApplyOverrides(SceneObject* instance, const nlohmann::json& list, const std::string& path) {
     if (!list.is_array()) Fail("overrides", "expected array");
     for (size_t i = 0; i < list.size(); ++i) {
       const auto& ov = list[i];
@@ -340,7 +340,7 @@ struct SceneBuilder::Impl : LoadContext {
       where.objectPath = path;
       if (!ov.is_object()) Fail(label, "expected object");
       const std::string target = ov.value("path", std::string());
-      GameObject* o = target.empty() ? instance : instance->FindChild(target);
+      SceneObject* o = target.empty() ? instance : instance->FindChild(target);
       if (!o) Fail(label, "the prefab has no object '" + target + "'");
       where.objectPath = path + (target.empty() ? "" : "/" + target);
       where.owner = o;
@@ -356,7 +356,7 @@ struct SceneBuilder::Impl : LoadContext {
         const std::string typeName = ov["component"].get<std::string>();
         const TypeInfo* type = Registry::Find(typeName);
         if (!type) Fail(label + ".component", "unknown component type '" + typeName + "'");
-        Component* c = o->GetComponent(*type);
+        Component* c = o->FindComponent(*type);
         if (!c) Fail(label + ".component", "the object has no " + typeName);
         if (!ov.contains("fields") || !ov["fields"].is_object()) Fail(label + ".fields", "expected object");
         ReadComponentFields(c, ov["fields"]);
@@ -367,9 +367,9 @@ struct SceneBuilder::Impl : LoadContext {
     where.objectPath = path;
   }
 
-  bool Build(const nlohmann::json& doc, const std::string& label, std::vector<std::unique_ptr<GameObject>>& out,
+  bool Build(const nlohmann::json& doc, const std::string& label, std::vector<std::unique_ptr<SceneObject>>& out,
              std::string& error) {
-    std::vector<std::unique_ptr<GameObject>> built;
+    std::vector<std::unique_ptr<SceneObject>> built;
     roots = &built;
     pending.clear();
     reading = nullptr;
@@ -399,7 +399,7 @@ SceneBuilder::SceneBuilder(std::string contentDir) : impl_(std::make_unique<Impl
 }
 SceneBuilder::~SceneBuilder() = default;
 
-bool SceneBuilder::BuildFile(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots,
+bool SceneBuilder::BuildFile(const std::string& file, std::vector<std::unique_ptr<SceneObject>>& roots,
                              std::string& error) {
   std::string text;
   if (!ReadTextFile(file, text)) {
@@ -417,7 +417,7 @@ bool SceneBuilder::BuildFile(const std::string& file, std::vector<std::unique_pt
 }
 
 bool SceneBuilder::BuildDocument(const nlohmann::json& doc, const std::string& label,
-                                 std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) {
+                                 std::vector<std::unique_ptr<SceneObject>>& roots, std::string& error) {
   return impl_->Build(doc, label, roots, error);
 }
 

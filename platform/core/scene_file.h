@@ -35,17 +35,17 @@ class SceneBuilder {
   ~SceneBuilder();
 
   // Builds the roots of `file` (a path) into `roots`, inactive and detached.
-  bool BuildFile(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots,
+  bool BuildFile(const std::string& file, std::vector<std::unique_ptr<SceneObject>>& roots,
                  std::string& error);
   // Same from an already parsed document; `label` names it in errors.
   bool BuildDocument(const nlohmann::json& doc, const std::string& label,
-                     std::vector<std::unique_ptr<GameObject>>& roots, std::string& error);
+                     std::vector<std::unique_ptr<SceneObject>>& roots, std::string& error);
 
  private:
   struct Impl;
-  static std::unique_ptr<GameObject> NewDetached(const std::string& name);
-  static GameObject* AddDetachedChild(GameObject* parent, std::unique_ptr<GameObject> child);
-  static GameObject* FindDirectChild(GameObject* parent, std::string_view name);
+  static std::unique_ptr<SceneObject> NewDetached(const std::string& name);
+  static SceneObject* AddDetachedChild(SceneObject* parent, std::unique_ptr<SceneObject> child);
+  static SceneObject* FindDirectChild(SceneObject* parent, std::string_view name);
   std::unique_ptr<Impl> impl_;
 };
 

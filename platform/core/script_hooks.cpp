@@ -18,8 +18,8 @@ Hooks& State() {
   return hooks;
 }
 
-void CollectActive(GameObject* o, const std::function<void(GameObject*)>& fn) {
-  if (!o->activeInHierarchy() || o->isDestroyed()) return;
+void CollectActive(SceneObject* o, const std::function<void(SceneObject*)>& fn) {
+  if (!o->activeInTree() || o->isDestroyed()) return;
   fn(o);
   for (int i = 0; i < o->childCount(); ++i) CollectActive(o->child(i), fn);
 }
@@ -39,13 +39,13 @@ void ScriptHooks::SetOpTargetResolver(OpTargetResolver resolver) { State().opRes
 
 void ScriptHooks::AddTextReader(TextReader reader) { State().textReaders.push_back(std::move(reader)); }
 
-bool ScriptHooks::ReadText(const GameObject& object, std::string& text) {
+bool ScriptHooks::ReadText(const SceneObject& object, std::string& text) {
   for (const TextReader& r : State().textReaders)
     if (r(object, text)) return true;
   return false;
 }
 
-GameObject* ScriptHooks::ResolveTarget(std::string_view target, std::string& error) {
+SceneObject* ScriptHooks::ResolveTarget(std::string_view target, std::string& error) {
   if (target.rfind("op:", 0) == 0) {
     if (!State().opResolver) {
       error = "no widgets in this build to find '" + std::string(target) + "'";
@@ -53,7 +53,7 @@ GameObject* ScriptHooks::ResolveTarget(std::string_view target, std::string& err
     }
     return State().opResolver(target.substr(3), error);
   }
-  std::vector<GameObject*> found;
+  std::vector<SceneObject*> found;
   if (target.rfind("type:", 0) == 0) {
     const std::string typeName(target.substr(5));
     const TypeInfo* type = Registry::Find(typeName);
@@ -62,8 +62,8 @@ GameObject* ScriptHooks::ResolveTarget(std::string_view target, std::string& err
       return nullptr;
     }
     for (const auto& root : Engine::Get().roots())
-      CollectActive(root.get(), [&](GameObject* o) {
-        if (o->GetComponent(*type)) found.push_back(o);
+      CollectActive(root.get(), [&](SceneObject* o) {
+        if (o->FindComponent(*type)) found.push_back(o);
       });
     if (found.size() != 1) {
       error = found.empty() ? "no active object carries " + typeName
@@ -73,11 +73,11 @@ GameObject* ScriptHooks::ResolveTarget(std::string_view target, std::string& err
     return found[0];
   }
   if (!target.empty() && target[0] == '/') {
-    GameObject* o = GameObject::FindPath(target, true);
+    SceneObject* o = SceneObject::FindPath(target, true);
     if (!o) error = "no object at " + std::string(target);
     return o;
   }
-  for (GameObject* o : GameObject::FindAllByName(target, false)) found.push_back(o);
+  for (SceneObject* o : SceneObject::FindAllByName(target, false)) found.push_back(o);
   if (found.size() != 1) {
     error = found.empty() ? "no active object named '" + std::string(target) + "'"
                           : std::to_string(found.size()) + " active objects are named '" + std::string(target) + "'";

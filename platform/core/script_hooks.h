@@ -9,14 +9,14 @@
 
 namespace bw {
 
-class GameObject;
+class SceneObject;
 
 // Returns false with `error` set when the command cannot be carried out.
 using ScriptCommand = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
 // Finds the one active, interactable widget bound to "Type.Operation".
-using OpTargetResolver = std::function<GameObject*(std::string_view typeDotOp, std::string& error)>;
+using OpTargetResolver = std::function<SceneObject*(std::string_view typeDotOp, std::string& error)>;
 // Reads the text an object shows; false when it shows none.
-using TextReader = std::function<bool(const GameObject& object, std::string& text)>;
+using TextReader = std::function<bool(const SceneObject& object, std::string& text)>;
 
 class ScriptHooks {
  public:
@@ -24,9 +24,9 @@ class ScriptHooks {
   static const ScriptCommand* FindCommand(std::string_view name);
   static void SetOpTargetResolver(OpTargetResolver resolver);
   static void AddTextReader(TextReader reader);
-  static bool ReadText(const GameObject& object, std::string& text);
+  static bool ReadText(const SceneObject& object, std::string& text);
   // Resolves "/A/B", "Name", "op:Type.Operation" or "type:Type".
-  static GameObject* ResolveTarget(std::string_view target, std::string& error);
+  static SceneObject* ResolveTarget(std::string_view target, std::string& error);
 };
 
 }  // namespace bw

@@ -6,16 +6,16 @@
 
 namespace bw {
 
-class Time {
+class Clocks {
  public:
-  static constexpr float kFixedDeltaTime = 0.02f;
+  static constexpr float kPhysicsStep = 0.02f;
 
-  static float time();                  // game seconds since start
-  static float deltaTime();             // game seconds of this frame (fixedDeltaTime inside FixedUpdate)
-  static float unscaledTime();          // real seconds since start
-  static float unscaledDeltaTime();     // real seconds of this frame
-  static float timeSinceLevelLoad();    // game seconds since the active scene was loaded
-  static float fixedDeltaTime() { return kFixedDeltaTime; }
+  static float gameTime();                  // game seconds since start
+  static float frameTime();             // game seconds of this frame (physicsStep inside OnPhysicsStep)
+  static float realTime();          // real seconds since start
+  static float realFrameTime();     // real seconds of this frame
+  static float sinceSceneLoad();    // game seconds since the active scene was loaded
+  static float physicsStep() { return kPhysicsStep; }
   static float timeScale();
   static void setTimeScale(float scale);
   static uint64_t frameCount();

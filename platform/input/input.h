@@ -13,16 +13,16 @@ class Input {
  public:
   // The axis: the strongest of its virtual value, its keys and its stick.
   // Unknown names read 0.
-  static float GetAxis(std::string_view name);
+  static float ReadAxis(std::string_view name);
   // What an on-screen slider or stick reports (clamped to -1..1); held
   // until changed. Any name may be used.
   static void SetVirtualAxis(std::string_view name, float value);
-  static float GetVirtualAxis(std::string_view name);
+  static float ReadVirtualAxis(std::string_view name);
 
   // Named keys ("Back", "C"): down or up in this engine frame, or held.
-  static bool GetKey(std::string_view name);
-  static bool GetKeyDown(std::string_view name);
-  static bool GetKeyUp(std::string_view name);
+  static bool KeyHeld(std::string_view name);
+  static bool KeyPressed(std::string_view name);
+  static bool KeyReleased(std::string_view name);
   // An on-screen button holding a named key.
   static void SetVirtualKey(std::string_view name, bool held);
 

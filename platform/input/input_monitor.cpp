@@ -15,11 +15,11 @@ void InputMonitor::Describe(TypeBuilder<InputMonitor>& r) {
   r.field("acceleration", &InputMonitor::acceleration);
 }
 
-void InputMonitor::Update() {
-  axis = Input::GetAxis(axisName);
-  keyHeld = Input::GetKey(keyName);
-  if (Input::GetKeyDown(keyName)) ++keyPresses;
-  if (Input::GetKeyUp(keyName)) ++keyReleases;
+void InputMonitor::OnFrame() {
+  axis = Input::ReadAxis(axisName);
+  keyHeld = Input::KeyHeld(keyName);
+  if (Input::KeyPressed(keyName)) ++keyPresses;
+  if (Input::KeyReleased(keyName)) ++keyReleases;
   acceleration = Input::acceleration();
 }
 

@@ -18,7 +18,7 @@ class InputMonitor : public Component {
   int keyReleases = 0;  // frames in which it went up
   Vec3 acceleration{0.0f};
 
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace bw

@@ -293,7 +293,7 @@ Vec3 InputSystem::Acceleration() const {
 
 // ---- the facade -------------------------------------------------------------------------
 
-float Input::GetAxis(std::string_view name) {
+float Input::ReadAxis(std::string_view name) {
   InputSystem* in = InputSystem::Get();
   const InputSystem::Axis* a = in ? in->FindAxis(name, false) : nullptr;
   return a ? in->AxisValue(*a) : 0.0f;
@@ -303,25 +303,25 @@ void Input::SetVirtualAxis(std::string_view name, float value) {
   if (InputSystem* in = InputSystem::Get()) in->FindAxis(name, true)->virtualValue = std::clamp(value, -1.0f, 1.0f);
 }
 
-float Input::GetVirtualAxis(std::string_view name) {
+float Input::ReadVirtualAxis(std::string_view name) {
   InputSystem* in = InputSystem::Get();
   const InputSystem::Axis* a = in ? in->FindAxis(name, false) : nullptr;
   return a ? a->virtualValue : 0.0f;
 }
 
-bool Input::GetKey(std::string_view name) {
+bool Input::KeyHeld(std::string_view name) {
   InputSystem* in = InputSystem::Get();
   const InputSystem::Key* k = in ? in->FindKey(name, false) : nullptr;
   return k && k->held;
 }
 
-bool Input::GetKeyDown(std::string_view name) {
+bool Input::KeyPressed(std::string_view name) {
   InputSystem* in = InputSystem::Get();
   const InputSystem::Key* k = in ? in->FindKey(name, false) : nullptr;
   return k && k->down;
 }
 
-bool Input::GetKeyUp(std::string_view name) {
+bool Input::KeyReleased(std::string_view name) {
   InputSystem* in = InputSystem::Get();
   const InputSystem::Key* k = in ? in->FindKey(name, false) : nullptr;
   return k && k->up;

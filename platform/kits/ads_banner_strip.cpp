@@ -1,6 +1,6 @@
 #include "platform/kits/ads_banner_strip.h"
 
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 
 namespace bw {
@@ -32,7 +32,7 @@ Vec2 AnchorOf(ads::AdPosition p) {
 void AdBannerStrip::Place(ads::AdPosition where, const std::string& unitId) {
   position = where;
   if (unitLabel) unitLabel->text = unitId;
-  RectTransform* rect = body ? body->GetComponent<RectTransform>() : nullptr;
+  LayoutRect* rect = body ? body->FindComponent<LayoutRect>() : nullptr;
   if (!rect) return;
   const Vec2 a = AnchorOf(where);
   // A strip keeps its horizontal stretch; only its vertical edge moves.

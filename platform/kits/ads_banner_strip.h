@@ -15,7 +15,7 @@ class Text;
 class AdBannerStrip : public Component {
   BW_COMPONENT(AdBannerStrip)
  public:
-  GameObject* body = nullptr;
+  SceneObject* body = nullptr;
   Text* unitLabel = nullptr;
   ads::AdPosition position = ads::AdPosition::Top;
 

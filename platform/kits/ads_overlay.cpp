@@ -43,9 +43,9 @@ void AdOverlay::Begin(const ads::FullScreenAd& ad, double seconds, std::function
   else ShowCountdown(static_cast<int>(std::ceil(remaining)));
 }
 
-void AdOverlay::Update() {
+void AdOverlay::OnFrame() {
   if (finished_) return;
-  remaining -= Time::unscaledDeltaTime();
+  remaining -= Clocks::realFrameTime();
   if (remaining <= 0.0f) {
     remaining = 0.0f;
     Finish();
@@ -72,7 +72,7 @@ void AdOverlay::Finish() {
 }
 
 void AdOverlay::Close() {
-  if (ads::AdsService* service = ads::AdsService::Get()) service->OverlayClosed(gameObject());
+  if (ads::AdsService* service = ads::AdsService::Get()) service->OverlayClosed(sceneObject());
 }
 
 }  // namespace bw

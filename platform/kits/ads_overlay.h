@@ -4,7 +4,7 @@
 // close button bound to Close. A rewarded ad pays out when its countdown
 // runs out before the player closes it.
 //
-// The prefab's root carries a Canvas with a high sortingOrder and this
+// The prefab's root carries a Canvas with a high drawOrder and this
 // component; the fields name its labels.
 #include <functional>
 #include <string>
@@ -31,7 +31,7 @@ class AdOverlay : public Component {
   // The close button.
   void Close();
 
-  void Update() override;
+  void OnFrame() override;
 
  private:
   void ShowCountdown(int seconds);

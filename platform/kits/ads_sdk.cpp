@@ -106,17 +106,17 @@ bool AdsService::LoadSucceeds(const std::string& unitId) const {
 
 void AdsService::NoteLoadRequest(const std::string& unitId) { loadRequests.push_back(unitId); }
 
-GameObject* AdsService::InstantiateCarried(const std::string& prefab, const std::string& name) {
+SceneObject* AdsService::InstantiateCarried(const std::string& prefab, const std::string& name) {
   const Json doc = {{"objects", Json::array({{{"name", name}, {"prefab", prefab}}})}};
-  std::vector<std::unique_ptr<GameObject>> roots;
+  std::vector<std::unique_ptr<SceneObject>> roots;
   std::string error;
   SceneBuilder builder(engine_.options().contentDir);
   if (!builder.BuildDocument(doc, "ads kit prefab " + prefab, roots, error) || roots.size() != 1) {
     Log::Error("ads: " + (error.empty() ? "prefab " + prefab + " gave no object" : error));
     return nullptr;
   }
-  GameObject* root = engine_.AttachTree(std::move(roots[0]), nullptr);
-  GameObject::DontDestroyOnLoad(root);
+  SceneObject* root = engine_.AttachTree(std::move(roots[0]), nullptr);
+  SceneObject::KeepAcrossSceneLoads(root);
   return root;
 }
 
@@ -125,12 +125,12 @@ bool AdsService::OpenOverlay(const std::shared_ptr<FullScreenAd>& ad, std::funct
     Log::Error("ads: an ad is already on screen; " + ad->unitId() + " is not shown");
     return false;
   }
-  GameObject* root = InstantiateCarried(config_.overlayPrefab, "AdOverlay");
-  AdOverlay* overlay = root ? root->GetComponent<AdOverlay>() : nullptr;
+  SceneObject* root = InstantiateCarried(config_.overlayPrefab, "AdOverlay");
+  AdOverlay* overlay = root ? root->FindComponent<AdOverlay>() : nullptr;
   if (!overlay) {
     if (root) {
       Log::Error("ads: prefab " + config_.overlayPrefab + " has no AdOverlay");
-      GameObject::Destroy(root);
+      SceneObject::Destroy(root);
     }
     return false;
   }
@@ -142,34 +142,34 @@ bool AdsService::OpenOverlay(const std::shared_ptr<FullScreenAd>& ad, std::funct
   return true;
 }
 
-void AdsService::OverlayClosed(GameObject* overlay) {
+void AdsService::OverlayClosed(SceneObject* overlay) {
   if (overlay_.get() != overlay) return;
   std::shared_ptr<FullScreenAd> ad = std::move(shown_);
   overlay_.reset(nullptr);
-  GameObject::Destroy(overlay);
+  SceneObject::Destroy(overlay);
   if (ad) ad->ReportClosed();
 }
 
-GameObject* AdsService::CreateBannerStrip(const BannerView& view) {
+SceneObject* AdsService::CreateBannerStrip(const BannerSlot& view) {
   const std::string& prefab = view.size() == AdSize::MediumRectangle ? config_.rectanglePrefab
                               : view.size() == AdSize::SmartBanner   ? config_.smartBannerPrefab
                                                                      : config_.bannerPrefab;
-  GameObject* root = InstantiateCarried(prefab, "AdBanner");
+  SceneObject* root = InstantiateCarried(prefab, "AdBanner");
   if (!root) return nullptr;
-  if (auto* strip = root->GetComponent<AdBannerStrip>()) strip->Place(view.position(), view.unitId());
+  if (auto* strip = root->FindComponent<AdBannerStrip>()) strip->Place(view.position(), view.unitId());
   ++banners_;
   return root;
 }
 
-void AdsService::DestroyBannerStrip(GameObject* strip) {
+void AdsService::DestroyBannerStrip(SceneObject* strip) {
   if (!strip) return;
   --banners_;
-  GameObject::Destroy(strip);
+  SceneObject::Destroy(strip);
 }
 
 // ---- initialisation ------------------------------------------------------------------------------
 
-void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void AdsKit::Initialize(std::function<void(const StartReport&)> onComplete) {
   AdsService* s = AdsService::Get();
   if (!s) return;
   if (onComplete) s->initWaiters.push_back(std::move(onComplete));
@@ -178,7 +178,7 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
   s->After(s->initialized ? 0.0 : s->config().initSeconds, [s] {
     s->initializing = false;
     s->initialized = true;
-    InitializationStatus status;
+    StartReport status;
     for (const auto& [name, ready] : s->config().adapters)
       status.adapters[name] = {ready ? AdapterState::Ready : AdapterState::NotReady,
                                ready ? "Ready" : "Adapter not available"};
@@ -188,21 +188,21 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
   });
 }
 
-bool MobileAds::initialized() {
+bool AdsKit::initialized() {
   AdsService* s = AdsService::Get();
   return s && s->initialized;
 }
 
-void MobileAds::SetRequestConfiguration(const RequestConfiguration& configuration) {
+void AdsKit::Configure(const AdsSetup& configuration) {
   if (AdsService* s = AdsService::Get()) s->requestConfiguration = configuration;
 }
 
-RequestConfiguration MobileAds::GetRequestConfiguration() {
+AdsSetup AdsKit::CurrentSetup() {
   AdsService* s = AdsService::Get();
-  return s ? s->requestConfiguration : RequestConfiguration{};
+  return s ? s->requestConfiguration : AdsSetup{};
 }
 
-void Mediation::SetUserConsent(bool consent) {
+void Mediation::MarkUserConsent(bool consent) {
   if (AdsService* s = AdsService::Get()) s->mediationConsent = consent;
 }
 
@@ -230,18 +230,18 @@ void LoadFullScreen(const std::string& unitId, LoadCallback<Ad> done) {
 }
 }  // namespace
 
-void InterstitialAd::Load(const std::string& unitId, const AdRequest&, LoadCallback<InterstitialAd> done) {
-  LoadFullScreen<InterstitialAd>(unitId, std::move(done));
+void LoadedInterstitial::Load(const std::string& unitId, const AdRequest&, LoadCallback<LoadedInterstitial> done) {
+  LoadFullScreen<LoadedInterstitial>(unitId, std::move(done));
 }
-void RewardedAd::Load(const std::string& unitId, const AdRequest&, LoadCallback<RewardedAd> done) {
-  LoadFullScreen<RewardedAd>(unitId, std::move(done));
+void LoadedRewarded::Load(const std::string& unitId, const AdRequest&, LoadCallback<LoadedRewarded> done) {
+  LoadFullScreen<LoadedRewarded>(unitId, std::move(done));
 }
-void RewardedInterstitialAd::Load(const std::string& unitId, const AdRequest&,
-                                  LoadCallback<RewardedInterstitialAd> done) {
-  LoadFullScreen<RewardedInterstitialAd>(unitId, std::move(done));
+void LoadedRewardedInterstitial::Load(const std::string& unitId, const AdRequest&,
+                                  LoadCallback<LoadedRewardedInterstitial> done) {
+  LoadFullScreen<LoadedRewardedInterstitial>(unitId, std::move(done));
 }
-void AppOpenAd::Load(const std::string& unitId, ScreenOrientation, const AdRequest&, LoadCallback<AppOpenAd> done) {
-  LoadFullScreen<AppOpenAd>(unitId, std::move(done));
+void LoadedAppOpen::Load(const std::string& unitId, ScreenOrientation, const AdRequest&, LoadCallback<LoadedAppOpen> done) {
+  LoadFullScreen<LoadedAppOpen>(unitId, std::move(done));
 }
 
 void FullScreenAd::ShowOverlay(std::function<void(const Reward&)> onReward) {
@@ -253,23 +253,23 @@ void FullScreenAd::ShowOverlay(std::function<void(const Reward&)> onReward) {
   }
   if (!s->OpenOverlay(shared_from_this(), std::move(onReward))) return;
   shown_ = true;
-  if (OnAdFullScreenContentOpened) OnAdFullScreenContentOpened();
+  if (onOpened) onOpened();
 }
 
 void FullScreenAd::ReportClosed() {
-  if (OnAdFullScreenContentClosed) OnAdFullScreenContentClosed();
+  if (onClosed) onClosed();
 }
 
 // ---- banners ----------------------------------------------------------------------------------------
 
-BannerView::BannerView(std::string unitId, AdSize size, AdPosition position)
+BannerSlot::BannerSlot(std::string unitId, AdSize size, AdPosition position)
     : unitId_(std::move(unitId)), size_(size), position_(position) {}
 
-BannerView::~BannerView() { Destroy(); }
+BannerSlot::~BannerSlot() { Destroy(); }
 
-bool BannerView::showing() const { return static_cast<bool>(strip_); }
+bool BannerSlot::showing() const { return static_cast<bool>(strip_); }
 
-void BannerView::LoadAd(const AdRequest&) {
+void BannerSlot::LoadAd(const AdRequest&) {
   AdsService* s = AdsService::Get();
   if (!s || destroyed_) return;
   s->NoteLoadRequest(unitId_);
@@ -281,20 +281,20 @@ void BannerView::LoadAd(const AdRequest&) {
   });
 }
 
-void BannerView::Finish(bool success) {
+void BannerSlot::Finish(bool success) {
   AdsService* s = AdsService::Get();
   loading_ = false;
   // The listener may destroy this view: call a copy, and touch nothing after it.
   if (success) {
     if (s && strip_) s->DestroyBannerStrip(strip_.get());  // a newer banner replaces the one on screen
     strip_.reset(s ? s->CreateBannerStrip(*this) : nullptr);
-    if (auto loaded = OnBannerAdLoaded) loaded();
-  } else if (auto failed = OnBannerAdLoadFailed) {
+    if (auto loaded = onLoaded) loaded();
+  } else if (auto failed = onLoadFailed) {
     failed(AdError{"No fill."});
   }
 }
 
-void BannerView::Destroy() {
+void BannerSlot::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   loading_ = false;
@@ -322,8 +322,8 @@ FullScreenAd* Testing::ShownAd() {
 
 bool Testing::CloseShownAd() {
   AdsService* s = AdsService::Get();
-  GameObject* overlay = s ? s->overlay() : nullptr;
-  AdOverlay* o = overlay ? overlay->GetComponent<AdOverlay>() : nullptr;
+  SceneObject* overlay = s ? s->overlay() : nullptr;
+  AdOverlay* o = overlay ? overlay->FindComponent<AdOverlay>() : nullptr;
   if (!o) return false;
   o->Close();
   return true;

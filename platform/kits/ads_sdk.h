@@ -32,33 +32,33 @@ namespace bw::ads {
 
 enum class AdapterState { NotReady, Ready };
 
-struct AdapterStatus {
-  AdapterState InitializationState = AdapterState::NotReady;
-  std::string Description;
+struct AdapterReport {
+  AdapterState state = AdapterState::NotReady;
+  std::string description;
 };
 
-struct InitializationStatus {
-  std::map<std::string, AdapterStatus> adapters;  // by adapter class name
-  const std::map<std::string, AdapterStatus>& getAdapterStatusMap() const { return adapters; }
+struct StartReport {
+  std::map<std::string, AdapterReport> adapters;  // by adapter class name
+  const std::map<std::string, AdapterReport>& adapterReports() const { return adapters; }
 };
 
-struct RequestConfiguration {
-  std::vector<std::string> TestDeviceIds;
+struct AdsSetup {
+  std::vector<std::string> testDevices;
 };
 
-class MobileAds {
+class AdsKit {
  public:
   // Starts the kit; `onComplete` runs once initialisation has finished.
   // Repeated calls each get their own completion.
-  static void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+  static void Initialize(std::function<void(const StartReport&)> onComplete);
   static bool initialized();
-  static void SetRequestConfiguration(const RequestConfiguration& configuration);
-  static RequestConfiguration GetRequestConfiguration();
+  static void Configure(const AdsSetup& configuration);
+  static AdsSetup CurrentSetup();
 };
 
 // The mediation adapter's consent switch.
 namespace Mediation {
-void SetUserConsent(bool consent);
+void MarkUserConsent(bool consent);
 bool userConsent();
 }  // namespace Mediation
 
@@ -70,12 +70,12 @@ struct AdRequest {
 
 struct AdError {
   std::string message;
-  const std::string& GetMessage() const { return message; }
+  const std::string& text() const { return message; }
 };
 
 struct Reward {
-  std::string Type = "reward";
-  double Amount = 1.0;
+  std::string kind = "reward";
+  double amount = 1.0;
 };
 
 enum class ScreenOrientation { Portrait, Landscape };
@@ -95,8 +95,8 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   bool shown() const { return shown_; }
 
   // Raised on the main loop.
-  std::function<void()> OnAdFullScreenContentOpened;
-  std::function<void()> OnAdFullScreenContentClosed;
+  std::function<void()> onOpened;
+  std::function<void()> onClosed;
 
  protected:
   FullScreenAd(FullScreenKind kind, std::string unitId) : kind_(kind), unitId_(std::move(unitId)) {}
@@ -115,34 +115,34 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 template <class Ad>
 using LoadCallback = std::function<void(std::shared_ptr<Ad> ad, const AdError* error)>;
 
-class InterstitialAd : public FullScreenAd {
+class LoadedInterstitial : public FullScreenAd {
  public:
-  static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<InterstitialAd> done);
+  static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<LoadedInterstitial> done);
   void Show() { ShowOverlay({}); }
-  explicit InterstitialAd(std::string unitId) : FullScreenAd(FullScreenKind::Interstitial, std::move(unitId)) {}
+  explicit LoadedInterstitial(std::string unitId) : FullScreenAd(FullScreenKind::Interstitial, std::move(unitId)) {}
 };
 
-class RewardedAd : public FullScreenAd {
+class LoadedRewarded : public FullScreenAd {
  public:
-  static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<RewardedAd> done);
-  void Show(std::function<void(const Reward&)> onUserEarnedReward) { ShowOverlay(std::move(onUserEarnedReward)); }
-  explicit RewardedAd(std::string unitId) : FullScreenAd(FullScreenKind::Rewarded, std::move(unitId)) {}
+  static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<LoadedRewarded> done);
+  void Show(std::function<void(const Reward&)> onEarned) { ShowOverlay(std::move(onEarned)); }
+  explicit LoadedRewarded(std::string unitId) : FullScreenAd(FullScreenKind::Rewarded, std::move(unitId)) {}
 };
 
-class RewardedInterstitialAd : public FullScreenAd {
+class LoadedRewardedInterstitial : public FullScreenAd {
  public:
-  static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<RewardedInterstitialAd> done);
-  void Show(std::function<void(const Reward&)> onUserEarnedReward) { ShowOverlay(std::move(onUserEarnedReward)); }
-  explicit RewardedInterstitialAd(std::string unitId)
+  static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<LoadedRewardedInterstitial> done);
+  void Show(std::function<void(const Reward&)> onEarned) { ShowOverlay(std::move(onEarned)); }
+  explicit LoadedRewardedInterstitial(std::string unitId)
       : FullScreenAd(FullScreenKind::RewardedInterstitial, std::move(unitId)) {}
 };
 
-class AppOpenAd : public FullScreenAd {
+class LoadedAppOpen : public FullScreenAd {
  public:
   static void Load(const std::string& unitId, ScreenOrientation orientation, const AdRequest& request,
-                   LoadCallback<AppOpenAd> done);
+                   LoadCallback<LoadedAppOpen> done);
   void Show() { ShowOverlay({}); }
-  explicit AppOpenAd(std::string unitId) : FullScreenAd(FullScreenKind::AppOpen, std::move(unitId)) {}
+  explicit LoadedAppOpen(std::string unitId) : FullScreenAd(FullScreenKind::AppOpen, std::move(unitId)) {}
 };
 
 // ---- banners ---------------------------------------------------------------------------------
@@ -156,15 +156,15 @@ BW_ENUM(AdSize, {"Banner", 0}, {"SmartBanner", 1}, {"MediumRectangle", 2})
 
 // A banner slot. LoadAd fetches a banner; once loaded it stays on screen
 // until Destroy (or the view's destruction).
-class BannerView {
+class BannerSlot {
  public:
-  BannerView(std::string unitId, AdSize size, AdPosition position);
-  ~BannerView();
-  BannerView(const BannerView&) = delete;
-  BannerView& operator=(const BannerView&) = delete;
+  BannerSlot(std::string unitId, AdSize size, AdPosition position);
+  ~BannerSlot();
+  BannerSlot(const BannerSlot&) = delete;
+  BannerSlot& operator=(const BannerSlot&) = delete;
 
-  std::function<void()> OnBannerAdLoaded;
-  std::function<void(const AdError&)> OnBannerAdLoadFailed;
+  std::function<void()> onLoaded;
+  std::function<void(const AdError&)> onLoadFailed;
 
   void LoadAd(const AdRequest& request);
   void Destroy();
@@ -183,7 +183,7 @@ class BannerView {
   AdPosition position_;
   bool loading_ = false;
   bool destroyed_ = false;
-  WeakRef<GameObject> strip_;  // the banner on screen, a carried root
+  WeakRef<SceneObject> strip_;  // the banner on screen, a carried root
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

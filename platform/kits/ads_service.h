@@ -46,22 +46,22 @@ class AdsService : public Subsystem {
 
   // Full-screen overlay.
   bool OpenOverlay(const std::shared_ptr<FullScreenAd>& ad, std::function<void(const Reward&)> onReward);
-  void OverlayClosed(GameObject* overlay);
+  void OverlayClosed(SceneObject* overlay);
   FullScreenAd* shownAd() const { return shown_.get(); }
-  GameObject* overlay() const { return overlay_.get(); }
+  SceneObject* overlay() const { return overlay_.get(); }
 
   // Banner strips: built from the prefab of `size`, placed at `position`.
-  GameObject* CreateBannerStrip(const BannerView& view);
-  void DestroyBannerStrip(GameObject* strip);
+  SceneObject* CreateBannerStrip(const BannerSlot& view);
+  void DestroyBannerStrip(SceneObject* strip);
   int showingBanners() const { return banners_; }
 
   // Builds a carried root from prefab `name`; null with an error line.
-  GameObject* InstantiateCarried(const std::string& prefab, const std::string& name);
+  SceneObject* InstantiateCarried(const std::string& prefab, const std::string& name);
 
   bool initialized = false;
   bool initializing = false;
-  std::vector<std::function<void(const InitializationStatus&)>> initWaiters;
-  RequestConfiguration requestConfiguration;
+  std::vector<std::function<void(const StartReport&)>> initWaiters;
+  AdsSetup requestConfiguration;
   bool mediationConsent = false;
   std::map<std::string, bool, std::less<>> unitOverrides;
   std::vector<std::string> loadRequests;
@@ -78,7 +78,7 @@ class AdsService : public Subsystem {
   std::vector<Timer> timers_;
   std::vector<Timer> due_;  // reused each frame
   std::shared_ptr<FullScreenAd> shown_;
-  WeakRef<GameObject> overlay_;
+  WeakRef<SceneObject> overlay_;
   int banners_ = 0;
 };
 

@@ -19,17 +19,17 @@ namespace {
 constexpr const char* kSetting = "analytics.dependencies";
 constexpr const char* kFileName = "analytics.jsonl";
 
-bool StatusFromSetting(const std::string& text, DependencyStatus& out) {
+bool StatusFromSetting(const std::string& text, DependencyState& out) {
   if (text.empty() || text == "available") {
-    out = DependencyStatus::Available;
+    out = DependencyState::Available;
     return true;
   }
   if (text == "unavailable") {
-    out = DependencyStatus::UnavailableOther;
+    out = DependencyState::Unavailable;
     return true;
   }
-  if (const int* v = EnumInfoOf<DependencyStatus>().ValueOf(text)) {
-    out = static_cast<DependencyStatus>(*v);
+  if (const int* v = EnumInfoOf<DependencyState>().ValueOf(text)) {
+    out = static_cast<DependencyState>(*v);
     return true;
   }
   return false;
@@ -57,13 +57,13 @@ class AnalyticsService : public Subsystem {
     if (file_) std::fclose(file_);
   }
 
-  void StartCheck(std::function<void(DependencyStatus)> done) {
+  void StartCheck(std::function<void(DependencyState)> done) {
     auto check = std::make_unique<Check>();
     check->done = std::move(done);
     const std::string setting = engine_.options().Setting(kSetting);
     Check* c = check.get();
     auto run = [c, setting] {
-      DependencyStatus status = DependencyStatus::UnavailableOther;
+      DependencyState status = DependencyState::Unavailable;
       c->valid = StatusFromSetting(setting, status);
       c->status = status;
       c->finished = true;
@@ -86,9 +86,9 @@ class AnalyticsService : public Subsystem {
       if (c.worker.joinable()) c.worker.join();
       if (!c.valid)
         Log::Error("analytics: unknown " + std::string(kSetting) + " '" + engine_.options().Setting(kSetting) +
-                   "'; reporting UnavailableOther");
+                   "'; reporting Unavailable");
       auto done = std::move(c.done);
-      const DependencyStatus status = c.status;
+      const DependencyState status = c.status;
       checks_.erase(checks_.begin() + static_cast<long>(i));
       if (done) done(status);
     }
@@ -119,8 +119,8 @@ class AnalyticsService : public Subsystem {
     std::thread worker;
     std::atomic<bool> finished{false};
     bool valid = true;
-    DependencyStatus status = DependencyStatus::UnavailableOther;
-    std::function<void(DependencyStatus)> done;
+    DependencyState status = DependencyState::Unavailable;
+    std::function<void(DependencyState)> done;
   };
   Engine& engine_;
   std::vector<std::unique_ptr<Check>> checks_;
@@ -166,16 +166,16 @@ bool CheckEventCommand(const std::vector<std::string>& args, std::string& error)
 
 BW_REGISTER_SUBSYSTEM("analytics", 90, AnalyticsService)
 
-const char* StatusName(DependencyStatus status) {
-  const std::string* name = EnumInfoOf<DependencyStatus>().NameOf(static_cast<int>(status));
+const char* StateName(DependencyState status) {
+  const std::string* name = EnumInfoOf<DependencyState>().NameOf(static_cast<int>(status));
   return name ? name->c_str() : "Unknown";
 }
 
-void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+void CheckDependencies(std::function<void(DependencyState)> done) {
   if (AnalyticsService* s = Service()) s->StartCheck(std::move(done));
 }
 
-void SetAnalyticsCollectionEnabled(bool enabled) {
+void EnableCollection(bool enabled) {
   if (AnalyticsService* s = Service()) s->collection_ = enabled;
 }
 

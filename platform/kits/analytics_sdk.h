@@ -14,29 +14,29 @@
 
 namespace bw::analytics {
 
-enum class DependencyStatus {
+enum class DependencyState {
   Available,
-  UnavailableDisabled,
-  UnavailableInvalid,
-  UnavailableMissing,
-  UnavailablePermission,
-  UnavailableUpdateRequired,
-  UnavailableUpdating,
-  UnavailableOther,
+  Disabled,
+  Invalid,
+  Missing,
+  NoPermission,
+  NeedsUpdate,
+  Updating,
+  Unavailable,
 };
-BW_ENUM(DependencyStatus, {"Available", 0}, {"UnavailableDisabled", 1}, {"UnavailableInvalid", 2},
-        {"UnavailableMissing", 3}, {"UnavailablePermission", 4}, {"UnavailableUpdateRequired", 5},
-        {"UnavailableUpdating", 6}, {"UnavailableOther", 7})
+BW_ENUM(DependencyState, {"Available", 0}, {"Disabled", 1}, {"Invalid", 2},
+        {"Missing", 3}, {"NoPermission", 4}, {"NeedsUpdate", 5},
+        {"Updating", 6}, {"Unavailable", 7})
 
-const char* StatusName(DependencyStatus status);
+const char* StateName(DependencyState status);
 
 // Checks the kit's dependencies on a worker thread (inline when the engine
 // runs without threads); `done` runs on the main loop in the first frame
 // after the check has finished.
-void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
+void CheckDependencies(std::function<void(DependencyState)> done);
 
 // Events are dropped until collection is enabled.
-void SetAnalyticsCollectionEnabled(bool enabled);
+void EnableCollection(bool enabled);
 bool collectionEnabled();
 
 void LogEvent(std::string_view name);

@@ -59,16 +59,16 @@ float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, std::max(lo,
 
 }  // namespace
 
-const GameObject* CameraRig::TargetMachine() const {
+const SceneObject* CameraRig::TargetMachine() const {
   if (!target) return nullptr;
-  const Rigidbody* body = target->GetComponentInParent<Rigidbody>(true);
-  return body ? body->gameObject() : target;
+  const Rigidbody* body = target->FindInParents<Rigidbody>(true);
+  return body ? body->sceneObject() : target;
 }
 
 Vec3 CameraRig::KeepClear(const Vec3& aim, const Vec3& wanted) const {
   if (!avoidObstacles) return wanted;
   Vec3 place = wanted;
-  const GameObject* machine = TargetMachine();
+  const SceneObject* machine = TargetMachine();
   const Vec3 toCamera = wanted - aim;
   const float reach = glm::length(toCamera);
   kits::SolidHit hit;
@@ -80,21 +80,21 @@ Vec3 CameraRig::KeepClear(const Vec3& aim, const Vec3& wanted) const {
   return place;
 }
 
-void CameraRig::LateUpdate() {
+void CameraRig::OnLateFrame() {
   const bool jump = snap_ || mode != lastMode_ || target != lastTarget_;
   snap_ = false;
   lastMode_ = mode;
   lastTarget_ = target;
   switch (mode) {
     case CameraRigMode::Fixed: PlaceFixed(); break;
-    case CameraRigMode::SmoothFollow: PlaceFollow(Time::deltaTime(), jump); break;
+    case CameraRigMode::SmoothFollow: PlaceFollow(Clocks::frameTime(), jump); break;
     case CameraRigMode::Orbit: PlaceOrbit(); break;
   }
 }
 
 void CameraRig::PlaceFixed() {
   if (!fixedPositionTarget) return;
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   self->setPosition(fixedPositionTarget->position());
   if (target && target != fixedPositionTarget) self->LookAt(target->position());
   else self->setRotation(fixedPositionTarget->rotation());
@@ -119,7 +119,7 @@ void CameraRig::PlaceFollow(float dt, bool jump) {
   place.y = followHeight_;
   const Vec3 aim = at + kUp() * height;
   place = KeepClear(aim, place);
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   self->setPosition(place);
   if (glm::length(aim - place) > 1e-4f) self->LookAt(aim);
 }
@@ -140,7 +140,7 @@ void CameraRig::PlaceOrbit() {
   const Quat turn = EulerToQuat(Vec3(orbitY, yaw, 0.0f));
   const Vec3 at = target->position();
   const Vec3 place = KeepClear(at, at - turn * kForward() * orbitDistance);
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   self->setPosition(place);
   self->setRotation(turn);
 }

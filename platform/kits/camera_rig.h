@@ -1,5 +1,5 @@
 #pragma once
-// The camera rig: put it on the main camera. Every frame (LateUpdate, after
+// The camera rig: put it on the main camera. Every frame (OnLateFrame, after
 // the machines have moved) it places its object by its mode:
 //
 //   Fixed         the camera stands at `fixedPositionTarget`; it looks at
@@ -36,8 +36,8 @@ class CameraRig : public Component {
   BW_COMPONENT(CameraRig)
  public:
   CameraRigMode mode = CameraRigMode::SmoothFollow;
-  GameObject* target = nullptr;               // what the camera looks at
-  GameObject* fixedPositionTarget = nullptr;  // where it stands in Fixed mode
+  SceneObject* target = nullptr;               // what the camera looks at
+  SceneObject* fixedPositionTarget = nullptr;  // where it stands in Fixed mode
 
   // Smooth follow.
   float viewHeightRatio = 0.5f;
@@ -68,18 +68,18 @@ class CameraRig : public Component {
   // The next frame jumps to the wanted pose instead of easing towards it.
   void Snap() { snap_ = true; }
 
-  void LateUpdate() override;
+  void OnLateFrame() override;
 
  private:
   void PlaceFixed();
   void PlaceFollow(float dt, bool jump);
   void PlaceOrbit();
   Vec3 KeepClear(const Vec3& aim, const Vec3& wanted) const;
-  const GameObject* TargetMachine() const;
+  const SceneObject* TargetMachine() const;
 
   bool snap_ = true;
   CameraRigMode lastMode_ = CameraRigMode::SmoothFollow;
-  const GameObject* lastTarget_ = nullptr;
+  const SceneObject* lastTarget_ = nullptr;
   float followYaw_ = 0.0f;     // degrees
   float followHeight_ = 0.0f;  // world height of the camera
 };

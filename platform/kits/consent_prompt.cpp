@@ -12,10 +12,10 @@ void ConsentPrompt::Describe(TypeBuilder<ConsentPrompt>& r) {
   r.op("Decline", &ConsentPrompt::Decline);
 }
 
-bool ConsentPrompt::HasUserConsent() { return Prefs::GetInt(kUserConsentKey) == 1; }
-bool ConsentPrompt::WasAnswered() { return Prefs::GetInt(kTermsShownKey) != 0; }
+bool ConsentPrompt::HasUserConsent() { return Prefs::ReadInt(kUserConsentKey) == 1; }
+bool ConsentPrompt::WasAnswered() { return Prefs::ReadInt(kTermsShownKey) != 0; }
 
-void ConsentPrompt::Start() {
+void ConsentPrompt::OnFirstFrame() {
   if (panel) panel->SetActive(!WasAnswered());
 }
 
@@ -23,8 +23,8 @@ void ConsentPrompt::Accept() { Answer(true); }
 void ConsentPrompt::Decline() { Answer(false); }
 
 void ConsentPrompt::Answer(bool yes) {
-  Prefs::SetInt(kUserConsentKey, yes ? 1 : 0);
-  Prefs::SetInt(kTermsShownKey, 1);
+  Prefs::WriteInt(kUserConsentKey, yes ? 1 : 0);
+  Prefs::WriteInt(kTermsShownKey, 1);
   if (panel) panel->SetActive(false);
 }
 

@@ -14,7 +14,7 @@ class ConsentPrompt : public Component {
   static constexpr const char* kUserConsentKey = "userConsent";
   static constexpr const char* kTermsShownKey = "TermsShown";
 
-  GameObject* panel = nullptr;  // shown while the question is open
+  SceneObject* panel = nullptr;  // shown while the question is open
 
   void Accept();
   void Decline();
@@ -22,7 +22,7 @@ class ConsentPrompt : public Component {
   static bool HasUserConsent();
   static bool WasAnswered();
 
-  void Start() override;
+  void OnFirstFrame() override;
 
  private:
   void Answer(bool yes);

@@ -15,23 +15,23 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-bool Wanted(const Collider* c, const GameObject* ignore, int layerMask) {
-  return c && !c->isTrigger && ((layerMask >> c->gameObject()->layer()) & 1) && !BelongsTo(c, ignore);
+bool Wanted(const Collider* c, const SceneObject* ignore, int layerMask) {
+  return c && !c->isTrigger && ((layerMask >> c->sceneObject()->layer()) & 1) && !BelongsTo(c, ignore);
 }
 
 // Skips the asking machine's own bodies before Bullet looks at their shapes.
-bool Candidate(const btBroadphaseProxy* proxy, const GameObject* ignore) {
+bool Candidate(const btBroadphaseProxy* proxy, const SceneObject* ignore) {
   if (proxy->m_collisionFilterMask == 0) return false;
   if (!ignore) return true;
   const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (object->getUserIndex() >= 0) return true;  // a collider's own object: sorted out per hit
   const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
-  return !body || !body->gameObject()->IsChildOf(ignore);
+  return !body || !body->sceneObject()->IsChildOf(ignore);
 }
 
 struct SolidRay : btCollisionWorld::RayResultCallback {
   const PhysicsWorld* world = nullptr;
-  const GameObject* ignore = nullptr;
+  const SceneObject* ignore = nullptr;
   int layerMask = kAllLayers;
   Collider* collider = nullptr;
   btVector3 normal{0, 1, 0};
@@ -52,7 +52,7 @@ struct SolidRay : btCollisionWorld::RayResultCallback {
 
 struct SolidSweep : btCollisionWorld::ConvexResultCallback {
   const PhysicsWorld* world = nullptr;
-  const GameObject* ignore = nullptr;
+  const SceneObject* ignore = nullptr;
   btVector3 motion{0, 0, 0};
   Collider* collider = nullptr;
   btVector3 normal{0, 1, 0};
@@ -78,13 +78,13 @@ struct SolidSweep : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
-bool BelongsTo(const Collider* c, const GameObject* root) { return root && c->gameObject()->IsChildOf(root); }
+bool BelongsTo(const Collider* c, const SceneObject* root) { return root && c->sceneObject()->IsChildOf(root); }
 
 void SyncPhysics() {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->Sync();
 }
 
-bool RaycastSolid(const Vec3& origin, const Vec3& direction, float maxDistance, const GameObject* ignore,
+bool RaycastSolid(const Vec3& origin, const Vec3& direction, float maxDistance, const SceneObject* ignore,
                   SolidHit& hit, int layerMask) {
   PhysicsWorld* w = PhysicsWorld::Get();
   const float length = glm::length(direction);
@@ -106,7 +106,7 @@ bool RaycastSolid(const Vec3& origin, const Vec3& direction, float maxDistance, 
   return true;
 }
 
-bool SweepCapsule(const Vec3& from, const Vec3& to, float radius, float height, const GameObject* ignore,
+bool SweepCapsule(const Vec3& from, const Vec3& to, float radius, float height, const SceneObject* ignore,
                   SolidHit& hit) {
   PhysicsWorld* w = PhysicsWorld::Get();
   const Vec3 motion = to - from;
@@ -137,7 +137,7 @@ void SolveSpring(const Vec3& rest, const Vec3& up, const SpringSpec& spec, float
   // still finds ground that the wheel has pressed fully up.
   const Vec3 origin = rest + up * (half + r);
   SolidHit hit;
-  if (!RaycastSolid(origin, -up, 2.0f * half + 2.0f * r, vehicle.gameObject(), hit)) {
+  if (!RaycastSolid(origin, -up, 2.0f * half + 2.0f * r, vehicle.sceneObject(), hit)) {
     out = SpringContact{};
     out.offset = -half;
     return;

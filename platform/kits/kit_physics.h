@@ -19,21 +19,21 @@ struct SolidHit {
 };
 
 // True when `c` sits on `root` or below it.
-bool BelongsTo(const Collider* c, const GameObject* root);
+bool BelongsTo(const Collider* c, const SceneObject* root);
 
 // Brings the physics world up to date with moves made by code, so that
-// queries made from FixedUpdate see this step's poses.
+// queries made from OnPhysicsStep see this step's poses.
 void SyncPhysics();
 
 // Closest solid (non-trigger) collider along the ray, skipping colliders on
 // `ignore` and below it. `direction` need not be unit length.
-bool RaycastSolid(const Vec3& origin, const Vec3& direction, float maxDistance, const GameObject* ignore,
+bool RaycastSolid(const Vec3& origin, const Vec3& direction, float maxDistance, const SceneObject* ignore,
                   SolidHit& hit, int layerMask = kAllLayers);
 
 // Sweeps an upright capsule (`radius`, full `height`, centred on the points)
 // from `from` to `to`; the first solid collider it would touch, skipping
 // `ignore`'s colliders and contacts that the move leaves behind.
-bool SweepCapsule(const Vec3& from, const Vec3& to, float radius, float height, const GameObject* ignore,
+bool SweepCapsule(const Vec3& from, const Vec3& to, float radius, float height, const SceneObject* ignore,
                   SolidHit& hit);
 
 // A suspension spring under one wheel or roller. It is tuned by the bounce it

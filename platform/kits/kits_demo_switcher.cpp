@@ -33,15 +33,15 @@ void KitsDemoSwitcher::Select(int index) {
   const int count = static_cast<int>(machines.size());
   current = ((index % count) + count) % count;
   for (int i = 0; i < count; ++i) {
-    GameObject* m = machines[static_cast<size_t>(i)].machine;
+    SceneObject* m = machines[static_cast<size_t>(i)].machine;
     if (!m) continue;
     const bool chosen = i == current;
-    if (auto* input = m->GetComponentInChildren<VehicleStandardInput>(true)) input->setEnabled(chosen);
-    if (auto* tank = m->GetComponent<TankController>()) {
+    if (auto* input = m->FindInChildren<VehicleStandardInput>(true)) input->setEnabled(chosen);
+    if (auto* tank = m->FindComponent<TankController>()) {
       tank->useInputAxes = chosen;
       if (!chosen) tank->horizontal = tank->vertical = 0.0f;
     }
-    if (auto* walker = m->GetComponent<WalkingCharacter>()) {
+    if (auto* walker = m->FindComponent<WalkingCharacter>()) {
       walker->useInputAxes = chosen;
       if (!chosen) walker->move = Vec2(0.0f);
     }
@@ -55,15 +55,15 @@ void KitsDemoSwitcher::Select(int index) {
 
 void KitsDemoSwitcher::Next() { Select(current + 1); }
 
-void KitsDemoSwitcher::Start() {
+void KitsDemoSwitcher::OnFirstFrame() {
   Select(current);
   if (!indicators || indicators->styleCount() == 0) return;
   for (size_t i = 0; i < indicatorTargets.size(); ++i)
     indicators->AddIndicator(indicatorTargets[i], static_cast<int>(i) % indicators->styleCount());
 }
 
-void KitsDemoSwitcher::Update() {
-  if (Input::GetKeyDown(switchKey)) Next();
+void KitsDemoSwitcher::OnFrame() {
+  if (Input::KeyPressed(switchKey)) Next();
 }
 
 }  // namespace bw

@@ -20,8 +20,8 @@ class CameraRig;
 class OffScreenIndicator;
 
 struct DemoMachine {
-  GameObject* machine = nullptr;
-  GameObject* cameraTarget = nullptr;  // empty: the machine itself
+  SceneObject* machine = nullptr;
+  SceneObject* cameraTarget = nullptr;  // empty: the machine itself
   float followDistance = 0.0f;         // 0 keeps the rig's distance
   static void Describe(RecordBuilder<DemoMachine>& r);
 };
@@ -34,13 +34,13 @@ class KitsDemoSwitcher : public Component {
   std::string switchKey = "C";
   int current = 0;
   OffScreenIndicator* indicators = nullptr;
-  std::vector<GameObject*> indicatorTargets;
+  std::vector<SceneObject*> indicatorTargets;
 
   void Select(int index);
   void Next();
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 };
 
 }  // namespace bw

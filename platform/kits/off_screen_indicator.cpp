@@ -7,7 +7,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 
 namespace bw {
@@ -59,9 +59,9 @@ std::vector<IndicatorStyle> StockStyles() {
   return {arrow, circle, distance};
 }
 
-RectTransform* Rect(GameObject* o, float size) {
-  auto* rect = o->GetComponent<RectTransform>();
-  if (!rect) rect = o->AddComponent<RectTransform>();
+LayoutRect* Rect(SceneObject* o, float size) {
+  auto* rect = o->FindComponent<LayoutRect>();
+  if (!rect) rect = o->Attach<LayoutRect>();
   rect->anchors = UiAnchors{Vec2(0.5f), Vec2(0.5f)};
   rect->pivot = Vec2(0.5f);
   rect->size = Vec2(size);
@@ -72,27 +72,27 @@ RectTransform* Rect(GameObject* o, float size) {
 
 OffScreenIndicator::OffScreenIndicator() : styles(StockStyles()) {}
 
-OffScreenIndicator::Item* OffScreenIndicator::Find(const GameObject* target) {
+OffScreenIndicator::Item* OffScreenIndicator::Find(const SceneObject* target) {
   for (Item& item : items_)
     if (item.used && item.target.get() == target) return &item;
   return nullptr;
 }
 
-const OffScreenIndicator::Item* OffScreenIndicator::Find(const GameObject* target) const {
+const OffScreenIndicator::Item* OffScreenIndicator::Find(const SceneObject* target) const {
   for (const Item& item : items_)
     if (item.used && item.target.get() == target) return &item;
   return nullptr;
 }
 
-bool OffScreenIndicator::HasIndicator(const GameObject* target) const { return target && Find(target); }
+bool OffScreenIndicator::HasIndicator(const SceneObject* target) const { return target && Find(target); }
 
-bool OffScreenIndicator::ViewOf(const GameObject* target, IndicatorView& view) const {
+bool OffScreenIndicator::ViewOf(const SceneObject* target, IndicatorView& view) const {
   const Item* item = target ? Find(target) : nullptr;
   if (item) view = item->view;
   return item != nullptr;
 }
 
-void OffScreenIndicator::AddIndicator(GameObject* target, int style) {
+void OffScreenIndicator::AddIndicator(SceneObject* target, int style) {
   if (!target || styles.empty()) return;
   const int clamped = std::clamp(style, 0, static_cast<int>(styles.size()) - 1);
   Item* item = Find(target);
@@ -114,7 +114,7 @@ void OffScreenIndicator::AddIndicator(GameObject* target, int style) {
   item->view = IndicatorView{};
 }
 
-void OffScreenIndicator::RemoveIndicator(const GameObject* target) {
+void OffScreenIndicator::RemoveIndicator(const SceneObject* target) {
   Item* item = target ? Find(target) : nullptr;
   if (!item) return;
   item->used = false;
@@ -130,21 +130,21 @@ void OffScreenIndicator::RemoveAll() {
 }
 
 void OffScreenIndicator::Build(Item& item, int index) {
-  GameObject* self = gameObject();
-  item.root = GameObject::Create("Indicator" + std::to_string(index), self);
-  item.arrow = GameObject::Create("Arrow", item.root);
-  item.marker = GameObject::Create("Marker", item.root);
-  item.label = GameObject::Create("Distance", item.root);
-  item.arrowImage = item.arrow->AddComponent<Image>();
+  SceneObject* self = sceneObject();
+  item.root = SceneObject::Create("Indicator" + std::to_string(index), self);
+  item.arrow = SceneObject::Create("Arrow", item.root);
+  item.marker = SceneObject::Create("Marker", item.root);
+  item.label = SceneObject::Create("Distance", item.root);
+  item.arrowImage = item.arrow->Attach<Image>();
   item.arrowImage->icon = Icon::ArrowRight;
-  item.arrowImage->raycastTarget = false;
-  item.markerImage = item.marker->AddComponent<Image>();
-  item.markerImage->raycastTarget = false;
-  item.labelText = item.label->AddComponent<Text>();
+  item.arrowImage->pointerTarget = false;
+  item.markerImage = item.marker->Attach<Image>();
+  item.markerImage->pointerTarget = false;
+  item.labelText = item.label->Attach<Text>();
   item.labelText->font = FontStyle::Bold;
   item.labelText->outlineWidth = 3.0f;
   item.labelText->wrap = false;
-  for (GameObject* o : {item.root, item.arrow, item.marker, item.label}) o->SetActive(false);
+  for (SceneObject* o : {item.root, item.arrow, item.marker, item.label}) o->SetActive(false);
   Rect(item.root, 0.0f);
 }
 
@@ -167,25 +167,25 @@ void OffScreenIndicator::Dress(Item& item) {
   item.shownMetres = -1;
 }
 
-void OffScreenIndicator::Show(GameObject* o, bool shown) {
-  if (o && o->activeSelf() != shown) o->SetActive(shown);
+void OffScreenIndicator::Show(SceneObject* o, bool shown) {
+  if (o && o->ownActive() != shown) o->SetActive(shown);
 }
 
-void OffScreenIndicator::OnDisable() {
+void OffScreenIndicator::OnDeactivate() {
   for (Item& item : items_) {
     Show(item.root, false);
     item.view = IndicatorView{};
   }
 }
 
-void OffScreenIndicator::LateUpdate() {
+void OffScreenIndicator::OnLateFrame() {
   const Camera* camera = viewCamera ? viewCamera : Camera::main();
   const UiNode* area = node();
   for (Item& item : items_) {
     if (!item.root || item.root->isDestroyed()) continue;
-    GameObject* target = item.used ? item.target.get() : nullptr;
+    SceneObject* target = item.used ? item.target.get() : nullptr;
     if (item.used && !target) item.used = false;  // the target was destroyed
-    if (!target || !target->activeInHierarchy() || !camera || !area) {
+    if (!target || !target->activeInTree() || !camera || !area) {
       item.view = IndicatorView{};
       Show(item.root, false);
       continue;
@@ -199,9 +199,9 @@ void OffScreenIndicator::LateUpdate() {
 
 void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& area) {
   const IndicatorStyle& s = styles[static_cast<size_t>(item.style)];
-  const GameObject* eye = camera.gameObject();
+  const SceneObject* eye = camera.sceneObject();
   const Vec3 world = item.target.get()->position() + s.targetOffset;
-  const Vec3 seen = eye->InverseTransformDirection(world - eye->position());  // x right, y up, z ahead
+  const Vec3 seen = eye->WorldToLocalDir(world - eye->position());  // x right, y up, z ahead
   const Vec3 screen = camera.WorldToScreenPoint(world);
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   const bool inView = seen.z > camera.nearClipPlane && screen.x >= 0.0f && screen.x <= w && screen.y >= 0.0f &&
@@ -238,7 +238,7 @@ void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& a
   const Vec2 local = area.ToLocal(at) - (area.min + area.max) * 0.5f;
   item.root->setLocalPosition(Vec3(local, 0.0f));
   Show(item.arrow, view.arrow);
-  if (view.arrow) item.arrow->setLocalEulerAngles(Vec3(0.0f, 0.0f, view.angle));
+  if (view.arrow) item.arrow->setLocalEuler(Vec3(0.0f, 0.0f, view.angle));
   Show(item.marker, view.marker);
   Show(item.label, s.showDistance);
   if (!s.showDistance) return;

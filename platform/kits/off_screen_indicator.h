@@ -1,6 +1,6 @@
 #pragma once
 // Pointers to things the player should find. Put the manager on an object
-// that fills a canvas (directly under it, without a RectTransform). For each
+// that fills a canvas (directly under it, without a LayoutRect). For each
 // target it holds, every frame it shows either a marker over the target,
 // while the target is in view, or an arrow at the screen's edge pointing the
 // way to it, while it is out of view (behind the camera too). A target that
@@ -58,27 +58,27 @@ class OffScreenIndicator : public UiBehaviour {
 
   // Shows `target` in style `style` (clamped into the list); adding a target
   // that is already held changes its style.
-  void AddIndicator(GameObject* target, int style);
-  void RemoveIndicator(const GameObject* target);
+  void AddIndicator(SceneObject* target, int style);
+  void RemoveIndicator(const SceneObject* target);
   void RemoveAll();
-  bool HasIndicator(const GameObject* target) const;
+  bool HasIndicator(const SceneObject* target) const;
   int styleCount() const { return static_cast<int>(styles.size()); }
   // False when `target` is not held.
-  bool ViewOf(const GameObject* target, IndicatorView& view) const;
+  bool ViewOf(const SceneObject* target, IndicatorView& view) const;
 
-  void LateUpdate() override;
-  void OnDisable() override;
+  void OnLateFrame() override;
+  void OnDeactivate() override;
 
  private:
   struct Item {
-    WeakRef<GameObject> target;
+    WeakRef<SceneObject> target;
     bool used = false;
     int style = 0;
     int builtStyle = -1;
-    GameObject* root = nullptr;
-    GameObject* arrow = nullptr;
-    GameObject* marker = nullptr;
-    GameObject* label = nullptr;
+    SceneObject* root = nullptr;
+    SceneObject* arrow = nullptr;
+    SceneObject* marker = nullptr;
+    SceneObject* label = nullptr;
     Image* arrowImage = nullptr;
     Image* markerImage = nullptr;
     Text* labelText = nullptr;
@@ -88,9 +88,9 @@ class OffScreenIndicator : public UiBehaviour {
   void Build(Item& item, int index);
   void Dress(Item& item);
   void Place(Item& item, const Camera& camera, const UiNode& area);
-  static void Show(GameObject* o, bool shown);
-  Item* Find(const GameObject* target);
-  const Item* Find(const GameObject* target) const;
+  static void Show(SceneObject* o, bool shown);
+  Item* Find(const SceneObject* target);
+  const Item* Find(const SceneObject* target) const;
 
   std::vector<Item> items_;
 };

@@ -33,13 +33,13 @@ bool SteeringWheel::PointerAngle(const Vec2& screen, float& degrees) const {
   return true;
 }
 
-void SteeringWheel::OnPointerDown(const PointerEvent& e) {
+void SteeringWheel::OnPress(const PointerEvent& e) {
   if (pointer_ != -2) return;  // one finger turns it at a time
   pointer_ = e.pointerId;
   tracking_ = PointerAngle(e.position, lastPointerAngle_);
 }
 
-void SteeringWheel::OnDrag(const PointerEvent& e) {
+void SteeringWheel::OnDragMove(const PointerEvent& e) {
   if (e.pointerId != pointer_) return;
   float now = 0;
   if (!PointerAngle(e.position, now)) {
@@ -57,11 +57,11 @@ void SteeringWheel::OnDrag(const PointerEvent& e) {
   tracking_ = true;
 }
 
-void SteeringWheel::OnPointerUp(const PointerEvent& e) {
+void SteeringWheel::OnRelease(const PointerEvent& e) {
   if (e.pointerId == pointer_) pointer_ = -2;
 }
 
-void SteeringWheel::OnDisable() {
+void SteeringWheel::OnDeactivate() {
   pointer_ = -2;
   angle = 0.0f;
   ShowAngle();
@@ -79,17 +79,17 @@ bool SteeringWheel::SetFromScript(const std::string& text, std::string& error) {
   return true;
 }
 
-void SteeringWheel::Update() {
+void SteeringWheel::OnFrame() {
   if (pointer_ == -2 && angle != 0.0f) {
-    const float step = wheelReleasedSpeed * Time::unscaledDeltaTime();
+    const float step = wheelReleasedSpeed * Clocks::realFrameTime();
     angle = angle > 0 ? std::max(0.0f, angle - step) : std::min(0.0f, angle + step);
   }
   ShowAngle();
 }
 
 void SteeringWheel::ShowAngle() {
-  GameObject* g = wheelGraphic ? wheelGraphic : gameObject();
-  if (g) g->setLocalEulerAngles({0.0f, 0.0f, -angle});
+  SceneObject* g = wheelGraphic ? wheelGraphic : sceneObject();
+  if (g) g->setLocalEuler({0.0f, 0.0f, -angle});
 }
 
 }  // namespace bw

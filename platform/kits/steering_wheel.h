@@ -16,7 +16,7 @@ class SteeringWheel : public UiBehaviour {
   float maximumSteeringAngle = 200.0f;
   float wheelReleasedSpeed = 400.0f;
   bool interactable = true;
-  GameObject* wheelGraphic = nullptr;
+  SceneObject* wheelGraphic = nullptr;
   float angle = 0.0f;  // degrees, clockwise positive
 
   float maximumAngle() const { return maximumSteeringAngle; }
@@ -24,13 +24,13 @@ class SteeringWheel : public UiBehaviour {
   float value() const;
 
   bool handlesPointer() const override { return true; }
-  bool interactableNow() const override { return interactable && isActiveAndEnabled(); }
-  void OnPointerDown(const PointerEvent& e) override;
-  void OnDrag(const PointerEvent& e) override;
-  void OnPointerUp(const PointerEvent& e) override;
+  bool interactableNow() const override { return interactable && enabledAndActive(); }
+  void OnPress(const PointerEvent& e) override;
+  void OnDragMove(const PointerEvent& e) override;
+  void OnRelease(const PointerEvent& e) override;
   bool SetFromScript(const std::string& value, std::string& error) override;
-  void Update() override;
-  void OnDisable() override;
+  void OnFrame() override;
+  void OnDeactivate() override;
 
  private:
   bool PointerAngle(const Vec2& screen, float& degrees) const;

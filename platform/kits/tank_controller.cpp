@@ -51,9 +51,9 @@ void ApplyForce(btRigidBody& b, const Vec3& force, const Vec3& point) {
 
 }  // namespace
 
-void TankController::Awake() {
-  body_ = GetComponent<Rigidbody>();
-  if (!body_) Log::Error("TankController on " + gameObject()->path() + " needs a Rigidbody on the same object");
+void TankController::OnCreate() {
+  body_ = FindComponent<Rigidbody>();
+  if (!body_) Log::Error("TankController on " + sceneObject()->path() + " needs a Rigidbody on the same object");
 }
 
 void TankController::LayOutRollers() {
@@ -74,25 +74,25 @@ void TankController::LayOutRollers() {
   }
 }
 
-void TankController::FixedUpdate() {
-  if (!body_ || body_->isKinematic || !body_->isActiveAndEnabled()) return;
+void TankController::OnPhysicsStep() {
+  if (!body_ || body_->isKinematic || !body_->enabledAndActive()) return;
   btRigidBody* b = BulletBodyOf(*body_);
   if (!b) return;
   if (useInputAxes) {
-    horizontal = Input::GetAxis(horizontalAxis);
-    vertical = Input::GetAxis(verticalAxis);
+    horizontal = Input::ReadAxis(horizontalAxis);
+    vertical = Input::ReadAxis(verticalAxis);
   }
   const bool asked = engineOn && (std::fabs(horizontal) > 1e-3f || std::fabs(vertical) > 1e-3f);
   if (body_->IsSleeping() && !asked) return;
   if (asked) b->activate(true);
   LayOutRollers();
   kits::SyncPhysics();
-  Drive(Time::fixedDeltaTime());
+  Drive(Clocks::physicsStep());
 }
 
 void TankController::Drive(float dt) {
   btRigidBody& b = *BulletBodyOf(*body_);
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   const float mass = std::max(body_->mass, 1e-3f);
   const Vec3 up = self->up();
   const Vec3 gravity = Physics::gravity();
@@ -105,7 +105,7 @@ void TankController::Drive(float dt) {
   grounded_ = 0;
   for (Roller& roller : rollers_) {
     kits::SpringContact contact;
-    kits::SolveSpring(self->TransformPoint(roller.local), up, spec, share, *body_, contact);
+    kits::SolveSpring(self->LocalToWorldPoint(roller.local), up, spec, share, *body_, contact);
     roller.grounded = contact.grounded;
     roller.point = contact.point;
     roller.normal = contact.normal;

@@ -10,7 +10,7 @@
 // panel's stick feeds "Horizontal" and "Vertical"; so do the keys). With
 // `useInputAxes` off, whoever drives writes `horizontal` and `vertical`.
 //
-//   { "type": "Rigidbody", "mass": 22000, "centerOfMass": [0, 0.6, 0], "automaticCenterOfMass": false },
+//   { "type": "Rigidbody", "mass": 22000, "centerOfMass": [0, 0.6, 0], "autoCenterOfMass": false },
 //   { "type": "TankController", "trackSpacing": 2.5, "trackLength": 3.7, "topSpeed": 2.8 }
 //
 // The dashboard's buttons bind to EngineStart, EngineStop and ToggleEngine;
@@ -68,8 +68,8 @@ class TankController : public Component {
   void EngineStop() { engineOn = false; }
   void ToggleEngine() { engineOn = !engineOn; }
 
-  void Awake() override;
-  void FixedUpdate() override;
+  void OnCreate() override;
+  void OnPhysicsStep() override;
 
  private:
   struct Roller {

@@ -23,9 +23,9 @@ void TankSound::Describe(TypeBuilder<TankSound>& r) {
   r.field("trackMaxPitch", &TankSound::trackMaxPitch);
 }
 
-void TankSound::Awake() {
-  if (!tank) tank = GetComponentInParent<TankController>(true);
-  if (!motorSource) motorSource = GetComponent<AudioSource>();
+void TankSound::OnCreate() {
+  if (!tank) tank = FindInParents<TankController>(true);
+  if (!motorSource) motorSource = FindComponent<AudioSource>();
 }
 
 float TankSound::Loudest(AudioSource* source, const AudioSource*& seen, float& loudest) {
@@ -47,9 +47,9 @@ void TankSound::Drive(AudioSource* source, float volume, float pitch) {
   else if (!wanted && source->isPlaying()) source->Stop();
 }
 
-void TankSound::Update() {
+void TankSound::OnFrame() {
   if (!tank) return;
-  const float level = Time::timeScale() > 0.0f ? kits::SoundVolume() : 0.0f;
+  const float level = Clocks::timeScale() > 0.0f ? kits::SoundVolume() : 0.0f;
   const float work = std::clamp(std::max(std::fabs(tank->leftTrack()), std::fabs(tank->rightTrack())), 0.0f, 1.0f);
   const bool running = tank->engineOn;
   motorPitch_ = motorMinPitch + (motorMaxPitch - motorMinPitch) * work;
@@ -61,7 +61,7 @@ void TankSound::Update() {
   Drive(trackSource, trackVolume_, trackMinPitch + (trackMaxPitch - trackMinPitch) * work);
 }
 
-void TankSound::OnDisable() {
+void TankSound::OnDeactivate() {
   if (motorSource) motorSource->Stop();
   if (trackSource) trackSource->Stop();
 }

@@ -32,9 +32,9 @@ class TankSound : public Component {
   float trackVolume() const { return trackVolume_; }
   float motorPitch() const { return motorPitch_; }
 
-  void Awake() override;
-  void Update() override;
-  void OnDisable() override;
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnDeactivate() override;
 
  private:
   static void Drive(AudioSource* source, float volume, float pitch);

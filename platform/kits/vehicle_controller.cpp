@@ -42,7 +42,7 @@ void ApplyForce(btRigidBody& b, const Vec3& force, const Vec3& point) {
   b.applyForce(ToBt(force), ToBt(point) - b.getCenterOfMassPosition());
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
+float StepToward(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
@@ -56,12 +56,12 @@ float VehicleController::WheelSteerAngle(int index) const {
   return wheels[static_cast<size_t>(index)]->steerAngle;
 }
 
-void VehicleController::Awake() {
-  body_ = GetComponent<Rigidbody>();
-  if (!body_) Log::Error("VehicleController on " + gameObject()->path() + " needs a Rigidbody on the same object");
+void VehicleController::OnCreate() {
+  body_ = FindComponent<Rigidbody>();
+  if (!body_) Log::Error("VehicleController on " + sceneObject()->path() + " needs a Rigidbody on the same object");
 }
 
-void VehicleController::Start() {
+void VehicleController::OnFirstFrame() {
   if (!collected_) CollectWheels();
 }
 
@@ -72,7 +72,7 @@ void VehicleController::RefreshWheels() {
 
 void VehicleController::CollectWheels() {
   collected_ = true;
-  if (wheels.empty()) wheels = gameObject()->GetComponentsInChildren<Wheel>(true);
+  if (wheels.empty()) wheels = sceneObject()->FindAllInChildren<Wheel>(true);
   wheels.erase(std::remove(wheels.begin(), wheels.end(), nullptr), wheels.end());
   contacts_.assign(wheels.size(), Contact{});
 }
@@ -87,18 +87,18 @@ void VehicleController::TurnWheels(float dt) {
   const float wanted = std::clamp(steer, -1.0f, 1.0f) * reach;
   for (Wheel* w : wheels) {
     const float target = w->steered ? wanted * w->steerFactor : 0.0f;
-    w->steerAngle = MoveTowards(w->steerAngle, target, std::max(steerSpeed, 0.0f) * dt);
+    w->steerAngle = StepToward(w->steerAngle, target, std::max(steerSpeed, 0.0f) * dt);
   }
 }
 
-void VehicleController::FixedUpdate() {
-  if (!body_ || body_->isKinematic || !body_->isActiveAndEnabled()) return;
+void VehicleController::OnPhysicsStep() {
+  if (!body_ || body_->isKinematic || !body_->enabledAndActive()) return;
   btRigidBody* b = BulletBodyOf(*body_);
   if (!b) return;
   if (!collected_ || contacts_.size() != wheels.size()) CollectWheels();
   kits::SyncPhysics();
-  const float dt = Time::fixedDeltaTime();
-  forwardSpeed_ = glm::dot(body_->velocity(), gameObject()->forward());
+  const float dt = Clocks::physicsStep();
+  forwardSpeed_ = glm::dot(body_->velocity(), sceneObject()->forward());
   TurnWheels(dt);
 
   const bool parked = body_->IsSleeping() && std::fabs(throttle) < 1e-3f;
@@ -114,7 +114,7 @@ void VehicleController::FixedUpdate() {
     if (locked) c.spinRate = 0.0f;
     else if (!c.grounded) c.spinRate *= 0.98f;  // a wheel in the air runs down slowly
     w->spinAngle = WrapDegrees(w->spinAngle + glm::degrees(c.spinRate * dt));
-    if (w->isActiveAndEnabled()) w->ShowPose();
+    if (w->enabledAndActive()) w->ShowPose();
   }
 
   const float pace = std::fabs(forwardSpeed_) / TopSpeedFor(forwardSpeed_);
@@ -125,7 +125,7 @@ void VehicleController::FixedUpdate() {
 
 void VehicleController::DriveWheels(float dt) {
   btRigidBody& b = *BulletBodyOf(*body_);
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   const float mass = std::max(body_->mass, 1e-3f);
   const Vec3 gravity = Physics::gravity();
   const Vec3 up = self->up();
@@ -133,7 +133,7 @@ void VehicleController::DriveWheels(float dt) {
   // Springs first: every wheel's load decides its share of the tyre work.
   int active = 0;
   for (Wheel* w : wheels)
-    if (w->isActiveAndEnabled()) ++active;
+    if (w->enabledAndActive()) ++active;
   const float share = active > 0 ? mass / static_cast<float>(active) : 0.0f;
   float totalLoad = 0.0f;
   int poweredOnGround = 0;
@@ -142,10 +142,10 @@ void VehicleController::DriveWheels(float dt) {
     Wheel* w = wheels[i];
     Contact& c = contacts_[i];
     c.grounded = false;
-    if (!w->isActiveAndEnabled()) continue;
+    if (!w->enabledAndActive()) continue;
     kits::SpringContact spring;
     const kits::SpringSpec spec{w->radius, w->suspensionLength, w->suspensionFrequency, w->suspensionDamping};
-    GameObject* wo = w->gameObject();
+    SceneObject* wo = w->sceneObject();
     kits::SolveSpring(wo->position(), wo->up(), spec, share, *body_, spring);
     c.grounded = spring.grounded;
     c.point = spring.point;
@@ -187,7 +187,7 @@ void VehicleController::DriveWheels(float dt) {
     Contact& c = contacts_[i];
     if (!c.grounded) continue;
     const float weight = c.load / totalLoad;
-    GameObject* wo = w->gameObject();
+    SceneObject* wo = w->sceneObject();
     const Vec3 heading = glm::angleAxis(glm::radians(w->steerAngle), wo->up()) * wo->forward();
     Vec3 along = heading - c.normal * glm::dot(heading, c.normal);
     const float alongLength = glm::length(along);

@@ -12,7 +12,7 @@
 //   brake       0..1   1 holds the machine still, on slopes too
 //   handbrake   0..1   the same, and it locks the wheels' spin
 //
-//   { "type": "Rigidbody", "mass": 9000, "centerOfMass": [0, 0.7, 0], "automaticCenterOfMass": false },
+//   { "type": "Rigidbody", "mass": 9000, "centerOfMass": [0, 0.7, 0], "autoCenterOfMass": false },
 //   { "type": "VehicleController", "topSpeed": 8, "maxAcceleration": 1.6, "maxSteerAngle": 32 }
 //
 // Heavy machines stay upright through three knobs: a low centre of mass on
@@ -76,9 +76,9 @@ class VehicleController : public Component {
   // Takes the wheels again (after wheels were added or removed by code).
   void RefreshWheels();
 
-  void Awake() override;
-  void Start() override;
-  void FixedUpdate() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnPhysicsStep() override;
 
  private:
   struct Contact {

@@ -19,17 +19,17 @@ void VehicleEngineSound::Describe(TypeBuilder<VehicleEngineSound>& r) {
   r.field("idleVolume", &VehicleEngineSound::idleVolume);
 }
 
-void VehicleEngineSound::Awake() {
-  if (!vehicle) vehicle = GetComponentInParent<VehicleController>(true);
-  if (!source) source = GetComponent<AudioSource>();
+void VehicleEngineSound::OnCreate() {
+  if (!vehicle) vehicle = FindInParents<VehicleController>(true);
+  if (!source) source = FindComponent<AudioSource>();
 }
 
-void VehicleEngineSound::OnEnable() {
+void VehicleEngineSound::OnActivate() {
   if (source) source->loop = true;
   if (source && !source->isPlaying()) source->Play();
 }
 
-void VehicleEngineSound::Update() {
+void VehicleEngineSound::OnFrame() {
   if (!source || !vehicle) return;
   if (source != seen_) {
     seen_ = source;
@@ -38,13 +38,13 @@ void VehicleEngineSound::Update() {
   const float speed = std::clamp(vehicle->engineSpeed(), 0.0f, 1.0f);
   pitch_ = minPitch + (maxPitch - minPitch) * speed;
   const float level = idleVolume + (1.0f - idleVolume) * speed;
-  volume_ = Time::timeScale() > 0.0f ? maxVolume_ * level * kits::SoundVolume() : 0.0f;
+  volume_ = Clocks::timeScale() > 0.0f ? maxVolume_ * level * kits::SoundVolume() : 0.0f;
   source->pitch = pitch_;
   source->volume = volume_;
   if (source->clip && !source->isPlaying()) source->Play();
 }
 
-void VehicleEngineSound::OnDisable() {
+void VehicleEngineSound::OnDeactivate() {
   if (source) source->Stop();
 }
 

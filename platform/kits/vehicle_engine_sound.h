@@ -29,10 +29,10 @@ class VehicleEngineSound : public Component {
   float pitch() const { return pitch_; }
   float volume() const { return volume_; }
 
-  void Awake() override;
-  void OnEnable() override;
-  void Update() override;
-  void OnDisable() override;
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnFrame() override;
+  void OnDeactivate() override;
 
  private:
   const AudioSource* seen_ = nullptr;  // the source maxVolume_ was taken from

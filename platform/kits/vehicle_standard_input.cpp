@@ -15,19 +15,19 @@ void VehicleStandardInput::Describe(TypeBuilder<VehicleStandardInput>& r) {
   r.field("handbrakeKey", &VehicleStandardInput::handbrakeKey);
 }
 
-void VehicleStandardInput::Awake() {
-  if (!target) target = GetComponentInParent<VehicleController>(true);
+void VehicleStandardInput::OnCreate() {
+  if (!target) target = FindInParents<VehicleController>(true);
 }
 
-void VehicleStandardInput::Update() {
+void VehicleStandardInput::OnFrame() {
   if (!target) return;
-  target->steer = Input::GetAxis(steerAxis);
-  target->throttle = Input::GetAxis(throttleAxis);
-  target->brake = Input::GetKey(brakeKey) ? 1.0f : 0.0f;
-  target->handbrake = Input::GetKey(handbrakeKey) ? 1.0f : 0.0f;
+  target->steer = Input::ReadAxis(steerAxis);
+  target->throttle = Input::ReadAxis(throttleAxis);
+  target->brake = Input::KeyHeld(brakeKey) ? 1.0f : 0.0f;
+  target->handbrake = Input::KeyHeld(handbrakeKey) ? 1.0f : 0.0f;
 }
 
-void VehicleStandardInput::OnDisable() {
+void VehicleStandardInput::OnDeactivate() {
   // Handing over to a touch panel: let go of the pedals rather than leave
   // the last key state applied. The panel overwrites them from here on.
   if (!target) return;

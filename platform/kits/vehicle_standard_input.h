@@ -26,9 +26,9 @@ class VehicleStandardInput : public Component {
   std::string brakeKey = "Brake";          // held: brake 1
   std::string handbrakeKey = "Handbrake";  // held: handbrake 1
 
-  void Awake() override;
-  void Update() override;
-  void OnDisable() override;
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace bw

@@ -46,7 +46,7 @@ constexpr float kPi = 3.14159265f;
 
 Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0.0f, v.z); }
 
-Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep) {
+Vec3 StepToward(const Vec3& from, const Vec3& to, float maxStep) {
   const Vec3 d = to - from;
   const float length = glm::length(d);
   return length <= maxStep || length < 1e-6f ? to : from + d / length * maxStep;
@@ -54,7 +54,7 @@ Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep) {
 
 }  // namespace
 
-void WalkingCharacter::Remember(Limb& limb, GameObject* object) {
+void WalkingCharacter::Remember(Limb& limb, SceneObject* object) {
   if (limb.object == object) return;
   limb.object = object;
   if (!object) return;
@@ -62,16 +62,16 @@ void WalkingCharacter::Remember(Limb& limb, GameObject* object) {
   limb.rotation = object->localRotation();
 }
 
-void WalkingCharacter::Awake() {
-  body_ = GetComponent<Rigidbody>();
-  if (!body_) body_ = gameObject()->AddComponent<Rigidbody>();
+void WalkingCharacter::OnCreate() {
+  body_ = FindComponent<Rigidbody>();
+  if (!body_) body_ = sceneObject()->Attach<Rigidbody>();
   // Code moves the worker; a dynamic body would fight it.
   body_->isKinematic = true;
   TakeShape();
 }
 
 void WalkingCharacter::TakeShape() {
-  if (const auto* capsule = GetComponent<CapsuleCollider>()) {
+  if (const auto* capsule = FindComponent<CapsuleCollider>()) {
     capsuleRadius_ = std::fabs(capsule->radius);
     capsuleHeight_ = std::max(std::fabs(capsule->height), 2.0f * capsuleRadius_);
     capsuleCentre_ = capsule->center;
@@ -83,9 +83,9 @@ void WalkingCharacter::TakeShape() {
 }
 
 Vec3 WalkingCharacter::WishDirection() const {
-  const GameObject* view = viewCamera;
+  const SceneObject* view = viewCamera;
   if (!view)
-    if (const Camera* camera = Camera::main()) view = camera->gameObject();
+    if (const Camera* camera = Camera::main()) view = camera->sceneObject();
   Vec3 ahead(0.0f, 0.0f, 1.0f), right(1.0f, 0.0f, 0.0f);
   if (view) {
     // Looking straight down, "ahead" is where the top of the screen points.
@@ -103,7 +103,7 @@ Vec3 WalkingCharacter::WishDirection() const {
 
 void WalkingCharacter::Face(const Vec3& direction, float dt) {
   if (glm::length(direction) < 0.05f) return;
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   const Vec3 f = Flat(self->forward());
   const float current = glm::length(f) > 1e-6f ? std::atan2(f.x, f.z) : 0.0f;
   const float wanted = std::atan2(direction.x, direction.z);
@@ -119,7 +119,7 @@ Vec3 WalkingCharacter::MoveAcross(Vec3 centre, Vec3 motion) {
   const float h = std::max(capsuleHeight_ - 2.0f * kSkin, 2.0f * r);
   for (int pass = 0; pass < 3 && glm::length(motion) > 1e-5f; ++pass) {
     kits::SolidHit hit;
-    if (!kits::SweepCapsule(centre, centre + motion, r, h, gameObject(), hit)) return centre + motion;
+    if (!kits::SweepCapsule(centre, centre + motion, r, h, sceneObject(), hit)) return centre + motion;
     const float length = glm::length(motion);
     const Vec3 direction = motion / length;
     const float advance = std::max(hit.distance - kSkin, 0.0f);
@@ -136,16 +136,16 @@ Vec3 WalkingCharacter::MoveAcross(Vec3 centre, Vec3 motion) {
   return centre;
 }
 
-void WalkingCharacter::FixedUpdate() {
-  if (!body_ || !isActiveAndEnabled()) return;
-  const float dt = Time::fixedDeltaTime();
-  GameObject* self = gameObject();
+void WalkingCharacter::OnPhysicsStep() {
+  if (!body_ || !enabledAndActive()) return;
+  const float dt = Clocks::physicsStep();
+  SceneObject* self = sceneObject();
   kits::SyncPhysics();
-  if (useInputAxes) move = Vec2(Input::GetAxis(horizontalAxis), Input::GetAxis(verticalAxis));
+  if (useInputAxes) move = Vec2(Input::ReadAxis(horizontalAxis), Input::ReadAxis(verticalAxis));
 
   // Walk velocity: ease towards what the stick asks.
   const Vec3 wish = WishDirection();
-  Vec3 walk = MoveTowards(Flat(velocity_), wish * walkSpeed, std::max(acceleration, 0.0f) * dt);
+  Vec3 walk = StepToward(Flat(velocity_), wish * walkSpeed, std::max(acceleration, 0.0f) * dt);
   float fall = grounded_ ? 0.0f : velocity_.y + Physics::gravity().y * gravityScale * dt;
   velocity_ = Vec3(walk.x, fall, walk.z);
   Face(wish, dt);
@@ -198,8 +198,8 @@ void WalkingCharacter::Swing(const Limb& limb, float degrees) const {
   limb.object->setLocalRotation(limb.rotation * glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0)));
 }
 
-void WalkingCharacter::Update() {
-  const float dt = Time::deltaTime();
+void WalkingCharacter::OnFrame() {
+  const float dt = Clocks::frameTime();
   const float speed = glm::length(Flat(velocity_));
   const float wanted = grounded_ && walkSpeed > 0.0f ? std::clamp(speed / walkSpeed, 0.0f, 1.0f) : 0.0f;
   stride_ += (wanted - stride_) * std::min(1.0f, 8.0f * dt);

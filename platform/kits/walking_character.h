@@ -30,7 +30,7 @@ class WalkingCharacter : public Component {
   bool useInputAxes = true;  // read the axes below into `move` every step
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
-  GameObject* viewCamera = nullptr;  // default: the main camera
+  SceneObject* viewCamera = nullptr;  // default: the main camera
 
   // Walking.
   float walkSpeed = 2.5f;      // m/s at full stick
@@ -43,11 +43,11 @@ class WalkingCharacter : public Component {
   float height = 1.8f;
 
   // Walk animation.
-  GameObject* body = nullptr;  // bobs up and down
-  GameObject* leftLeg = nullptr;
-  GameObject* rightLeg = nullptr;
-  GameObject* leftArm = nullptr;
-  GameObject* rightArm = nullptr;
+  SceneObject* body = nullptr;  // bobs up and down
+  SceneObject* leftLeg = nullptr;
+  SceneObject* rightLeg = nullptr;
+  SceneObject* leftArm = nullptr;
+  SceneObject* rightArm = nullptr;
   float strideLength = 1.3f;  // metres per full cycle of the legs
   float legSwing = 30.0f;     // degrees
   float armSwing = 20.0f;     // degrees
@@ -58,13 +58,13 @@ class WalkingCharacter : public Component {
   Vec3 velocity() const { return velocity_; }
   float walkPhase() const { return phase_; }  // radians
 
-  void Awake() override;
-  void FixedUpdate() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnPhysicsStep() override;
+  void OnFrame() override;
 
  private:
   struct Limb {
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     Vec3 position{0.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
@@ -72,7 +72,7 @@ class WalkingCharacter : public Component {
   Vec3 WishDirection() const;
   void Face(const Vec3& direction, float dt);
   Vec3 MoveAcross(Vec3 centre, Vec3 motion);
-  static void Remember(Limb& limb, GameObject* object);
+  static void Remember(Limb& limb, SceneObject* object);
   void Swing(const Limb& limb, float degrees) const;
 
   Rigidbody* body_ = nullptr;

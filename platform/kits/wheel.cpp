@@ -24,7 +24,7 @@ void Wheel::Describe(TypeBuilder<Wheel>& r) {
 
 void Wheel::Bind() {
   bound_ = true;
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   shown_ = visual ? visual : (self->childCount() > 0 ? self->child(0) : nullptr);
   // The wheel's own object is the spring's anchor and must stay put.
   if (shown_ == self || (shown_ && !shown_->IsChildOf(self))) shown_ = nullptr;
@@ -37,7 +37,7 @@ void Wheel::Bind() {
 void Wheel::ShowPose() {
   if (!bound_) Bind();
   if (!shown_) return;
-  GameObject* self = gameObject();
+  SceneObject* self = sceneObject();
   const Quat turn = glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) *
                     glm::angleAxis(glm::radians(spinAngle), Vec3(1, 0, 0));
   const Quat frame = self->rotation();

@@ -8,8 +8,8 @@
 //
 //   { "name": "WheelFL", "position": [1.2, 0.6, 2.9],
 //     "components": [ { "type": "Wheel", "radius": 0.6, "steered": true, "powered": true } ],
-//     "children": [ { "name": "Tyre", "components": [ { "type": "MeshFilter", "mesh": "wheel" },
-//                                                    { "type": "MeshRenderer" } ] } ] }
+//     "children": [ { "name": "Tyre", "components": [ { "type": "MeshShape", "mesh": "wheel" },
+//                                                    { "type": "MeshDrawer" } ] } ] }
 //
 // The spring is set by feel rather than by raw rates: `suspensionFrequency`
 // is how fast the machine bounces on it (lower is softer), and
@@ -35,7 +35,7 @@ class Wheel : public Component {
   float brakeShare = 1.0f;   // 0..1 of the brakes' strength on this wheel
   float grip = 1.0f;         // tyre friction against the ground's
 
-  GameObject* visual = nullptr;  // default: the first child
+  SceneObject* visual = nullptr;  // default: the first child
 
   // State, written by the vehicle each physics step (read-only for others).
   float steerAngle = 0.0f;   // degrees, positive turns right
@@ -52,7 +52,7 @@ class Wheel : public Component {
  private:
   void Bind();
   bool bound_ = false;
-  GameObject* shown_ = nullptr;
+  SceneObject* shown_ = nullptr;
   Vec3 restPosition_{0.0f};  // the visual's pose in the wheel's frame
   Quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

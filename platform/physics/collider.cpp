@@ -21,11 +21,11 @@ void Collider::Describe(TypeBuilder<Collider>& r) {
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-void Collider::OnEnable() {
+void Collider::OnActivate() {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->AddCollider(this);
 }
 
-void Collider::OnDisable() {
+void Collider::OnDeactivate() {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(this);
 }
 
@@ -34,7 +34,7 @@ Bounds Collider::bounds() const {
   LocalBox(lo, hi);
   lo += center;
   hi += center;
-  const Mat4& m = gameObject()->localToWorld();
+  const Mat4& m = sceneObject()->localToWorld();
   Bounds b;
   b.min = Vec3(std::numeric_limits<float>::max());
   b.max = Vec3(-std::numeric_limits<float>::max());

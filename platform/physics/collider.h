@@ -3,7 +3,7 @@
 // its object or above it (the body's colliders form one compound shape); a
 // collider without one is static. A trigger reports overlaps instead of
 // pushing back. Disabling, deactivating or destroying a collider ends its
-// overlaps at once: the exits are sent before OnDisable returns.
+// overlaps at once: the exits are sent before OnDeactivate returns.
 #include <memory>
 
 #include "platform/core/registry.h"
@@ -46,8 +46,8 @@ class Collider : public Component {
   // World-space box around the collider, from its object's transform.
   Bounds bounds() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
   // ---- for the physics world and shape classes ----
   // A shape for the given absolute world scale.

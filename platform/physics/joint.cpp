@@ -28,11 +28,11 @@ void Joint::Describe(TypeBuilder<Joint>& r) {
 Joint::Joint() = default;
 Joint::~Joint() = default;
 
-void Joint::OnEnable() {
+void Joint::OnActivate() {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->AddJoint(this);
 }
 
-void Joint::OnDisable() {
+void Joint::OnDeactivate() {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveJoint(this);
 }
 
@@ -68,7 +68,7 @@ void HingeJoint::Refresh() {
   auto* hinge = static_cast<btHingeConstraint*>(constraint());
   if (useLimits) hinge->setLimit(glm::radians(limits.min), glm::radians(limits.max));
   else hinge->setLimit(1, -1);  // lower above upper: free
-  const float step = Time::fixedDeltaTime();
+  const float step = Clocks::physicsStep();
   hinge->enableAngularMotor(useMotor, glm::radians(motor.targetVelocity), motor.force * step);
 }
 

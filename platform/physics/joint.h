@@ -2,7 +2,7 @@
 // The base of the joints. A joint sits next to a Rigidbody and ties it to
 // `connectedBody` (or to the world when that is empty). Above `breakForce`
 // (or `breakTorque`) the joint breaks once: the components on its object get
-// OnJointBreak with the force that broke it, and the joint is destroyed.
+// OnJointBroken with the force that broke it, and the joint is destroyed.
 #include <memory>
 
 #include "platform/core/registry.h"
@@ -32,8 +32,8 @@ class Joint : public Component {
   // Force the joint carried in the last step (newtons, on this body).
   float currentForce() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  protected:
   // Frames in each body's Bullet frame, for the concrete joint to build on.

@@ -91,7 +91,7 @@ const std::vector<Vec3>& MeshCollider::hullPoints() const {
   if (primitive.empty()) return points;
   if (primitiveBuiltFor_ != primitive) {
     if (!PrimitivePoints(primitive, primitivePoints_))
-      Log::Error(gameObject()->path() + ": MeshCollider: unknown primitive '" + primitive + "'");
+      Log::Error(sceneObject()->path() + ": MeshCollider: unknown primitive '" + primitive + "'");
     primitiveBuiltFor_ = primitive;
   }
   return primitivePoints_;
@@ -108,7 +108,7 @@ ShapeBuild MeshCollider::BuildShape(const Vec3& scale) const {
     return {std::move(hull), Vec3(0.0f)};
   }
   if (!primitive.empty() || triangles.size() < 3) {
-    Log::Error(gameObject()->path() + ": MeshCollider: a non-convex mesh needs points and triangles");
+    Log::Error(sceneObject()->path() + ": MeshCollider: a non-convex mesh needs points and triangles");
     return {};
   }
   triangles_ = std::make_unique<btTriangleMesh>();
@@ -116,7 +116,7 @@ ShapeBuild MeshCollider::BuildShape(const Vec3& scale) const {
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
-      Log::Error(gameObject()->path() + ": MeshCollider: triangle index out of range");
+      Log::Error(sceneObject()->path() + ": MeshCollider: triangle index out of range");
       return {};
     }
     triangles_->addTriangle(ToBt(pts[static_cast<size_t>(a)] * scale), ToBt(pts[static_cast<size_t>(b)] * scale),

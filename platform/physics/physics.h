@@ -17,11 +17,11 @@
 namespace bw {
 
 class Collider;
-class GameObject;
+class SceneObject;
 class Rigidbody;
 
 // How AddForce changes a body (the usual four modes).
-enum class ForceMode {
+enum class ForceKind {
   Force,           // mass-dependent, spread over the step
   Acceleration,    // mass-independent, spread over the step
   Impulse,         // mass-dependent, at once
@@ -43,18 +43,18 @@ struct Bounds {
   }
 };
 
-// What OnCollisionEnter / OnCollisionExit receive: the other side.
+// What OnContactBegin / OnContactEnd receive: the other side.
 struct Collision {
   Collider* collider = nullptr;    // the other collider
   Rigidbody* rigidbody = nullptr;  // the rigid body it belongs to, if any
-  GameObject* gameObject = nullptr;
+  SceneObject* sceneObject = nullptr;
   Vec3 relativeVelocity{0.0f};     // other's velocity minus ours at the first contact
   Vec3 point{0.0f};                // first contact point (enter only)
   Vec3 normal{0.0f};               // from the other towards us (enter only)
   int contactCount = 0;
 };
 
-struct RaycastHit {
+struct RayHit {
   Collider* collider = nullptr;
   Rigidbody* rigidbody = nullptr;
   Vec3 point{0.0f};
@@ -68,7 +68,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 class Physics {
  public:
   // Closest hit along the ray within maxDistance on the layers in layerMask.
-  static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+  static bool Raycast(const Vec3& origin, const Vec3& direction, RayHit& hit,
                       float maxDistance = kInfinity, int layerMask = kAllLayers,
                       QueryTriggers triggers = QueryTriggers::Collide);
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,

@@ -53,7 +53,7 @@ btScalar DragToDamping(float drag) {
   return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / kStep), 0.0, 1.0));
 }
 
-Vec3 AbsScale(const GameObject* o) { return glm::abs(o->lossyScale()); }
+Vec3 AbsScale(const SceneObject* o) { return glm::abs(o->worldScale()); }
 
 bool NearlySame(const Vec3& a, const Vec3& b) {
   const Vec3 d = glm::abs(a - b);
@@ -63,12 +63,12 @@ bool NearlySame(const Vec3& a, const Vec3& b) {
 
 // Calls `fn` on every component of an active object.
 template <class Fn>
-void CallOn(GameObject* o, Fn&& fn) {
-  if (!o || !o->activeInHierarchy()) return;
+void CallOn(SceneObject* o, Fn&& fn) {
+  if (!o || !o->activeInTree()) return;
   for (int i = 0; i < o->componentCount(); ++i) fn(o->component(i));
 }
 
-bool LayerIn(int layerMask, const Collider* c) { return (layerMask >> c->gameObject()->layer()) & 1; }
+bool LayerIn(int layerMask, const Collider* c) { return (layerMask >> c->sceneObject()->layer()) & 1; }
 
 }  // namespace
 
@@ -177,13 +177,13 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   rb->body_->setUserPointer(rb);
   rb->body_->setUserIndex(-1);
   rb->body_->setUserIndex2(id + 1);
-  rb->appliedCom_ = rb->automaticCenterOfMass ? Vec3(0.0f) : rb->centerOfMass;
+  rb->appliedCom_ = rb->autoCenterOfMass ? Vec3(0.0f) : rb->centerOfMass;
   rb->body_->setWorldTransform(BodyFrame(rb));
   rb->body_->setInterpolationWorldTransform(rb->body_->getWorldTransform());
   rb->builtMass_ = -1.0f;  // forces every setting on
   ApplyBodySettings(rb);
   rb->shapeDirty_ = true;
-  rb->seenVersion_ = rb->gameObject()->transformVersion();
+  rb->seenVersion_ = rb->sceneObject()->transformVersion();
   bodyOrder_.push_back(rb);
   orderDirty_ = true;
   structureDirty_ = true;  // colliders below may now belong to it
@@ -226,21 +226,21 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
 // ---- frames ------------------------------------------------------------------------------
 
 btTransform PhysicsWorld::BodyFrame(const Rigidbody* rb) const {
-  const GameObject* o = rb->gameObject();
-  return ToBt(o->TransformPoint(rb->appliedCom_), o->rotation());
+  const SceneObject* o = rb->sceneObject();
+  return ToBt(o->LocalToWorldPoint(rb->appliedCom_), o->rotation());
 }
 
 btTransform PhysicsWorld::ColliderFrame(const Collider* c) const {
-  const GameObject* o = c->gameObject();
+  const SceneObject* o = c->sceneObject();
   const Quat r = o->rotation();
-  return ToBt(o->TransformPoint(c->center) + r * c->shapeOffset_, r);
+  return ToBt(o->LocalToWorldPoint(c->center) + r * c->shapeOffset_, r);
 }
 
 // ---- binding --------------------------------------------------------------------------------
 
 Rigidbody* PhysicsWorld::FindOwner(Collider* c) const {
   if (c->staticOnly()) return nullptr;
-  for (GameObject* o = c->gameObject(); o; o = o->parent())
+  for (SceneObject* o = c->sceneObject(); o; o = o->parent())
     for (int i = 0; i < o->componentCount(); ++i)
       if (auto* rb = dynamic_cast<Rigidbody*>(o->component(i)); rb && rb->id_ >= 0) return rb;
   return nullptr;
@@ -252,11 +252,11 @@ void PhysicsWorld::Bind(Collider* c) {
   c->builtCenter_ = c->center;
   c->builtMaterial_ = c->material;
   c->ShapeFieldsChanged(true);
-  c->builtScale_ = AbsScale(c->gameObject());
+  c->builtScale_ = AbsScale(c->sceneObject());
   ShapeBuild built = c->BuildShape(c->builtScale_);
   c->shape_ = std::move(built.shape);
   c->shapeOffset_ = built.offset;
-  c->seenVersion_ = c->gameObject()->transformVersion();
+  c->seenVersion_ = c->sceneObject()->transformVersion();
   c->body_ = owner;
   c->childIndex_ = -1;
   c->bound_ = true;
@@ -334,18 +334,18 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody* rb) {
 
 void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   RemoveBodyFromWorld(rb);
-  GameObject* o = rb->gameObject();
-  if (rb->automaticCenterOfMass) {
+  SceneObject* o = rb->sceneObject();
+  if (rb->autoCenterOfMass) {
     // Volume-weighted middle of the solid colliders, in the body's local space.
     Vec3 sum(0.0f);
     float weight = 0.0f;
     for (Collider* c : rb->solids_) {
-      const Vec3 s = AbsScale(c->gameObject());
+      const Vec3 s = AbsScale(c->sceneObject());
       const float w = std::max(c->LocalVolume() * s.x * s.y * s.z, 1e-6f);
-      sum += c->gameObject()->TransformPoint(c->center) * w;
+      sum += c->sceneObject()->LocalToWorldPoint(c->center) * w;
       weight += w;
     }
-    rb->appliedCom_ = weight > 0.0f ? o->InverseTransformPoint(sum / weight) : Vec3(0.0f);
+    rb->appliedCom_ = weight > 0.0f ? o->WorldToLocalPoint(sum / weight) : Vec3(0.0f);
   } else {
     rb->appliedCom_ = rb->centerOfMass;
   }
@@ -358,7 +358,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     compound->addChildShape(toBody * ColliderFrame(c), c->shape_.get());
     rb->children_.push_back(c);
   }
-  rb->scaledCom_ = o->lossyScale() * rb->appliedCom_;
+  rb->scaledCom_ = o->worldScale() * rb->appliedCom_;
   rb->body_->setCollisionShape(compound.get());
   rb->compound_ = std::move(compound);
   if (!rb->solids_.empty()) {
@@ -417,13 +417,13 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
     b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b->setGravity(btVector3(0, 0, 0));
   }
-  b->setDamping(DragToDamping(rb->drag), DragToDamping(rb->angularDrag));
-  const RigidbodyConstraints k = rb->constraints;
-  using RC = RigidbodyConstraints;
-  const btVector3 linear(Has(k, RC::FreezePositionX) ? 0 : 1, Has(k, RC::FreezePositionY) ? 0 : 1,
-                         Has(k, RC::FreezePositionZ) ? 0 : 1);
-  const btVector3 angular(Has(k, RC::FreezeRotationX) ? 0 : 1, Has(k, RC::FreezeRotationY) ? 0 : 1,
-                          Has(k, RC::FreezeRotationZ) ? 0 : 1);
+  b->setDamping(DragToDamping(rb->drag), DragToDamping(rb->angularDamping));
+  const FrozenAxes k = rb->frozenAxes;
+  using RC = FrozenAxes;
+  const btVector3 linear(Has(k, RC::PositionX) ? 0 : 1, Has(k, RC::PositionY) ? 0 : 1,
+                         Has(k, RC::PositionZ) ? 0 : 1);
+  const btVector3 angular(Has(k, RC::RotationX) ? 0 : 1, Has(k, RC::RotationY) ? 0 : 1,
+                          Has(k, RC::RotationZ) ? 0 : 1);
   b->setLinearFactor(linear);
   b->setAngularFactor(angular);
   // Forces added before a freeze came into force obey it too.
@@ -439,15 +439,15 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
   rb->builtKinematic_ = rb->isKinematic;
   rb->builtGravity_ = rb->useGravity;
   rb->builtDrag_ = rb->drag;
-  rb->builtAngularDrag_ = rb->angularDrag;
-  rb->builtConstraints_ = rb->constraints;
+  rb->builtAngularDrag_ = rb->angularDamping;
+  rb->builtConstraints_ = rb->frozenAxes;
   if (kinematicChanged && wasInWorld) AddBodyToWorld(rb);
 }
 
 // ---- keeping Bullet in step with the scene ------------------------------------------------
 
 void PhysicsWorld::SyncColliderFields(Collider* c) {
-  GameObject* o = c->gameObject();
+  SceneObject* o = c->sceneObject();
   const unsigned version = o->transformVersion();
   bool rebuild = c->isTrigger != c->builtTrigger_ || c->center != c->builtCenter_ ||
                  !(c->material == c->builtMaterial_) || c->ShapeFieldsChanged(false);
@@ -473,8 +473,8 @@ void PhysicsWorld::SyncColliderFields(Collider* c) {
 void PhysicsWorld::RefreshBody(Rigidbody* rb) {
   if (!rb->body_) return;
   if (rb->builtMass_ != rb->mass || rb->builtKinematic_ != rb->isKinematic || rb->builtGravity_ != rb->useGravity ||
-      rb->builtDrag_ != rb->drag || rb->builtAngularDrag_ != rb->angularDrag ||
-      rb->builtConstraints_ != rb->constraints)
+      rb->builtDrag_ != rb->drag || rb->builtAngularDrag_ != rb->angularDamping ||
+      rb->builtConstraints_ != rb->frozenAxes)
     ApplyBodySettings(rb);
 }
 
@@ -482,22 +482,22 @@ void PhysicsWorld::SyncBodies() {
   if (orderDirty_) {
     for (Rigidbody* rb : bodyOrder_) {
       rb->depth_ = 0;
-      for (GameObject* p = rb->gameObject()->parent(); p; p = p->parent()) ++rb->depth_;
+      for (SceneObject* p = rb->sceneObject()->parent(); p; p = p->parent()) ++rb->depth_;
     }
     std::stable_sort(bodyOrder_.begin(), bodyOrder_.end(),
                      [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
     orderDirty_ = false;
   }
   for (Rigidbody* rb : bodyOrder_) {
-    if (rb->shapeDirty_ || (!rb->automaticCenterOfMass && rb->centerOfMass != rb->appliedCom_)) {
+    if (rb->shapeDirty_ || (!rb->autoCenterOfMass && rb->centerOfMass != rb->appliedCom_)) {
       RebuildBody(rb);
       continue;
     }
     RefreshBody(rb);
-    const unsigned version = rb->gameObject()->transformVersion();
+    const unsigned version = rb->sceneObject()->transformVersion();
     if (version == rb->seenVersion_) continue;
     rb->seenVersion_ = version;
-    rb->scaledCom_ = rb->gameObject()->lossyScale() * rb->appliedCom_;
+    rb->scaledCom_ = rb->sceneObject()->worldScale() * rb->appliedCom_;
     const btTransform frame = BodyFrame(rb);
     btRigidBody* b = rb->body_.get();
     if (rb->isKinematic) {
@@ -549,17 +549,17 @@ void PhysicsWorld::WriteBack() {
     if (!rb->inWorld_ || rb->isKinematic) continue;
     btRigidBody* b = rb->body_.get();
     if (!b->isActive()) continue;
-    GameObject* o = rb->gameObject();
+    SceneObject* o = rb->sceneObject();
     const btTransform& t = b->getWorldTransform();
     const Quat rotation = FromBt(t.getRotation());
     o->setRotation(rotation);
     o->setPosition(FromBt(t.getOrigin()) - rotation * rb->scaledCom_);
   }
-  for (Rigidbody* rb : bodyOrder_) rb->seenVersion_ = rb->gameObject()->transformVersion();
+  for (Rigidbody* rb : bodyOrder_) rb->seenVersion_ = rb->sceneObject()->transformVersion();
   // Triggers and other own objects carried by bodies follow at once.
   for (Collider* c : colliders_) {
     if (!c || !c->bound_ || !c->body_) continue;
-    const unsigned version = c->gameObject()->transformVersion();
+    const unsigned version = c->sceneObject()->transformVersion();
     if (version == c->seenVersion_) continue;
     c->seenVersion_ = version;
     if (c->object_) c->object_->setWorldTransform(ColliderFrame(c));
@@ -586,7 +586,7 @@ void PhysicsWorld::DropConstraintsOf(Rigidbody* rb) {
 void PhysicsWorld::BuildJoints() {
   for (Joint* j : joints_) {
     if (j->broken_) continue;
-    Rigidbody* self = j->GetComponent<Rigidbody>();
+    Rigidbody* self = j->FindComponent<Rigidbody>();
     Rigidbody* other = j->connectedBody;
     if (other && other->id_ < 0) other = nullptr;
     const bool ready = self && self->inWorld_ && (!j->connectedBody || (other && other->inWorld_));
@@ -596,8 +596,8 @@ void PhysicsWorld::BuildJoints() {
       Joint::Frames f;
       f.a = self->body_.get();
       f.b = other ? other->body_.get() : nullptr;
-      GameObject* o = j->gameObject();
-      const btVector3 pivot = ToBt(o->TransformPoint(j->anchor));
+      SceneObject* o = j->sceneObject();
+      const btVector3 pivot = ToBt(o->LocalToWorldPoint(j->anchor));
       Vec3 axis(1.0f, 0.0f, 0.0f);
       if (auto* hinge = dynamic_cast<HingeJoint*>(j); hinge && glm::length(hinge->axis) > 1e-6f)
         axis = glm::normalize(hinge->axis);
@@ -646,8 +646,8 @@ void PhysicsWorld::CheckJoints(float) {
     Joint* j = brokenJoints_[i];
     const float force = brokenForces_[i];
     WeakRef<Component> alive(j);
-    CallOn(j->gameObject(), [force](Component* c) { c->OnJointBreak(force); });
-    if (alive) GameObject::DestroyComponent(j);
+    CallOn(j->sceneObject(), [force](Component* c) { c->OnJointBroken(force); });
+    if (alive) SceneObject::DestroyComponent(j);
   }
 }
 
@@ -790,21 +790,21 @@ void PhysicsWorld::Deliver(uint64_t key, bool enter, const Contact* contact) {
 }
 
 void PhysicsWorld::SendTrigger(Collider* self, Collider* other, bool enter) {
-  GameObject* own = self->gameObject();
+  SceneObject* own = self->sceneObject();
   Rigidbody* body = self->body_;
   auto send = [other, enter](Component* c) {
-    if (enter) c->OnTriggerEnter(other);
-    else c->OnTriggerExit(other);
+    if (enter) c->OnTriggerBegin(other);
+    else c->OnTriggerEnd(other);
   };
   CallOn(own, send);
-  if (body && body->gameObject() != own) CallOn(body->gameObject(), send);
+  if (body && body->sceneObject() != own) CallOn(body->sceneObject(), send);
 }
 
 void PhysicsWorld::SendCollision(Collider* self, Collider* other, bool enter, const Contact* contact, bool first) {
   Collision collision;
   collision.collider = other;
   collision.rigidbody = other->body_;
-  collision.gameObject = other->gameObject();
+  collision.sceneObject = other->sceneObject();
   if (enter && contact) {
     collision.point = contact->point;
     collision.normal = first ? contact->normal : -contact->normal;
@@ -813,14 +813,14 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, bool enter, co
     const Vec3 theirs = other->body_ ? other->body_->GetPointVelocity(contact->point) : Vec3(0.0f);
     collision.relativeVelocity = theirs - mine;
   }
-  GameObject* own = self->gameObject();
+  SceneObject* own = self->sceneObject();
   Rigidbody* body = self->body_;
   auto send = [&collision, enter](Component* c) {
-    if (enter) c->OnCollisionEnter(collision);
-    else c->OnCollisionExit(collision);
+    if (enter) c->OnContactBegin(collision);
+    else c->OnContactEnd(collision);
   };
   CallOn(own, send);
-  if (body && body->gameObject() != own) CallOn(body->gameObject(), send);
+  if (body && body->sceneObject() != own) CallOn(body->sceneObject(), send);
 }
 
 // ---- queries ------------------------------------------------------------------------------------
@@ -870,7 +870,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RayHit* hit, float maxDistance,
                            int layerMask, QueryTriggers triggers) {
   const float length = glm::length(direction);
   if (length < 1e-9f || !(maxDistance > 0.0f)) return false;
@@ -913,7 +913,7 @@ int PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& where, std
 
 // ---- the facade ----------------------------------------------------------------------------------
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RayHit& hit, float maxDistance, int layerMask,
                       QueryTriggers triggers) {
   PhysicsWorld* w = PhysicsWorld::Get();
   return w && w->Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);

@@ -37,7 +37,7 @@ class PhysicsWorld : public Subsystem {
 
   void PhysicsStep(float dt) override;
 
-  // Registration, from the components' OnEnable / OnDisable.
+  // Registration, from the components' OnActivate / OnDeactivate.
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
   void AddBody(Rigidbody* rb);
@@ -51,7 +51,7 @@ class PhysicsWorld : public Subsystem {
   // Applies a body's changed fields now (before forces that must obey them).
   void RefreshBody(Rigidbody* rb);
 
-  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance, int layerMask,
+  bool Raycast(const Vec3& origin, const Vec3& direction, RayHit* hit, float maxDistance, int layerMask,
                QueryTriggers triggers);
   int Overlap(btCollisionShape& shape, const btTransform& where, std::vector<Collider*>& out, int layerMask,
               QueryTriggers triggers);

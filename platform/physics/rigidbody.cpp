@@ -8,33 +8,33 @@ namespace bw {
 namespace {
 struct ConstraintName {
   const char* name;
-  RigidbodyConstraints value;
+  FrozenAxes value;
 };
 constexpr ConstraintName kConstraintNames[] = {
-    {"None", RigidbodyConstraints::None},
-    {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
-    {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
-    {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
-    {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
-    {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
-    {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
-    {"FreezePosition", RigidbodyConstraints::FreezePosition},
-    {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
-    {"FreezeAll", RigidbodyConstraints::FreezeAll},
+    {"None", FrozenAxes::None},
+    {"PositionX", FrozenAxes::PositionX},
+    {"PositionY", FrozenAxes::PositionY},
+    {"PositionZ", FrozenAxes::PositionZ},
+    {"RotationX", FrozenAxes::RotationX},
+    {"RotationY", FrozenAxes::RotationY},
+    {"RotationZ", FrozenAxes::RotationZ},
+    {"Position", FrozenAxes::Position},
+    {"Rotation", FrozenAxes::Rotation},
+    {"All", FrozenAxes::All},
 };
 
-RigidbodyConstraints ConstraintFromName(const std::string& name) {
+FrozenAxes ConstraintFromName(const std::string& name) {
   for (const ConstraintName& n : kConstraintNames)
     if (name == n.name) return n.value;
-  throw FieldError{"'" + name + "' is not a RigidbodyConstraints name"};
+  throw FieldError{"'" + name + "' is not a FrozenAxes name"};
 }
 }  // namespace
 
-void FieldCodec<RigidbodyConstraints>::Read(const Json& j, RigidbodyConstraints& v, LoadContext&) {
+void FieldCodec<FrozenAxes>::Read(const Json& j, FrozenAxes& v, LoadContext&) {
   if (j.is_string()) {
     v = ConstraintFromName(j.get<std::string>());
   } else if (j.is_array()) {
-    RigidbodyConstraints all = RigidbodyConstraints::None;
+    FrozenAxes all = FrozenAxes::None;
     for (const Json& e : j) {
       if (!e.is_string()) throw FieldError{"expected constraint names"};
       all = all | ConstraintFromName(e.get<std::string>());
@@ -42,15 +42,15 @@ void FieldCodec<RigidbodyConstraints>::Read(const Json& j, RigidbodyConstraints&
     v = all;
   } else if (j.is_number_integer()) {
     const int bits = j.get<int>();
-    if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll))
-      throw FieldError{std::to_string(bits) + " is not a set of RigidbodyConstraints"};
-    v = static_cast<RigidbodyConstraints>(bits);
+    if (bits & ~static_cast<int>(FrozenAxes::All))
+      throw FieldError{std::to_string(bits) + " is not a set of FrozenAxes"};
+    v = static_cast<FrozenAxes>(bits);
   } else {
     throw FieldError{"expected a constraint name, a list of names or a number"};
   }
 }
 
-Json FieldCodec<RigidbodyConstraints>::Write(const RigidbodyConstraints& v) {
+Json FieldCodec<FrozenAxes>::Write(const FrozenAxes& v) {
   for (const ConstraintName& n : kConstraintNames)
     if (n.value == v) return n.name;
   Json names = Json::array();
@@ -67,10 +67,10 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& r) {
   r.field("useGravity", &Rigidbody::useGravity);
   r.field("isKinematic", &Rigidbody::isKinematic);
   r.field("drag", &Rigidbody::drag);
-  r.field("angularDrag", &Rigidbody::angularDrag);
-  r.field("constraints", &Rigidbody::constraints);
+  r.field("angularDamping", &Rigidbody::angularDamping);
+  r.field("frozenAxes", &Rigidbody::frozenAxes);
   r.field("centerOfMass", &Rigidbody::centerOfMass);
-  r.field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass);
+  r.field("autoCenterOfMass", &Rigidbody::autoCenterOfMass);
   r.op("WakeUp", &Rigidbody::WakeUp);
   r.op("Sleep", &Rigidbody::Sleep);
 }
@@ -78,11 +78,11 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& r) {
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::OnEnable() {
+void Rigidbody::OnActivate() {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->AddBody(this);
 }
 
-void Rigidbody::OnDisable() {
+void Rigidbody::OnDeactivate() {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveBody(this);
 }
 
@@ -112,7 +112,7 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
   EnsureAwake();
 }
 
-Vec3 Rigidbody::worldCenterOfMass() const { return gameObject()->TransformPoint(appliedCom_); }
+Vec3 Rigidbody::worldCenterOfMass() const { return sceneObject()->LocalToWorldPoint(appliedCom_); }
 
 Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
   if (!body_) return Vec3(0.0f);
@@ -121,34 +121,34 @@ Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
 
 void Rigidbody::setCenterOfMass(const Vec3& local) {
   centerOfMass = local;
-  automaticCenterOfMass = false;
+  autoCenterOfMass = false;
 }
 
 void Rigidbody::ResetCenterOfMass() {
-  automaticCenterOfMass = true;
+  autoCenterOfMass = true;
   shapeDirty_ = true;
 }
 
-void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+void Rigidbody::AddForce(const Vec3& force, ForceKind mode) {
   Refresh();
   if (!body_ || isKinematic) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(f * std::max(mass, 1e-6f)); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange:
+    case ForceKind::Force: body_->applyCentralForce(f); break;
+    case ForceKind::Acceleration: body_->applyCentralForce(f * std::max(mass, 1e-6f)); break;
+    case ForceKind::Impulse: body_->applyCentralImpulse(f); break;
+    case ForceKind::VelocityChange:
       body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
       break;
   }
   EnsureAwake();
 }
 
-void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) {
-  AddForce(gameObject()->rotation() * localForce, mode);
+void Rigidbody::AddLocalForce(const Vec3& localForce, ForceKind mode) {
+  AddForce(sceneObject()->rotation() * localForce, mode);
 }
 
-void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+void Rigidbody::AddTorque(const Vec3& torque, ForceKind mode) {
   Refresh();
   if (!body_ || isKinematic) return;
   const btVector3 t = ToBt(torque);
@@ -156,25 +156,25 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   const btMatrix3x3& invInertia = body_->getInvInertiaTensorWorld();
   const bool turns = invInertia.determinant() != 0;
   switch (mode) {
-    case ForceMode::Force: body_->applyTorque(t); break;
-    case ForceMode::Acceleration:
+    case ForceKind::Force: body_->applyTorque(t); break;
+    case ForceKind::Acceleration:
       if (turns) body_->applyTorque(invInertia.inverse() * t);
       break;
-    case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange:
+    case ForceKind::Impulse: body_->applyTorqueImpulse(t); break;
+    case ForceKind::VelocityChange:
       body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
       break;
   }
   EnsureAwake();
 }
 
-void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceKind mode) {
   Refresh();
   if (!body_ || isKinematic) return;
   const btVector3 arm = ToBt(worldPoint) - body_->getCenterOfMassPosition();
   btVector3 f = ToBt(force);
-  if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= std::max(mass, 1e-6f);
-  if (mode == ForceMode::Force || mode == ForceMode::Acceleration) body_->applyForce(f, arm);
+  if (mode == ForceKind::Acceleration || mode == ForceKind::VelocityChange) f *= std::max(mass, 1e-6f);
+  if (mode == ForceKind::Force || mode == ForceKind::Acceleration) body_->applyForce(f, arm);
   else body_->applyImpulse(f, arm);
   EnsureAwake();
 }

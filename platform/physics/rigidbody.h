@@ -20,35 +20,35 @@ class Joint;
 class PhysicsWorld;
 
 // Frozen axes, in world space, as flags.
-enum class RigidbodyConstraints : int {
+enum class FrozenAxes : int {
   None = 0,
-  FreezePositionX = 1 << 1,
-  FreezePositionY = 1 << 2,
-  FreezePositionZ = 1 << 3,
-  FreezeRotationX = 1 << 4,
-  FreezeRotationY = 1 << 5,
-  FreezeRotationZ = 1 << 6,
-  FreezePosition = (1 << 1) | (1 << 2) | (1 << 3),
-  FreezeRotation = (1 << 4) | (1 << 5) | (1 << 6),
-  FreezeAll = FreezePosition | FreezeRotation,
+  PositionX = 1 << 1,
+  PositionY = 1 << 2,
+  PositionZ = 1 << 3,
+  RotationX = 1 << 4,
+  RotationY = 1 << 5,
+  RotationZ = 1 << 6,
+  Position = (1 << 1) | (1 << 2) | (1 << 3),
+  Rotation = (1 << 4) | (1 << 5) | (1 << 6),
+  All = Position | Rotation,
 };
-inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-  return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+inline FrozenAxes operator|(FrozenAxes a, FrozenAxes b) {
+  return static_cast<FrozenAxes>(static_cast<int>(a) | static_cast<int>(b));
 }
-inline RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
-  return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
+inline FrozenAxes operator&(FrozenAxes a, FrozenAxes b) {
+  return static_cast<FrozenAxes>(static_cast<int>(a) & static_cast<int>(b));
 }
-inline bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
+inline bool Has(FrozenAxes set, FrozenAxes flag) {
   return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
-// Scene files write constraints as a name ("FreezeAll"), a list of names
-// (["FreezePositionY", "FreezeRotation"]) or a number.
+// Scene files write frozen axes as a name ("All"), a list of names
+// (["PositionY", "Rotation"]) or a number.
 template <>
-struct FieldCodec<RigidbodyConstraints> : PlainCopy<RigidbodyConstraints> {
-  static std::string TypeName() { return "RigidbodyConstraints"; }
-  static void Read(const Json& j, RigidbodyConstraints& v, LoadContext&);
-  static Json Write(const RigidbodyConstraints& v);
+struct FieldCodec<FrozenAxes> : PlainCopy<FrozenAxes> {
+  static std::string TypeName() { return "FrozenAxes"; }
+  static void Read(const Json& j, FrozenAxes& v, LoadContext&);
+  static Json Write(const FrozenAxes& v);
 };
 
 class Rigidbody : public Component {
@@ -61,12 +61,12 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   float drag = 0.0f;          // linear: velocity shrinks by 1 / (1 + drag * dt) per step
-  float angularDrag = 0.05f;
-  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  float angularDamping = 0.05f;
+  FrozenAxes frozenAxes = FrozenAxes::None;
   // Local offset of the centre of mass; placed from the colliders' volumes
-  // while automaticCenterOfMass is set.
+  // while autoCenterOfMass is set.
   Vec3 centerOfMass{0.0f};
-  bool automaticCenterOfMass = true;
+  bool autoCenterOfMass = true;
 
   // Velocities in world space (the linear one at the centre of mass).
   Vec3 velocity() const;
@@ -76,20 +76,20 @@ class Rigidbody : public Component {
   // Velocity of a point of the body, in world space.
   Vec3 GetPointVelocity(const Vec3& worldPoint) const;
   Vec3 worldCenterOfMass() const;
-  void setCenterOfMass(const Vec3& local);  // also clears automaticCenterOfMass
+  void setCenterOfMass(const Vec3& local);  // also clears autoCenterOfMass
   void ResetCenterOfMass();
 
-  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-  void AddRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
-  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+  void AddForce(const Vec3& force, ForceKind mode = ForceKind::Force);
+  void AddLocalForce(const Vec3& localForce, ForceKind mode = ForceKind::Force);
+  void AddTorque(const Vec3& torque, ForceKind mode = ForceKind::Force);
+  void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceKind mode = ForceKind::Force);
 
   bool IsSleeping() const;
   void WakeUp();
   void Sleep();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   friend class PhysicsWorld;
@@ -115,7 +115,7 @@ class Rigidbody : public Component {
   float builtMass_ = -1.0f;
   bool builtKinematic_ = false, builtGravity_ = true;
   float builtDrag_ = -1.0f, builtAngularDrag_ = -1.0f;
-  RigidbodyConstraints builtConstraints_ = RigidbodyConstraints::None;
+  FrozenAxes builtConstraints_ = FrozenAxes::None;
 };
 
 }  // namespace bw

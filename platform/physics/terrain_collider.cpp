@@ -72,7 +72,7 @@ bool TerrainCollider::ShapeFieldsChanged(bool remember) {
 
 float TerrainCollider::SampleHeight(float worldX, float worldZ) const {
   if (!gridLoaded_) LoadGrid();
-  const Vec3 origin = gameObject()->position();
+  const Vec3 origin = sceneObject()->position();
   const float u = (worldX - origin.x) / std::max(size.x, 1e-6f), v = (worldZ - origin.z) / std::max(size.z, 1e-6f);
   return origin.y + grid_.Sample(u, v) * size.y;
 }

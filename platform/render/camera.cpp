@@ -22,8 +22,8 @@ void Camera::Describe(TypeBuilder<Camera>& r) {
   r.field("farClipPlane", &Camera::farClipPlane);
 }
 
-void Camera::OnEnable() { Cameras().push_back(this); }
-void Camera::OnDisable() {
+void Camera::OnActivate() { Cameras().push_back(this); }
+void Camera::OnDeactivate() {
   auto& c = Cameras();
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
@@ -31,7 +31,7 @@ void Camera::OnDisable() {
 Camera* Camera::main() {
   Camera* first = nullptr;
   for (Camera* c : Cameras()) {
-    if (c->gameObject()->CompareTag("MainCamera")) return c;
+    if (c->sceneObject()->HasTag("MainCamera")) return c;
     if (!first) first = c;
   }
   return first;
@@ -41,7 +41,7 @@ float Camera::aspect() const { return static_cast<float>(Screen::width()) / stat
 
 Mat4 Camera::viewMatrix() const {
   // Our axes are x right, y up, z forward; GL eye space looks down -z.
-  const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), gameObject()->position()) * glm::mat4_cast(gameObject()->rotation());
+  const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), sceneObject()->position()) * glm::mat4_cast(sceneObject()->rotation());
   return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
 
@@ -56,7 +56,7 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
   const Vec4 clip = viewProjection() * Vec4(world, 1.0f);
   const float w = std::abs(clip.w) < 1e-12f ? 1e-12f : clip.w;
   const Vec3 ndc = Vec3(clip) / w;
-  const float depth = glm::dot(world - gameObject()->position(), gameObject()->forward());
+  const float depth = glm::dot(world - sceneObject()->position(), sceneObject()->forward());
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depth};
 }
 
@@ -82,8 +82,8 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   const Ray ray = ScreenPointToRay(Vec2(screen));
   // The ray's length to the plane `screen.z` in front of the camera.
-  const float along = glm::dot(ray.direction, gameObject()->forward());
-  const Vec3 eye = gameObject()->position();
+  const float along = glm::dot(ray.direction, sceneObject()->forward());
+  const Vec3 eye = sceneObject()->position();
   return eye + ray.direction * (screen.z / std::max(along, 1e-6f));
 }
 

@@ -34,8 +34,8 @@ class Camera : public Component {
   Ray ViewportPointToRay(const Vec2& viewport) const;
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;  // z: distance in front
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace bw

@@ -526,7 +526,7 @@ void GlRenderer::Collect(const Mat4& viewProj, const Vec3& eye, const Mat4& ligh
     const uint32_t subs = static_cast<uint32_t>(mesh->submeshes.size());
     for (uint32_t s = 0; s < subs; ++s) {
       if (mesh->submeshes[s].indexCount == 0) continue;
-      const Material& mat = r->sharedMaterial(static_cast<int>(s));
+      const Material& mat = r->baseMaterial(static_cast<int>(s));
       const bool twoSided = r->twoSided() || mat.doubleSided;
       DrawItem item{OpaqueKey(mat, *mesh, s, twoSided, r->receiveShadows), mesh.get(), &mat, gpu, s, matrix, depth,
                     twoSided, r->receiveShadows};
@@ -598,7 +598,7 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
 }
 
 void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& sunDir) {
-  const RenderSettings& rs = RenderSettings::current();
+  const SceneLighting& rs = SceneLighting::current();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glUseProgram(sky_.id);
@@ -722,8 +722,8 @@ void GlRenderer::Render(int width, int height, const UiDrawList* ui) {
   if (const Camera* cam = Camera::main()) {
     view = cam->viewMatrix();
     proj = cam->projectionMatrix();
-    eye = cam->gameObject()->position();
-    forward = cam->gameObject()->forward();
+    eye = cam->sceneObject()->position();
+    forward = cam->sceneObject()->forward();
     farPlane = cam->farClipPlane;
   } else {
     eye = Vec3(0, 6, -14);
@@ -734,9 +734,9 @@ void GlRenderer::Render(int width, int height, const UiDrawList* ui) {
   }
   const Mat4 viewProj = proj * view;
 
-  const RenderSettings& rs = RenderSettings::current();
+  const SceneLighting& rs = SceneLighting::current();
   const Light* sun = Light::sun();
-  const Vec3 sunDir = sun ? -sun->gameObject()->forward() : glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
+  const Vec3 sunDir = sun ? -sun->sceneObject()->forward() : glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
   const bool shadows = sun && sun->shadows;
 
   // The sun's view: an orthographic box around what the camera sees nearby,

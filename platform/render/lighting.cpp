@@ -6,15 +6,15 @@
 namespace bw {
 
 BW_REGISTER_COMPONENT(Light)
-BW_REGISTER_COMPONENT(RenderSettings)
+BW_REGISTER_COMPONENT(SceneLighting)
 
 namespace {
 std::vector<Light*>& Lights() {
   static std::vector<Light*> lights;
   return lights;
 }
-std::vector<RenderSettings*>& Settings() {
-  static std::vector<RenderSettings*> settings;
+std::vector<SceneLighting*>& Settings() {
+  static std::vector<SceneLighting*> settings;
   return settings;
 }
 template <class T>
@@ -29,28 +29,28 @@ void Light::Describe(TypeBuilder<Light>& r) {
   r.field("shadows", &Light::shadows);
   r.field("shadowStrength", &Light::shadowStrength);
 }
-void Light::OnEnable() { Lights().push_back(this); }
-void Light::OnDisable() { Remove(Lights(), this); }
+void Light::OnActivate() { Lights().push_back(this); }
+void Light::OnDeactivate() { Remove(Lights(), this); }
 Light* Light::sun() { return Lights().empty() ? nullptr : Lights().front(); }
 
-void RenderSettings::Describe(TypeBuilder<RenderSettings>& r) {
-  r.field("ambientSky", &RenderSettings::ambientSky);
-  r.field("ambientGround", &RenderSettings::ambientGround);
-  r.field("ambientIntensity", &RenderSettings::ambientIntensity);
-  r.field("skyTop", &RenderSettings::skyTop);
-  r.field("skyHorizon", &RenderSettings::skyHorizon);
-  r.field("skyGround", &RenderSettings::skyGround);
-  r.field("sunSize", &RenderSettings::sunSize);
-  r.field("fog", &RenderSettings::fog);
-  r.field("fogColor", &RenderSettings::fogColor);
-  r.field("fogStart", &RenderSettings::fogStart);
-  r.field("fogEnd", &RenderSettings::fogEnd);
-  r.field("shadowDistance", &RenderSettings::shadowDistance);
+void SceneLighting::Describe(TypeBuilder<SceneLighting>& r) {
+  r.field("ambientSky", &SceneLighting::ambientSky);
+  r.field("ambientGround", &SceneLighting::ambientGround);
+  r.field("ambientIntensity", &SceneLighting::ambientIntensity);
+  r.field("skyTop", &SceneLighting::skyTop);
+  r.field("skyHorizon", &SceneLighting::skyHorizon);
+  r.field("skyGround", &SceneLighting::skyGround);
+  r.field("sunSize", &SceneLighting::sunSize);
+  r.field("fog", &SceneLighting::fog);
+  r.field("fogColor", &SceneLighting::fogColor);
+  r.field("fogStart", &SceneLighting::fogStart);
+  r.field("fogEnd", &SceneLighting::fogEnd);
+  r.field("shadowDistance", &SceneLighting::shadowDistance);
 }
-void RenderSettings::OnEnable() { Settings().push_back(this); }
-void RenderSettings::OnDisable() { Remove(Settings(), this); }
-const RenderSettings& RenderSettings::current() {
-  static const RenderSettings defaults;
+void SceneLighting::OnActivate() { Settings().push_back(this); }
+void SceneLighting::OnDeactivate() { Remove(Settings(), this); }
+const SceneLighting& SceneLighting::current() {
+  static const SceneLighting defaults;
   return Settings().empty() ? defaults : *Settings().front();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sun and the look of the sky. A scene has one directional Light (the
 // sun: it shines along its object's forward axis) and at most one
-// RenderSettings (ambient light, sky colours, fog, shadow range). Without
+// SceneLighting (ambient light, sky colours, fog, shadow range). Without
 // them a clear midday sky is used.
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
@@ -17,12 +17,12 @@ class Light : public Component {
   float shadowStrength = 1.0f;  // 0 no darkening .. 1 full
 
   static Light* sun();
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 };
 
-class RenderSettings : public Component {
-  BW_COMPONENT(RenderSettings)
+class SceneLighting : public Component {
+  BW_COMPONENT(SceneLighting)
  public:
   Vec4 ambientSky{0.62f, 0.72f, 0.86f, 1.0f};
   Vec4 ambientGround{0.42f, 0.38f, 0.32f, 1.0f};
@@ -37,9 +37,9 @@ class RenderSettings : public Component {
   float fogEnd = 400.0f;
   float shadowDistance = 70.0f;  // shadows are drawn this far from the camera
 
-  static const RenderSettings& current();  // the scene's, or the defaults
-  void OnEnable() override;
-  void OnDisable() override;
+  static const SceneLighting& current();  // the scene's, or the defaults
+  void OnActivate() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace bw

@@ -20,16 +20,16 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& r) {
 void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count)), Vec3(0.0f)); }
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
-  if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = p;
+  if (index >= 0 && index < pointCount()) positions[static_cast<size_t>(index)] = p;
 }
 
 Vec3 LineRenderer::GetPosition(int index) const {
-  return index >= 0 && index < positionCount() ? positions[static_cast<size_t>(index)] : Vec3(0.0f);
+  return index >= 0 && index < pointCount() ? positions[static_cast<size_t>(index)] : Vec3(0.0f);
 }
 
 void LineRenderer::SetPositions(const std::vector<Vec3>& points) { positions = points; }
 
-Mat4 LineRenderer::drawMatrix() const { return useWorldSpace ? Mat4(1.0f) : gameObject()->localToWorld(); }
+Mat4 LineRenderer::drawMatrix() const { return useWorldSpace ? Mat4(1.0f) : sceneObject()->localToWorld(); }
 
 const MeshRef& LineRenderer::drawMesh() {
   Rebuild();
@@ -40,12 +40,12 @@ void LineRenderer::Rebuild() {
   // The direction the strip faces, in the space of its points.
   Vec3 facing = normal;
   if (alignment == LineAlignment::TransformZ) {
-    facing = -gameObject()->forward();
-    if (!useWorldSpace) facing = gameObject()->InverseTransformDirection(facing);
+    facing = -sceneObject()->forward();
+    if (!useWorldSpace) facing = sceneObject()->WorldToLocalDir(facing);
   } else if (alignment == LineAlignment::View) {
     Camera* cam = Camera::main();
-    facing = cam ? -cam->gameObject()->forward() : Vec3(0, 0, -1);
-    if (!useWorldSpace) facing = gameObject()->InverseTransformDirection(facing);
+    facing = cam ? -cam->sceneObject()->forward() : Vec3(0, 0, -1);
+    if (!useWorldSpace) facing = sceneObject()->WorldToLocalDir(facing);
   }
   if (glm::length(facing) < 1e-6f) facing = Vec3(0, 1, 0);
   facing = glm::normalize(facing);

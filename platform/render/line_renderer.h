@@ -30,7 +30,7 @@ class LineRenderer : public Renderer {
   LineTextureMode textureMode = LineTextureMode::Stretch;
   float surfaceOffset = 0.02f;  // lifts the strip off the surface it lies on
 
-  int positionCount() const { return static_cast<int>(positions.size()); }
+  int pointCount() const { return static_cast<int>(positions.size()); }
   void setPositionCount(int count);
   void SetPosition(int index, const Vec3& p);
   Vec3 GetPosition(int index) const;

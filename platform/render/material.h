@@ -62,7 +62,7 @@ const MaterialRef& DefaultMaterial();
 std::string ContentDirOf(LoadContext& ctx);
 
 // Scene fields: a material name or an inline material object. Copies made by
-// Instantiate share the material, like the original did.
+// Clone share the material, like the original did.
 template <>
 struct FieldCodec<MaterialRef> : PlainCopy<MaterialRef> {
   static std::string TypeName() { return "material"; }

@@ -5,8 +5,8 @@
 namespace bw {
 
 BW_REGISTER_COMPONENT(Renderer)
-BW_REGISTER_COMPONENT(MeshFilter)
-BW_REGISTER_COMPONENT(MeshRenderer)
+BW_REGISTER_COMPONENT(MeshShape)
+BW_REGISTER_COMPONENT(MeshDrawer)
 
 void FieldCodec<MeshRef>::Read(const Json& j, MeshRef& v, LoadContext& ctx) {
   if (j.is_null()) {
@@ -29,14 +29,14 @@ std::vector<Renderer*>& LiveList() {
 }
 
 // Animation clips scroll textures through this.
-bool SetRendererTextureOffset(GameObject& object, int materialIndex, Vec2 offset) {
-  auto* r = object.GetComponent<Renderer>();
+bool SetRendererTextureOffset(SceneObject& object, int materialIndex, Vec2 offset) {
+  auto* r = object.FindComponent<Renderer>();
   if (!r || materialIndex < 0 || materialIndex >= r->materialCount()) return false;
   r->material(materialIndex)->offset = offset;
   return true;
 }
 
-[[maybe_unused]] const bool kOffsetSetterInstalled = (SetTextureOffsetSetter(SetRendererTextureOffset), true);
+[[maybe_unused]] const bool kOffsetSetterInstalled = (SetUvOffsetSetter(SetRendererTextureOffset), true);
 
 }  // namespace
 
@@ -48,12 +48,12 @@ void Renderer::Describe(TypeBuilder<Renderer>& r) {
 
 const std::vector<Renderer*>& Renderer::Live() { return LiveList(); }
 
-void Renderer::OnEnable() {
+void Renderer::OnActivate() {
   liveIndex_ = static_cast<int>(LiveList().size());
   LiveList().push_back(this);
 }
 
-void Renderer::OnDisable() {
+void Renderer::OnDeactivate() {
   auto& live = LiveList();
   if (liveIndex_ < 0 || liveIndex_ >= static_cast<int>(live.size()) || live[liveIndex_] != this) return;
   live[liveIndex_] = live.back();
@@ -62,7 +62,7 @@ void Renderer::OnDisable() {
   liveIndex_ = -1;
 }
 
-const Material& Renderer::sharedMaterial(int index) {
+const Material& Renderer::baseMaterial(int index) {
   if (index >= 0 && index < static_cast<int>(materials.size()) && materials[index]) return *materials[index];
   const MeshRef& mesh = drawMesh();
   if (mesh && index >= 0 && index < static_cast<int>(mesh->defaultMaterials.size()) && mesh->defaultMaterials[index])
@@ -82,7 +82,7 @@ Material* Renderer::material(int index) {
   if (materials.size() <= i) materials.resize(i + 1);
   if (instanced_.size() < materials.size()) instanced_.resize(materials.size(), false);
   if (!instanced_[i]) {
-    materials[i] = std::make_shared<Material>(sharedMaterial(index));
+    materials[i] = std::make_shared<Material>(baseMaterial(index));
     instanced_[i] = true;
   }
   return materials[i].get();
@@ -97,15 +97,15 @@ void Renderer::setSharedMaterial(int index, MaterialRef m) {
   instanced_[i] = false;
 }
 
-void MeshFilter::Describe(TypeBuilder<MeshFilter>& r) { r.field("mesh", &MeshFilter::mesh); }
+void MeshShape::Describe(TypeBuilder<MeshShape>& r) { r.field("mesh", &MeshShape::mesh); }
 
-void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& r) { r.base<Renderer>(); }
+void MeshDrawer::Describe(TypeBuilder<MeshDrawer>& r) { r.base<Renderer>(); }
 
-const MeshRef& MeshRenderer::drawMesh() {
+const MeshRef& MeshDrawer::drawMesh() {
   static const MeshRef none;
-  MeshFilter* f = filter_.get();
+  MeshShape* f = filter_.get();
   if (!f) {
-    f = GetComponent<MeshFilter>();
+    f = FindComponent<MeshShape>();
     filter_.reset(f);
   }
   return f ? f->mesh : none;

@@ -1,11 +1,11 @@
 #pragma once
 // Things drawn in the 3D scene. Renderer is the common base: its materials
 // (one per sub-mesh of what it draws), shadow flags, and per-renderer
-// material instances. MeshRenderer draws the mesh of the MeshFilter on the
+// material instances. MeshDrawer draws the mesh of the MeshShape on the
 // same object:
 //
-//   { "type": "MeshFilter", "mesh": "box" }            // or a model: "dumper_body"
-//   { "type": "MeshRenderer", "materials": ["machine_yellow", null, "glass"] }
+//   { "type": "MeshShape", "mesh": "box" }            // or a model: "dumper_body"
+//   { "type": "MeshDrawer", "materials": ["machine_yellow", null, "glass"] }
 //
 // A null or missing material slot uses the model's own material for that
 // slot (see content/models), or a plain grey.
@@ -36,11 +36,11 @@ class Renderer : public Component {
 
   // What is drawn, with which object-to-world matrix.
   virtual const MeshRef& drawMesh() = 0;
-  virtual Mat4 drawMatrix() const { return gameObject()->localToWorld(); }
+  virtual Mat4 drawMatrix() const { return sceneObject()->localToWorld(); }
   virtual bool twoSided() const { return false; }
 
   // The material drawn on sub-mesh `index`, shared with others.
-  const Material& sharedMaterial(int index);
+  const Material& baseMaterial(int index);
   // This renderer's own copy of material `index`, made on first use, so that
   // changing it leaves other renderers alone. Null for a negative index.
   Material* material(int index);
@@ -52,27 +52,27 @@ class Renderer : public Component {
   // Renderers that are enabled and active, in no particular order.
   static const std::vector<Renderer*>& Live();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   std::vector<bool> instanced_;
   int liveIndex_ = -1;
 };
 
-class MeshFilter : public Component {
-  BW_COMPONENT(MeshFilter)
+class MeshShape : public Component {
+  BW_COMPONENT(MeshShape)
  public:
   MeshRef mesh;
 };
 
-class MeshRenderer : public Renderer {
-  BW_COMPONENT(MeshRenderer)
+class MeshDrawer : public Renderer {
+  BW_COMPONENT(MeshDrawer)
  public:
   const MeshRef& drawMesh() override;
 
  private:
-  WeakRef<MeshFilter> filter_;
+  WeakRef<MeshShape> filter_;
 };
 
 }  // namespace bw

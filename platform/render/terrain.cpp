@@ -51,8 +51,8 @@ float Terrain::LocalHeight(float x, float z) const {
 }
 
 float Terrain::SampleHeight(const Vec3& world) const {
-  const Vec3 local = gameObject()->InverseTransformPoint(world);
-  return gameObject()->TransformPoint(Vec3(local.x, LocalHeight(local.x, local.z), local.z)).y;
+  const Vec3 local = sceneObject()->WorldToLocalPoint(world);
+  return sceneObject()->LocalToWorldPoint(Vec3(local.x, LocalHeight(local.x, local.z), local.z)).y;
 }
 
 const MeshRef& Terrain::drawMesh() {

@@ -67,9 +67,9 @@ float Cells(float u, float v, int period, uint32_t seed, float* id) {
 }
 
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float Saturate(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 float Smooth(float e0, float e1, float x) {
-  const float t = Clamp01((x - e0) / (e1 - e0));
+  const float t = Saturate((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
 }
 
@@ -235,7 +235,7 @@ const Kind* FindKind(const std::string& name) {
   return nullptr;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Saturate(v) * 255.0f)); }
 
 }  // namespace
 

@@ -8,12 +8,12 @@ std::string UiBinding::opName() const { return type && op ? type->name + "." + o
 
 void UiBinding::Invoke(const OpArg& value) const {
   if (!op) return;
-  GameObject* o = target.get();
+  SceneObject* o = target.get();
   if (!o) {
     Log::Error("UI binding " + opName() + ": its target object is gone");
     return;
   }
-  Component* c = o->GetComponent(*type);
+  Component* c = o->FindComponent(*type);
   if (!c) {
     Log::Error("UI binding " + opName() + ": " + o->path() + " has no " + type->name);
     return;
@@ -67,15 +67,15 @@ void FieldCodec<UiBinding>::Read(const Json& j, UiBinding& v, LoadContext& ctx) 
   const TypeInfo* type = v.type;
   ctx.DeferComponent(
       j["target"].get<std::string>(),
-      [slot, type](GameObject* o) {
+      [slot, type](SceneObject* o) {
         slot->target.reset(o);
-        return o->GetComponent(*type) != nullptr;
+        return o->FindComponent(*type) != nullptr;
       },
       type->name);
 }
 
 Json FieldCodec<UiBinding>::Write(const UiBinding& v) {
-  GameObject* o = v.target.get();
+  SceneObject* o = v.target.get();
   Json j = {{"target", o ? Json(ObjectPathForDump(o)) : Json(nullptr)}, {"op", v.opName()}};
   if (v.useValue) j["useValue"] = true;
   std::visit(

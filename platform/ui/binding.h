@@ -18,7 +18,7 @@
 namespace bw {
 
 struct UiBinding {
-  WeakRef<GameObject> target;
+  WeakRef<SceneObject> target;
   const TypeInfo* type = nullptr;
   const OpInfo* op = nullptr;
   OpArg arg;

@@ -25,13 +25,13 @@ class Button : public Selectable {
   // Calls the onClick bindings, as a click would.
   void Click() { InvokeAll(onClick); }
 
-  void OnPointerDown(const PointerEvent&) override {
+  void OnPress(const PointerEvent&) override {
     if (pressCount() == 1) InvokeAll(onPointerDown);
   }
-  void OnPointerUp(const PointerEvent&) override {
+  void OnRelease(const PointerEvent&) override {
     if (pressCount() == 0) InvokeAll(onPointerUp);
   }
-  void OnPointerClick(const PointerEvent&) override { Click(); }
+  void OnTap(const PointerEvent&) override { Click(); }
   void ForEachBinding(const std::function<void(const UiBinding&)>& fn) const override;
 };
 

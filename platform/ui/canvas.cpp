@@ -13,7 +13,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& r) {
   r.field("referenceResolution", &Canvas::referenceResolution);
   r.field("scaleMode", &Canvas::scaleMode);
   r.field("match", &Canvas::match);
-  r.field("sortingOrder", &Canvas::sortingOrder);
+  r.field("drawOrder", &Canvas::drawOrder);
 }
 
 float Canvas::ScaleFor(float width, float height) const {
@@ -24,14 +24,14 @@ float Canvas::ScaleFor(float width, float height) const {
   return std::exp(std::log(sx) * (1 - t) + std::log(sy) * t);
 }
 
-void Canvas::OnEnable() {
-  UiBehaviour::OnEnable();
+void Canvas::OnActivate() {
+  UiBehaviour::OnActivate();
   if (UiSystem* ui = UiSystem::Get()) ui->AddCanvas(this);
 }
 
-void Canvas::OnDisable() {
+void Canvas::OnDeactivate() {
   if (UiSystem* ui = UiSystem::Get()) ui->RemoveCanvas(this);
-  UiBehaviour::OnDisable();
+  UiBehaviour::OnDeactivate();
 }
 
 }  // namespace bw

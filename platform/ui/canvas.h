@@ -4,7 +4,7 @@
 //   Expand              the whole reference fits (the default; wider or
 //                       taller screens get extra room at the anchors)
 //   MatchWidthOrHeight  `match` 0 follows the width, 1 the height
-// Canvases draw in sortingOrder, then in hierarchy order; later is on top.
+// Canvases draw in drawOrder, then in hierarchy order; later is on top.
 #include "platform/ui/ui_behaviour.h"
 
 namespace bw {
@@ -18,15 +18,15 @@ class Canvas : public UiBehaviour {
   Vec2 referenceResolution{1920.0f, 1080.0f};
   CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
   float match = 1.0f;
-  int sortingOrder = 0;
+  int drawOrder = 0;
 
   // Screen pixels per reference unit for a screen of `width` x `height`.
   float ScaleFor(float width, float height) const;
 
   // Live canvases tell the UI system, so that its layout never has to search
   // the whole scene for them.
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace bw

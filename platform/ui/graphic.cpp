@@ -6,7 +6,7 @@ BW_REGISTER_COMPONENT(Graphic)
 
 void Graphic::Describe(TypeBuilder<Graphic>& r) {
   r.field("color", &Graphic::color);
-  r.field("raycastTarget", &Graphic::raycastTarget);
+  r.field("pointerTarget", &Graphic::pointerTarget);
 }
 
 }  // namespace bw

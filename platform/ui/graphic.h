@@ -1,6 +1,6 @@
 #pragma once
 // The base of things the UI draws: a colour and whether the graphic catches
-// pointers (raycastTarget; a full-screen panel with a raycast-target Image
+// pointers (pointerTarget; a full-screen panel with a raycast-target Image
 // blocks everything below it). See Image and Text.
 #include "platform/ui/ui_behaviour.h"
 
@@ -10,7 +10,7 @@ class Graphic : public UiBehaviour {
   BW_COMPONENT(Graphic)
  public:
   Vec4 color{1.0f};
-  bool raycastTarget = true;
+  bool pointerTarget = true;
 };
 
 }  // namespace bw

@@ -20,8 +20,8 @@ void Image::Describe(TypeBuilder<Image>& r) {
   r.field("shadowColor", &Image::shadowColor);
   r.field("shadowOffset", &Image::shadowOffset);
   r.field("shadowSoftness", &Image::shadowSoftness);
-  r.field("fillMethod", &Image::fillMethod);
-  r.field("fillOrigin", &Image::fillOrigin);
+  r.field("fillMode", &Image::fillMode);
+  r.field("fillFrom", &Image::fillFrom);
   r.field("fillAmount", &Image::fillAmount);
   r.field("fillClockwise", &Image::fillClockwise);
   r.op("SetFillAmount", &Image::SetFillAmount);
@@ -29,18 +29,18 @@ void Image::Describe(TypeBuilder<Image>& r) {
 
 void Image::FillPolygon(Vec2 min, Vec2 max, std::vector<Vec2>& out) const {
   out.clear();
-  const float amount = fillMethod == FillMethod::None ? 1.0f : std::clamp(fillAmount, 0.0f, 1.0f);
+  const float amount = fillMode == FillMode::None ? 1.0f : std::clamp(fillAmount, 0.0f, 1.0f);
   if (amount <= 0.0f) return;
-  if (fillMethod == FillMethod::None || fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical ||
+  if (fillMode == FillMode::None || fillMode == FillMode::Horizontal || fillMode == FillMode::Vertical ||
       amount >= 1.0f) {
     Vec2 a = min, b = max;
-    if (fillMethod == FillMethod::Horizontal) {
+    if (fillMode == FillMode::Horizontal) {
       const float w = (max.x - min.x) * amount;
-      if (fillOrigin == 1) a.x = max.x - w;
+      if (fillFrom == 1) a.x = max.x - w;
       else b.x = min.x + w;
-    } else if (fillMethod == FillMethod::Vertical) {
+    } else if (fillMode == FillMode::Vertical) {
       const float h = (max.y - min.y) * amount;
-      if (fillOrigin == 1) a.y = max.y - h;
+      if (fillFrom == 1) a.y = max.y - h;
       else b.y = min.y + h;
     }
     out = {a, {b.x, a.y}, b, {a.x, b.y}};
@@ -50,7 +50,7 @@ void Image::FillPolygon(Vec2 min, Vec2 max, std::vector<Vec2>& out) const {
   // angle measured on the rect squashed to a square (a quarter is a quadrant).
   const Vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
   const float startDeg[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
-  const float start = startDeg[std::clamp(fillOrigin, 0, 3)];
+  const float start = startDeg[std::clamp(fillFrom, 0, 3)];
   const float sweep = 360.0f * amount * (fillClockwise ? -1.0f : 1.0f);
   auto edgePoint = [&](float deg) {
     const float a = glm::radians(deg);
@@ -99,7 +99,7 @@ void Image::Paint(UiPainter& painter, const UiNode& node, const Vec4& tint) {
     s.softness = shadowSoftness;
     painter.Shape(node, min + shadowOffset, max + shadowOffset, s);
   }
-  const bool filled = fillMethod != FillMethod::None && fillAmount < 1.0f;
+  const bool filled = fillMode != FillMode::None && fillAmount < 1.0f;
   style.color = c;
   if (gradientTop.w >= 0) style.topColor = gradientTop * tint;
   if (filled) {

@@ -5,7 +5,7 @@
 //     "gradientTop": "#ffd36b", "outlineWidth": 4, "outlineColor": "#00000060",
 //     "shadowColor": "#00000050", "shadowOffset": [0, -8], "shadowSoftness": 10 }
 //   { "type": "Image", "icon": "Pause", "color": "#ffffff" }
-//   { "type": "Image", "shape": "Circle", "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0.25 }
+//   { "type": "Image", "shape": "Circle", "fillMode": "Radial360", "fillFrom": 2, "fillAmount": 0.25 }
 //
 // Fills: Horizontal (origin 0 left, 1 right), Vertical (0 bottom, 1 top) and
 // Radial360 (0 bottom, 1 right, 2 top, 3 left; clockwise by default) show
@@ -19,8 +19,8 @@ namespace bw {
 
 enum class ImageShape { Rect, RoundedRect, Circle };
 BW_ENUM(ImageShape, {"Rect", 0}, {"RoundedRect", 1}, {"Circle", 2})
-enum class FillMethod { None, Horizontal, Vertical, Radial360 };
-BW_ENUM(FillMethod, {"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial360", 3})
+enum class FillMode { None, Horizontal, Vertical, Radial360 };
+BW_ENUM(FillMode, {"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial360", 3})
 
 class Image : public Graphic {
   BW_COMPONENT(Image)
@@ -34,8 +34,8 @@ class Image : public Graphic {
   Vec4 shadowColor{0.0f};   // a drop shadow when its alpha > 0
   Vec2 shadowOffset{0.0f, -6.0f};
   float shadowSoftness = 8.0f;
-  FillMethod fillMethod = FillMethod::None;
-  int fillOrigin = 0;
+  FillMode fillMode = FillMode::None;
+  int fillFrom = 0;
   float fillAmount = 1.0f;
   bool fillClockwise = true;
 

@@ -19,7 +19,7 @@ class Selectable : public UiBehaviour {
   void SetInteractable(bool on) { interactable = on; }
 
   bool handlesPointer() const override { return true; }
-  bool interactableNow() const override { return interactable && isActiveAndEnabled(); }
+  bool interactableNow() const override { return interactable && enabledAndActive(); }
   Vec4 stateColor() const;
   float stateScale() const { return pressed() && interactableNow() ? pressedScale : 1.0f; }
   float subtreeAlpha() const { return interactable ? 1.0f : disabledColor.w; }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/time.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 
 namespace bw {
 
@@ -18,8 +18,8 @@ void Slider::Describe(TypeBuilder<Slider>& r) {
   r.field("value", &Slider::value);
   r.field("wholeNumbers", &Slider::wholeNumbers);
   r.field("direction", &Slider::direction);
-  r.field("fillRect", &Slider::fillRect);
-  r.field("handleRect", &Slider::handleRect);
+  r.field("fillArea", &Slider::fillArea);
+  r.field("handleArea", &Slider::handleArea);
   r.field("returnToCentre", &Slider::returnToCentre);
   r.field("returnSpeed", &Slider::returnSpeed);
   r.field("onValueChanged", &Slider::onValueChanged);
@@ -57,21 +57,21 @@ void Slider::SetFromPointer(const PointerEvent& e) {
   SetValue(minValue + (maxValue - minValue) * t);
 }
 
-void Slider::OnPointerDown(const PointerEvent& e) {
+void Slider::OnPress(const PointerEvent& e) {
   InvokeAll(onPointerDown);
   SetFromPointer(e);
 }
 
-void Slider::OnDrag(const PointerEvent& e) { SetFromPointer(e); }
+void Slider::OnDragMove(const PointerEvent& e) { SetFromPointer(e); }
 
-void Slider::OnPointerUp(const PointerEvent&) {
+void Slider::OnRelease(const PointerEvent&) {
   InvokeAll(onPointerUp);
   if (returnToCentre && returnSpeed <= 0) SetValue(centreValue());
 }
 
-void Slider::Update() {
+void Slider::OnFrame() {
   if (!returnToCentre || returnSpeed <= 0 || pressed() || value == centreValue()) return;
-  const float step = returnSpeed * std::fabs(maxValue - minValue) * Time::unscaledDeltaTime();
+  const float step = returnSpeed * std::fabs(maxValue - minValue) * Clocks::realFrameTime();
   const float c = centreValue();
   SetValue(value < c ? std::min(c, value + step) : std::max(c, value - step));
 }
@@ -81,13 +81,13 @@ void Slider::OnLayout(const UiNode&) {
   const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
   const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const int axis = vertical ? 1 : 0;
-  if (fillRect)
-    if (auto* rt = fillRect->GetComponent<RectTransform>()) {
+  if (fillArea)
+    if (auto* rt = fillArea->FindComponent<LayoutRect>()) {
       rt->anchors.min[axis] = reversed ? 1.0f - t : 0.0f;
       rt->anchors.max[axis] = reversed ? 1.0f : t;
     }
-  if (handleRect)
-    if (auto* rt = handleRect->GetComponent<RectTransform>()) {
+  if (handleArea)
+    if (auto* rt = handleArea->FindComponent<LayoutRect>()) {
       const float at = reversed ? 1.0f - t : t;
       rt->anchors.min[axis] = rt->anchors.max[axis] = at;
     }

@@ -4,7 +4,7 @@
 // objects (RectTransforms under it) follow the value.
 //
 //   { "type": "Slider", "minValue": -1, "maxValue": 1, "value": 0, "returnToCentre": true,
-//     "direction": "BottomToTop", "fillRect": "./Fill", "handleRect": "./Handle",
+//     "direction": "BottomToTop", "fillArea": "./Fill", "handleArea": "./Handle",
 //     "onValueChanged": [ { "target": "/Crane", "op": "CraneArm.SetInput", "useValue": true } ],
 //     "onPointerDown": [ { "target": "/UI", "op": "GamplayUIController.CraneSliderPressed", "arg": true } ],
 //     "onPointerUp":   [ { "target": "/UI", "op": "GamplayUIController.CraneSliderPressed", "arg": false } ] }
@@ -28,8 +28,8 @@ class Slider : public Selectable {
   float value = 0.0f;
   bool wholeNumbers = false;
   SliderDirection direction = SliderDirection::LeftToRight;
-  GameObject* fillRect = nullptr;
-  GameObject* handleRect = nullptr;
+  SceneObject* fillArea = nullptr;
+  SceneObject* handleArea = nullptr;
   bool returnToCentre = false;
   float returnSpeed = 0.0f;
   UiEvent onValueChanged;
@@ -42,11 +42,11 @@ class Slider : public Selectable {
   float normalizedValue() const;
   float centreValue() const { return (minValue + maxValue) * 0.5f; }
 
-  void OnPointerDown(const PointerEvent& e) override;
-  void OnDrag(const PointerEvent& e) override;
-  void OnPointerUp(const PointerEvent& e) override;
+  void OnPress(const PointerEvent& e) override;
+  void OnDragMove(const PointerEvent& e) override;
+  void OnRelease(const PointerEvent& e) override;
   void OnLayout(const UiNode& node) override;
-  void Update() override;
+  void OnFrame() override;
   bool SetFromScript(const std::string& text, std::string& error) override;
   void ForEachBinding(const std::function<void(const UiBinding&)>& fn) const override;
 

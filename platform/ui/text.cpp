@@ -17,7 +17,7 @@ void Text::Describe(TypeBuilder<Text>& r) {
   r.field("fontSize", &Text::fontSize);
   r.field("alignment", &Text::alignment);
   r.field("wrap", &Text::wrap);
-  r.field("bestFit", &Text::bestFit);
+  r.field("shrinkToFit", &Text::shrinkToFit);
   r.field("minFontSize", &Text::minFontSize);
   r.field("lineSpacing", &Text::lineSpacing);
   r.field("richText", &Text::richText);
@@ -178,7 +178,7 @@ bool Text::LayoutAt(float size, Vec2 min, Vec2 max, bool commit) {
 
 void Text::Layout(Vec2 min, Vec2 max) {
   float size = fontSize;
-  if (bestFit && !LayoutAt(size, min, max, false)) {
+  if (shrinkToFit && !LayoutAt(size, min, max, false)) {
     // The largest size that fits, to a tenth of a unit.
     float lo = std::min(minFontSize, fontSize), hi = fontSize;
     for (int i = 0; i < 12 && hi - lo > 0.1f; ++i) {
@@ -201,7 +201,7 @@ void Text::OnLayout(const UiNode& node) {
   }
   const bool relayout = reparse || laidMin_ != node.min || laidMax_ != node.max || laidSize_ != fontSize ||
                         laidSpacing_ != lineSpacing || laidMinSize_ != minFontSize || laidAlign_ != alignment ||
-                        laidWrap_ != wrap || laidBestFit_ != bestFit;
+                        laidWrap_ != wrap || laidBestFit_ != shrinkToFit;
   if (!relayout) return;
   laidMin_ = node.min;
   laidMax_ = node.max;
@@ -210,7 +210,7 @@ void Text::OnLayout(const UiNode& node) {
   laidMinSize_ = minFontSize;
   laidAlign_ = alignment;
   laidWrap_ = wrap;
-  laidBestFit_ = bestFit;
+  laidBestFit_ = shrinkToFit;
   dirty_ = false;
   Layout(node.min, node.max);
 }
@@ -231,7 +231,7 @@ Vec2 Text::EndPosition(float& lineHeight) {
   return end_;
 }
 
-void Text::OnPointerClick(const PointerEvent& e) {
+void Text::OnTap(const PointerEvent& e) {
   const int link = LinkAt(e.local);
   if (link >= 0) InvokeAll(onLinkClicked, OpArg(linkNames_[static_cast<size_t>(link)]));
 }

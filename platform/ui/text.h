@@ -3,12 +3,12 @@
 //
 //   { "type": "Text", "text": "PLAY", "font": "Bold", "fontSize": 64, "color": "#ffffff",
 //     "alignment": "MiddleCenter", "outlineWidth": 3, "outlineColor": "#00000080",
-//     "shadowColor": "#00000060", "shadowOffset": [0, -4], "bestFit": true }
+//     "shadowColor": "#00000060", "shadowOffset": [0, -4], "shrinkToFit": true }
 //
 // With richText, <b>...</b>, <color=#rrggbb>...</color> and
 // <link=NAME>...</link> are tags; a click on a link calls onLinkClicked with
 // the link's name (bind it with "useValue": true). Text does not catch
-// pointers unless it has links or raycastTarget is set.
+// pointers unless it has links or pointerTarget is set.
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,13 +26,13 @@ BW_ENUM(TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"M
 class Text : public Graphic {
   BW_COMPONENT(Text)
  public:
-  Text() { raycastTarget = false; }
+  Text() { pointerTarget = false; }
   std::string text;
   FontStyle font = FontStyle::Normal;
   float fontSize = 36.0f;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;
-  bool bestFit = false;
+  bool shrinkToFit = false;
   float minFontSize = 12.0f;
   float lineSpacing = 1.0f;
   bool richText = true;
@@ -56,7 +56,7 @@ class Text : public Graphic {
   Vec2 EndPosition(float& lineHeight);
 
   bool handlesPointer() const override { return !onLinkClicked.empty() && !linkNames_.empty(); }
-  void OnPointerClick(const PointerEvent& e) override;
+  void OnTap(const PointerEvent& e) override;
   void ForEachBinding(const std::function<void(const UiBinding&)>& fn) const override {
     for (const UiBinding& b : onLinkClicked) fn(b);
   }

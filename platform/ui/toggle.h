@@ -13,15 +13,15 @@ class Toggle : public Selectable {
   BW_COMPONENT(Toggle)
  public:
   bool isOn = true;
-  GameObject* graphic = nullptr;
-  GameObject* offGraphic = nullptr;
+  SceneObject* graphic = nullptr;
+  SceneObject* offGraphic = nullptr;
   UiEvent onValueChanged;
 
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
 
-  void Awake() override { ShowState(); }
-  void OnPointerClick(const PointerEvent&) override { SetIsOn(!isOn); }
+  void OnCreate() override { ShowState(); }
+  void OnTap(const PointerEvent&) override { SetIsOn(!isOn); }
   bool SetFromScript(const std::string& text, std::string& error) override;
   void ForEachBinding(const std::function<void(const UiBinding&)>& fn) const override {
     for (const UiBinding& b : onValueChanged) fn(b);

@@ -31,7 +31,7 @@ struct PointerEvent {
 
 // The computed place of an object on screen.
 struct UiNode {
-  GameObject* object = nullptr;
+  SceneObject* object = nullptr;
   glm::mat3 toScreen{1.0f};   // rect space to screen pixels
   Vec2 min{0.0f}, max{0.0f};  // the rect, in rect space (reference units)
   float alpha = 1.0f;
@@ -56,10 +56,10 @@ class UiBehaviour : public Component {
   // Pointer widgets.
   virtual bool handlesPointer() const { return false; }
   virtual bool interactableNow() const { return true; }
-  virtual void OnPointerDown(const PointerEvent&) {}
-  virtual void OnDrag(const PointerEvent&) {}
-  virtual void OnPointerUp(const PointerEvent&) {}
-  virtual void OnPointerClick(const PointerEvent&) {}
+  virtual void OnPress(const PointerEvent&) {}
+  virtual void OnDragMove(const PointerEvent&) {}
+  virtual void OnRelease(const PointerEvent&) {}
+  virtual void OnTap(const PointerEvent&) {}
   // Scripted `set`: false with `error` when the widget has no such value.
   virtual bool SetFromScript(const std::string& value, std::string& error);
   // The widget's bindings, for the op: target form of scripted sessions.

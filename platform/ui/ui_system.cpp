@@ -12,9 +12,9 @@
 #include "platform/core/script_hooks.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/input_field.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/painter.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
@@ -41,7 +41,7 @@ glm::mat3 RotateScale2(float cosA, float sinA, Vec2 s) {
   return m;
 }
 
-UiBehaviour* WidgetOn(const GameObject* o) {
+UiBehaviour* WidgetOn(const SceneObject* o) {
   for (int i = 0; i < o->componentCount(); ++i)
     if (auto* b = dynamic_cast<UiBehaviour*>(o->component(i)); b && b->enabled() && b->handlesPointer()) return b;
   return nullptr;
@@ -71,7 +71,7 @@ bool Reach(const std::string& target, UiBehaviour*& widget, Vec2& centre, std::s
     error = "no UI";
     return false;
   }
-  GameObject* o = ScriptHooks::ResolveTarget(target, error);
+  SceneObject* o = ScriptHooks::ResolveTarget(target, error);
   if (!o) return false;
   widget = ui->ReachableWidget(o, centre, error);
   return widget != nullptr;
@@ -137,9 +137,9 @@ bool Set(const std::vector<std::string>& args, std::string& error) {
     error = "needs a target and a value";
     return false;
   }
-  GameObject* o = ScriptHooks::ResolveTarget(args[0], error);
+  SceneObject* o = ScriptHooks::ResolveTarget(args[0], error);
   if (!o) return false;
-  if (!o->activeInHierarchy()) {
+  if (!o->activeInTree()) {
     error = args[0] + " is hidden (inactive)";
     return false;
   }
@@ -158,14 +158,14 @@ bool Set(const std::vector<std::string>& args, std::string& error) {
   return false;
 }
 
-GameObject* ResolveOp(std::string_view typeDotOp, std::string& error) {
+SceneObject* ResolveOp(std::string_view typeDotOp, std::string& error) {
   UiSystem* ui = UiSystem::Get();
   if (!ui) {
     error = "no UI";
     return nullptr;
   }
   ui->Layout();
-  std::vector<GameObject*> found;
+  std::vector<SceneObject*> found;
   for (const UiNode& n : ui->nodes()) {
     bool bound = false;
     for (int i = 0; i < n.object->componentCount(); ++i) {
@@ -181,17 +181,17 @@ GameObject* ResolveOp(std::string_view typeDotOp, std::string& error) {
     return nullptr;
   }
   error = std::to_string(found.size()) + " widgets are bound to " + std::string(typeDotOp) + ":";
-  for (GameObject* o : found) error += " " + o->path();
+  for (SceneObject* o : found) error += " " + o->path();
   return nullptr;
 }
 
-bool ReadText(const GameObject& o, std::string& out) {
-  if (auto* f = o.GetComponent<InputField>()) {
+bool ReadText(const SceneObject& o, std::string& out) {
+  if (auto* f = o.FindComponent<TextField>()) {
     out = f->text;
     return true;
   }
-  auto* t = o.GetComponent<Text>();
-  if (!t) t = o.GetComponentInChildren<Text>();
+  auto* t = o.FindComponent<Text>();
+  if (!t) t = o.FindInChildren<Text>();
   if (!t) return false;
   out = t->visibleText();
   return true;
@@ -242,17 +242,17 @@ const UiNode* UiBehaviour::node() const {
 
 namespace {
 // True when `a` comes before `b` in a depth-first walk of the scene.
-int DepthOf(const GameObject* o) {
+int DepthOf(const SceneObject* o) {
   int d = 0;
   for (; o->parent(); o = o->parent()) ++d;
   return d;
 }
-bool HierarchyBefore(const GameObject* a, const GameObject* b) {
+bool HierarchyBefore(const SceneObject* a, const SceneObject* b) {
   if (a == b) return false;
   int da = DepthOf(a), db = DepthOf(b);
   // An ancestor comes before its descendants.
-  const GameObject* x = a;
-  const GameObject* y = b;
+  const SceneObject* x = a;
+  const SceneObject* y = b;
   for (; da > db; --da) x = x->parent();
   for (; db > da; --db) y = y->parent();
   if (x == b) return false;
@@ -261,7 +261,7 @@ bool HierarchyBefore(const GameObject* a, const GameObject* b) {
     x = x->parent();
     y = y->parent();
   }
-  return x->siblingIndex() < y->siblingIndex();
+  return x->indexInParent() < y->indexInParent();
 }
 }  // namespace
 
@@ -308,12 +308,12 @@ void UiSystem::Layout() {
   canvases_.clear();
   // The outermost live canvases; a canvas inside another belongs to it.
   for (Canvas* c : liveCanvases_) {
-    GameObject* o = c->gameObject();
-    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    SceneObject* o = c->sceneObject();
+    if (o->isDestroyed() || !o->activeInTree()) continue;
     bool nested = false;
-    for (GameObject* p = o->parent(); p && !nested; p = p->parent())
-      if (auto* outer = p->GetComponent<Canvas>(); outer && outer->isActiveAndEnabled()) nested = true;
-    if (!nested) canvases_.push_back({c->sortingOrder, o});
+    for (SceneObject* p = o->parent(); p && !nested; p = p->parent())
+      if (auto* outer = p->FindComponent<Canvas>(); outer && outer->enabledAndActive()) nested = true;
+    if (!nested) canvases_.push_back({c->drawOrder, o});
   }
   // Hierarchy order first, as a scene walk would find them.
   for (size_t i = 1; i < canvases_.size(); ++i)
@@ -325,8 +325,8 @@ void UiSystem::Layout() {
     for (size_t j = i; j > 0 && canvases_[j - 1].first > canvases_[j].first; --j) std::swap(canvases_[j - 1], canvases_[j]);
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   for (size_t ci = 0; ci < canvases_.size(); ++ci) {
-    GameObject* o = canvases_[ci].second;
-    const float scale = o->GetComponent<Canvas>()->ScaleFor(w, h);
+    SceneObject* o = canvases_[ci].second;
+    const float scale = o->FindComponent<Canvas>()->ScaleFor(w, h);
     UiNode node;
     node.object = o;
     node.toScreen = glm::mat3(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1));
@@ -353,15 +353,15 @@ void UiSystem::Layout() {
   }
 }
 
-void UiSystem::LayoutObject(GameObject* o, int parent, const glm::mat3& parentToScreen, Vec2 pmin, Vec2 pmax,
+void UiSystem::LayoutObject(SceneObject* o, int parent, const glm::mat3& parentToScreen, Vec2 pmin, Vec2 pmax,
                             float alpha, const UiClip& clip, int canvas) {
-  if (!o->activeSelf() || o->isDestroyed()) return;
-  RectTransform* rt = nullptr;
+  if (!o->ownActive() || o->isDestroyed()) return;
+  LayoutRect* rt = nullptr;
   Graphic* graphic = nullptr;
   Selectable* selectable = nullptr;
   for (int i = 0; i < o->componentCount(); ++i) {
     Component* c = o->component(i);
-    if (!rt) rt = dynamic_cast<RectTransform*>(c);
+    if (!rt) rt = dynamic_cast<LayoutRect*>(c);
     if (!graphic)
       if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled()) graphic = g;
     if (!selectable)
@@ -405,7 +405,7 @@ UiBehaviour* UiSystem::HitTest(const Vec2& screen, const UiNode** hit) const {
   if (hit) *hit = nullptr;
   for (size_t k = nodes_.size(); k-- > 0;) {
     const UiNode& n = nodes_[k];
-    const bool catches = (n.graphic && n.graphic->raycastTarget) || n.widget;
+    const bool catches = (n.graphic && n.graphic->pointerTarget) || n.widget;
     if (!catches || !n.Contains(screen)) continue;
     if (hit) *hit = &n;
     // The widget on the topmost object or its nearest ancestor takes it.
@@ -434,10 +434,10 @@ UiBehaviour* UiSystem::PointerTarget(int id) const {
   return nullptr;
 }
 
-bool UiSystem::AnyPointerHolds(const GameObject* object) const {
+bool UiSystem::AnyPointerHolds(const SceneObject* object) const {
   for (const Pointer& p : pointers_) {
     const UiBehaviour* widget = p.active ? p.target.get() : nullptr;
-    if (widget && widget->gameObject()->IsChildOf(object)) return true;
+    if (widget && widget->sceneObject()->IsChildOf(object)) return true;
   }
   return false;
 }
@@ -447,7 +447,7 @@ void UiSystem::PointerDown(int id, const Vec2& screen) {
   for (Pointer& p : pointers_)
     if (p.active && p.id == id) Release(p, screen, false);
   UiBehaviour* target = HitTest(screen);
-  if (InputField* f = focused_.get(); f && target != f) f->EndEdit();
+  if (TextField* f = focused_.get(); f && target != f) f->EndEdit();
   if (!target) return;
   for (Pointer& p : pointers_) {
     if (p.active) continue;
@@ -456,7 +456,7 @@ void UiSystem::PointerDown(int id, const Vec2& screen) {
     p.target.reset(target);
     p.press = p.position = screen;
     ++target->pressCount_;
-    target->OnPointerDown(MakeEvent(p, target));
+    target->OnPress(MakeEvent(p, target));
     return;
   }
 }
@@ -465,7 +465,7 @@ void UiSystem::PointerMove(int id, const Vec2& screen) {
   for (Pointer& p : pointers_) {
     if (!p.active || p.id != id) continue;
     p.position = screen;
-    if (UiBehaviour* t = p.target.get()) t->OnDrag(MakeEvent(p, t));
+    if (UiBehaviour* t = p.target.get()) t->OnDragMove(MakeEvent(p, t));
   }
 }
 
@@ -477,8 +477,8 @@ void UiSystem::Release(Pointer& p, const Vec2& screen, bool mayClick) {
   if (!t) return;
   --t->pressCount_;
   const PointerEvent e = MakeEvent(p, t);
-  t->OnPointerUp(e);
-  if (mayClick && HitTest(screen) == t) t->OnPointerClick(e);
+  t->OnRelease(e);
+  if (mayClick && HitTest(screen) == t) t->OnTap(e);
 }
 
 void UiSystem::PointerUp(int id, const Vec2& screen) {
@@ -491,12 +491,12 @@ void UiSystem::ReleaseLostPointers() {
   for (Pointer& p : pointers_) {
     if (!p.active) continue;
     UiBehaviour* t = p.target.get();
-    if (t && t->gameObject()->activeInHierarchy() && t->interactableNow()) continue;
+    if (t && t->sceneObject()->activeInTree() && t->interactableNow()) continue;
     Release(p, p.position, false);
   }
 }
 
-void UiSystem::Focus(InputField* field) {
+void UiSystem::Focus(TextField* field) {
   if (focused_.get() == field) return;
   focused_.reset(field);
   const bool want = field != nullptr;
@@ -507,16 +507,16 @@ void UiSystem::Focus(InputField* field) {
   textInputOn_ = want;
 }
 
-UiBehaviour* UiSystem::ReachableWidget(GameObject* object, Vec2& centre, std::string& error) {
+UiBehaviour* UiSystem::ReachableWidget(SceneObject* object, Vec2& centre, std::string& error) {
   const std::string path = object->path();
-  if (!object->activeInHierarchy()) {
+  if (!object->activeInTree()) {
     error = path + " is hidden (inactive)";
     return nullptr;
   }
   Layout();
   UiBehaviour* widget = WidgetOn(object);
   if (!widget) {
-    error = path + " is not a widget (no enabled Button, Slider, Toggle, InputField or other pointer widget)";
+    error = path + " is not a widget (no enabled Button, Slider, Toggle, TextField or other pointer widget)";
     return nullptr;
   }
   if (!widget->interactableNow()) {
@@ -608,13 +608,13 @@ void UiSystem::HandleQueued() {
       case QueuedEvent::Move: PointerMove(q.id, q.position); break;
       case QueuedEvent::Up: PointerUp(q.id, q.position); break;
       case QueuedEvent::Text:
-        if (InputField* f = focused_.get()) f->Insert(q.text);
+        if (TextField* f = focused_.get()) f->Insert(q.text);
         break;
       case QueuedEvent::Backspace:
-        if (InputField* f = focused_.get()) f->Backspace();
+        if (TextField* f = focused_.get()) f->Backspace();
         break;
       case QueuedEvent::Enter:
-        if (InputField* f = focused_.get()) f->EndEdit();
+        if (TextField* f = focused_.get()) f->EndEdit();
         break;
     }
   }

@@ -20,7 +20,7 @@ namespace bw {
 
 class Canvas;
 
-class InputField;
+class TextField;
 
 class UiSystem : public Subsystem, public OverlayPainter {
  public:
@@ -53,15 +53,15 @@ class UiSystem : public Subsystem, public OverlayPainter {
   // The widget a pointer holds, or null.
   UiBehaviour* PointerTarget(int id) const;
   // Whether any pointer now holds a widget at or below `object`.
-  bool AnyPointerHolds(const GameObject* object) const;
+  bool AnyPointerHolds(const SceneObject* object) const;
 
   // Keyboard focus for text fields.
-  void Focus(InputField* field);
-  InputField* focusedField() const { return focused_.get(); }
+  void Focus(TextField* field);
+  TextField* focusedField() const { return focused_.get(); }
 
   // Scripted sessions: checks that `object`'s widget can be pressed at its
   // centre; false with `error` naming why not.
-  UiBehaviour* ReachableWidget(GameObject* object, Vec2& centre, std::string& error);
+  UiBehaviour* ReachableWidget(SceneObject* object, Vec2& centre, std::string& error);
 
   // Raw window events (SDL_Event) are queued here and handled in BeginFrame.
   void QueueRawEvent(const void* sdlEvent);
@@ -80,7 +80,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
     char text[32];
   };
 
-  void LayoutObject(GameObject* o, int parent, const glm::mat3& parentToScreen, Vec2 pmin, Vec2 pmax, float alpha,
+  void LayoutObject(SceneObject* o, int parent, const glm::mat3& parentToScreen, Vec2 pmin, Vec2 pmax, float alpha,
                     const UiClip& clip, int canvas);
   void HandleQueued();
   void ReleaseLostPointers();
@@ -90,7 +90,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
 
   Engine& engine_;
   std::vector<UiNode> nodes_;
-  std::vector<std::pair<int, GameObject*>> canvases_;
+  std::vector<std::pair<int, SceneObject*>> canvases_;
   std::vector<Canvas*> liveCanvases_;  // enabled canvases on active objects, any order
   uint64_t stamp_ = 0;
   Pointer pointers_[16];
@@ -99,7 +99,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
   int64_t fingers_[10] = {};
   bool fingerUsed_[10] = {};
   std::unique_ptr<UiPainter> painter_;  // kept: its scratch space is reused every frame
-  WeakRef<InputField> focused_;
+  WeakRef<TextField> focused_;
   bool textInputOn_ = false;
 };
 

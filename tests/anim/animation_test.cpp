@@ -30,7 +30,7 @@ void Counter::Describe(TypeBuilder<Counter>& r) { r.op("Hit", &Counter::Hit); }
 // What the renderer would be told.
 Vec2 gOffset(0.0f);
 int gMaterial = -1;
-bool RecordOffset(GameObject&, int material, Vec2 offset) {
+bool RecordOffset(SceneObject&, int material, Vec2 offset) {
   gMaterial = material;
   gOffset = offset;
   return true;
@@ -42,14 +42,14 @@ class AnimationTest : public ::testing::Test {
     engine = std::make_unique<Engine>(test::HeadlessOptions(BW_TEST_FIXTURES "/anim", dirs_.Fresh()));
     ASSERT_TRUE(engine->LoadProject());
     ASSERT_TRUE(engine->LoadSceneNow(0));
-    crane = GameObject::Find("Crane");
+    crane = SceneObject::Find("Crane");
     arm = crane->FindChild("Arm");
-    anim = crane->GetComponent<Animation>();
-    counter = crane->GetComponent<Counter>();
-    SetTextureOffsetSetter(&RecordOffset);
+    anim = crane->FindComponent<Animation>();
+    counter = crane->FindComponent<Counter>();
+    SetUvOffsetSetter(&RecordOffset);
   }
   void TearDown() override {
-    SetTextureOffsetSetter(nullptr);
+    SetUvOffsetSetter(nullptr);
     engine.reset();
   }
   // Frames of 0.05 s until `seconds` of game time have passed.
@@ -60,8 +60,8 @@ class AnimationTest : public ::testing::Test {
 
   test::TempDirs dirs_;  // outlives the engine
   std::unique_ptr<Engine> engine;
-  GameObject* crane = nullptr;
-  GameObject* arm = nullptr;
+  SceneObject* crane = nullptr;
+  SceneObject* arm = nullptr;
   Animation* anim = nullptr;
   Counter* counter = nullptr;
 };
@@ -72,26 +72,26 @@ TEST_F(AnimationTest, CurvesReachTheirValuesAtTheirTimes) {
   ASSERT_TRUE(anim->IsPlaying("Lift"));
   Run(0.5);
   EXPECT_NEAR(arm->localPosition().y, 1.0f, 1e-4f);
-  EXPECT_NEAR(arm->localEulerAngles().y, 45.0f, 1e-3f);
+  EXPECT_NEAR(arm->localEuler().y, 45.0f, 1e-3f);
   EXPECT_NEAR(crane->localScale().x, 2.0f, 1e-4f);
   EXPECT_NEAR(crane->localScale().y, 1.0f, 1e-4f);
-  EXPECT_FALSE(arm->FindChild("Lamp")->activeSelf());
+  EXPECT_FALSE(arm->FindChild("Lamp")->ownActive());
   EXPECT_EQ(gMaterial, 1);
   EXPECT_NEAR(gOffset.x, 0.25f, 1e-4f);
   EXPECT_NEAR(gOffset.y, 0.5f, 1e-4f);
   Run(0.25);
-  EXPECT_TRUE(arm->FindChild("Lamp")->activeSelf());
+  EXPECT_TRUE(arm->FindChild("Lamp")->ownActive());
   EXPECT_NEAR(crane->localScale().y, 2.0f, 1e-4f);
   Run(0.5);  // past the end of a "once" clip: it stops on its last values
   EXPECT_FALSE(anim->isPlaying());
   EXPECT_NEAR(arm->localPosition().y, 2.0f, 1e-4f);
-  EXPECT_NEAR(arm->localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_NEAR(arm->localEuler().y, 90.0f, 1e-3f);
   EXPECT_EQ(counter->hits, 1);
   EXPECT_EQ(counter->sum, 7);
 }
 
 TEST_F(AnimationTest, ANegativeSpeedPlaysBackwardsFromTheEnd) {
-  anim->playAutomatically = false;
+  anim->autoPlay = false;
   engine->Frame(0.05);
   anim->SetSpeed("Lift", -2.0f);
   ASSERT_TRUE(anim->Play("Lift"));

@@ -31,7 +31,7 @@ std::unique_ptr<Engine> Boot(const std::string& audio = "") {
   return engine;
 }
 
-AudioSource* Source(int index) { return GameObject::Find("Radio")->GetComponents<AudioSource>()[static_cast<size_t>(index)]; }
+AudioSource* Source(int index) { return SceneObject::Find("Radio")->FindComponents<AudioSource>()[static_cast<size_t>(index)]; }
 
 // Game seconds until the source stops playing (frames of 0.05 s), or -1.
 double PlayedFor(Engine& engine, AudioSource* s, double limit = 5.0) {
@@ -45,7 +45,7 @@ double PlayedFor(Engine& engine, AudioSource* s, double limit = 5.0) {
 
 TEST(SilentAudio, PlaysForTheClipLengthOverThePitchInGameTime) {
   auto engine = Boot();
-  AudioSource* tone = Source(0);  // played on awake, 1 s
+  AudioSource* tone = Source(0);  // played on create, 1 s
   EXPECT_TRUE(tone->isPlaying());
   engine->Frame(0.05);
   engine->Frame(0.05);
@@ -89,7 +89,7 @@ TEST(SilentAudio, MuteAndVolumeChangeNothingButTheLevel) {
 
 TEST(SilentAudio, LoopsOneShotsAndStop) {
   auto engine = Boot();
-  AudioSource* hum = Source(1);  // looping, pitch 2, not played on awake
+  AudioSource* hum = Source(1);  // looping, pitch 2, not played on create
   EXPECT_FALSE(hum->isPlaying());
   hum->Play();
   EXPECT_EQ(PlayedFor(*engine, hum, 3.0), -1.0);  // a loop never ends by itself
@@ -99,17 +99,17 @@ TEST(SilentAudio, LoopsOneShotsAndStop) {
   AudioSource* tone = Source(0);
   tone->Stop();
   AudioClip* tick = hum->clip;  // 0.5 s
-  tone->PlayOneShot(tick);
-  tone->PlayOneShot(tick, 0.5f);  // over the first one
+  tone->PlayOnce(tick);
+  tone->PlayOnce(tick, 0.5f);  // over the first one
   EXPECT_TRUE(tone->isPlaying());
   EXPECT_FLOAT_EQ(tone->time(), 0.0f);  // one-shots do not move the clip's time
   EXPECT_NEAR(PlayedFor(*engine, tone), 0.5, 0.051);
 
   tone->Play();
-  tone->PlayOneShot(tick);
+  tone->PlayOnce(tick);
   tone->Stop();
   EXPECT_FALSE(tone->isPlaying());
-  tone->gameObject()->SetActive(false);
+  tone->sceneObject()->SetActive(false);
   tone->Play();
   EXPECT_FALSE(tone->isPlaying());  // a disabled source plays nothing
 }

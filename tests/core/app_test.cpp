@@ -34,9 +34,9 @@ class AppTest : public EngineTest {
 };
 
 TEST_F(AppTest, HeadlessRunsLogLinksInsteadOfOpeningThem) {
-  EXPECT_TRUE(App::OpenURL("https://example.com/more-apps"));
-  EXPECT_TRUE(Log::Contains("OpenURL: https://example.com/more-apps"));
-  EXPECT_FALSE(App::OpenURL("ftp://example.com"));
+  EXPECT_TRUE(App::OpenLink("https://example.com/more-apps"));
+  EXPECT_TRUE(Log::Contains("OpenLink: https://example.com/more-apps"));
+  EXPECT_FALSE(App::OpenLink("ftp://example.com"));
   EXPECT_TRUE(Log::Contains("refused to open link: ftp://example.com"));
 }
 

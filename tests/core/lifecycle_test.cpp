@@ -14,42 +14,42 @@ class LifecycleTest : public EngineTest {
     StartEngine();
     Events().clear();
   }
-  Probe* AddProbe(GameObject* o, const std::string& label) {
-    auto* p = o->AddComponent<Probe>();
+  Probe* AddProbe(SceneObject* o, const std::string& label) {
+    auto* p = o->Attach<Probe>();
     p->label = label;
     return p;
   }
 };
 
 TEST_F(LifecycleTest, FirstFramesRunInDocumentedOrder) {
-  // Labels are set after Awake/OnEnable ran, so those show the default label.
-  GameObject* o = GameObject::Create("A");
+  // Labels are set after OnCreate/OnActivate ran, so those show the default label.
+  SceneObject* o = SceneObject::Create("A");
   AddProbe(o, "a");
-  EXPECT_EQ(Events(), (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"probe.OnCreate", "probe.OnActivate"}));
   Events().clear();
-  Frames(1, 0.02);  // exactly one fixed step, which comes before Start: skipped
-  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+  Frames(1, 0.02);  // exactly one fixed step, which comes before OnFirstFrame: skipped
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.OnFirstFrame", "a.OnFrame", "a.OnLateFrame"}));
   Events().clear();
   Frames(1, 0.02);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.OnPhysicsStep", "a.OnFrame", "a.OnLateFrame"}));
 }
 
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesWhenActivated) {
-  GameObject* o = GameObject::Create("A");
+  SceneObject* o = SceneObject::Create("A");
   o->SetActive(false);
   AddProbe(o, "a");
   EXPECT_TRUE(Events().empty());
   Frames(2);
   EXPECT_TRUE(Events().empty());
   o->SetActive(true);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.OnCreate", "a.OnActivate"}));
 }
 
 TEST_F(LifecycleTest, ActivationThroughAncestorReachesDescendantsParentFirst) {
-  GameObject* root = GameObject::Create("Root");
-  GameObject* mid = GameObject::Create("Mid", root);
-  GameObject* leaf = GameObject::Create("Leaf", mid);
-  GameObject* off = GameObject::Create("Off", mid);
+  SceneObject* root = SceneObject::Create("Root");
+  SceneObject* mid = SceneObject::Create("Mid", root);
+  SceneObject* leaf = SceneObject::Create("Leaf", mid);
+  SceneObject* off = SceneObject::Create("Off", mid);
   off->SetActive(false);
   AddProbe(root, "root");
   AddProbe(mid, "mid");
@@ -59,77 +59,77 @@ TEST_F(LifecycleTest, ActivationThroughAncestorReachesDescendantsParentFirst) {
   Events().clear();
 
   root->SetActive(false);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"root.OnDisable", "mid.OnDisable", "leaf.OnDisable"}));
-  EXPECT_FALSE(leaf->activeInHierarchy());
-  EXPECT_TRUE(leaf->activeSelf());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"root.OnDeactivate", "mid.OnDeactivate", "leaf.OnDeactivate"}));
+  EXPECT_FALSE(leaf->activeInTree());
+  EXPECT_TRUE(leaf->ownActive());
   Events().clear();
 
   Frames(1);
   EXPECT_TRUE(Events().empty()) << "inactive objects get no frame calls";
 
   root->SetActive(true);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"root.OnEnable", "mid.OnEnable", "leaf.OnEnable"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"root.OnActivate", "mid.OnActivate", "leaf.OnActivate"}));
   Events().clear();
   off->SetActive(true);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"off.Awake", "off.OnEnable"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"off.OnCreate", "off.OnActivate"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButObjectStaysActive) {
-  GameObject* o = GameObject::Create("A");
+  SceneObject* o = SceneObject::Create("A");
   Probe* p = AddProbe(o, "a");
   Frames(1);
   Events().clear();
   p->setEnabled(false);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"a.OnDisable"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.OnDeactivate"}));
   Frames(2);
   EXPECT_EQ(Events().size(), 1u);
   p->setEnabled(true);
-  EXPECT_EQ(Events().back(), "a.OnEnable");
+  EXPECT_EQ(Events().back(), "a.OnActivate");
 }
 
 TEST_F(LifecycleTest, StartRunsOnceEvenAcrossReactivation) {
-  GameObject* o = GameObject::Create("A");
+  SceneObject* o = SceneObject::Create("A");
   AddProbe(o, "a");
   Frames(1);
   o->SetActive(false);
   o->SetActive(true);
   Frames(1);
-  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.Start"), 1);
-  EXPECT_EQ(std::count(Events().begin(), Events().end(), "probe.Awake"), 1);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.OnFirstFrame"), 1);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "probe.OnCreate"), 1);
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
-  GameObject* parent = GameObject::Create("P");
-  GameObject* child = GameObject::Create("C", parent);
+  SceneObject* parent = SceneObject::Create("P");
+  SceneObject* child = SceneObject::Create("C", parent);
   AddProbe(parent, "p");
   AddProbe(child, "c");
-  WeakRef<GameObject> weakChild(child);
+  WeakRef<SceneObject> weakChild(child);
   Frames(1);
   Events().clear();
 
-  GameObject::Destroy(parent);
+  SceneObject::Destroy(parent);
   EXPECT_TRUE(Events().empty()) << "nothing happens before the end of the frame";
   EXPECT_TRUE(parent->isDestroyed());
   Frames(1);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update",
-                                                "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "p.OnDestroy",
-                                                "c.OnDisable", "c.OnDestroy"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"p.OnPhysicsStep", "c.OnPhysicsStep", "p.OnFrame", "c.OnFrame",
+                                                "p.OnLateFrame", "c.OnLateFrame", "p.OnDeactivate", "p.OnDestroyed",
+                                                "c.OnDeactivate", "c.OnDestroyed"}));
   EXPECT_FALSE(weakChild);
-  EXPECT_EQ(GameObject::Find("/P"), nullptr);
+  EXPECT_EQ(SceneObject::Find("/P"), nullptr);
 }
 
 TEST_F(LifecycleTest, DestroyingParentAndChildInOneFrameIsSafe) {
-  GameObject* parent = GameObject::Create("P");
-  GameObject* child = GameObject::Create("C", parent);
+  SceneObject* parent = SceneObject::Create("P");
+  SceneObject* child = SceneObject::Create("C", parent);
   AddProbe(child, "c");
-  GameObject::Destroy(child);
-  GameObject::Destroy(parent);
+  SceneObject::Destroy(child);
+  SceneObject::Destroy(parent);
   Frames(1);
-  EXPECT_EQ(std::count(Events().begin(), Events().end(), "c.OnDestroy"), 1);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "c.OnDestroyed"), 1);
 }
 
 TEST_F(LifecycleTest, AppPauseReachesActiveComponents) {
-  GameObject* o = GameObject::Create("A");
+  SceneObject* o = SceneObject::Create("A");
   AddProbe(o, "a");
   Events().clear();
   engine().SetPaused(true);
@@ -139,16 +139,16 @@ TEST_F(LifecycleTest, AppPauseReachesActiveComponents) {
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
-  GameObject* o = GameObject::Create("A");
+  SceneObject* o = SceneObject::Create("A");
   AddProbe(o, "a");
   Events().clear();
   Frames(10, 0.01);  // 0.1 s of game time: five fixed steps
-  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.FixedUpdate"), 5);
-  Time::setTimeScale(0.0f);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.OnPhysicsStep"), 5);
+  Clocks::setTimeScale(0.0f);
   Events().clear();
   Frames(10, 0.01);
-  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.FixedUpdate"), 0);
-  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.Update"), 10) << "frames go on while paused";
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.OnPhysicsStep"), 0);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.OnFrame"), 10) << "frames go on while paused";
 }
 
 }  // namespace
@@ -158,23 +158,23 @@ namespace bw::test {
 namespace {
 
 TEST_F(LifecycleTest, LookupsInChildrenAndParentsHonourInactiveObjects) {
-  GameObject* root = GameObject::Create("Root");
-  GameObject* hidden = GameObject::Create("Hidden", root);
-  GameObject* leaf = GameObject::Create("Leaf", hidden);
+  SceneObject* root = SceneObject::Create("Root");
+  SceneObject* hidden = SceneObject::Create("Hidden", root);
+  SceneObject* leaf = SceneObject::Create("Leaf", hidden);
   Probe* rootProbe = AddProbe(root, "root");
   Probe* leafProbe = AddProbe(leaf, "leaf");
   hidden->SetActive(false);
 
-  EXPECT_EQ(root->GetComponentInChildren<Probe>(), rootProbe) << "the object itself comes first";
-  EXPECT_EQ(hidden->GetComponentInChildren<Probe>(), nullptr);
-  EXPECT_EQ(hidden->GetComponentInChildren<Probe>(true), leafProbe);
-  EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
-  EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
-  EXPECT_EQ(leaf->GetComponentInParent<Probe>(), rootProbe) << "inactive objects are skipped";
-  EXPECT_EQ(leaf->GetComponentInParent<Probe>(true), leafProbe);
-  EXPECT_EQ(leaf->GetComponentsInParent<Probe>(true).size(), 2u);
-  EXPECT_EQ(leaf->GetComponent<Holder>(), nullptr);
-  EXPECT_EQ(leaf->GetComponent(Probe::StaticType()), leafProbe);
+  EXPECT_EQ(root->FindInChildren<Probe>(), rootProbe) << "the object itself comes first";
+  EXPECT_EQ(hidden->FindInChildren<Probe>(), nullptr);
+  EXPECT_EQ(hidden->FindInChildren<Probe>(true), leafProbe);
+  EXPECT_EQ(root->FindAllInChildren<Probe>().size(), 1u);
+  EXPECT_EQ(root->FindAllInChildren<Probe>(true).size(), 2u);
+  EXPECT_EQ(leaf->FindInParents<Probe>(), rootProbe) << "inactive objects are skipped";
+  EXPECT_EQ(leaf->FindInParents<Probe>(true), leafProbe);
+  EXPECT_EQ(leaf->FindAllInParents<Probe>(true).size(), 2u);
+  EXPECT_EQ(leaf->FindComponent<Holder>(), nullptr);
+  EXPECT_EQ(leaf->FindComponent(Probe::StaticType()), leafProbe);
 }
 
 }  // namespace

@@ -23,16 +23,16 @@ std::string Slurp(const std::string& path) {
 TEST(PrefsStoreTest, AbsentKeysReadZeroAndTypesStaySeparate) {
   PrefsStore store;
   EXPECT_FALSE(store.Has("LevelsUnlocked"));
-  EXPECT_EQ(store.GetInt("LevelsUnlocked", 0), 0);
-  EXPECT_EQ(store.GetFloat("SoundVolume", 0.0f), 0.0f);
+  EXPECT_EQ(store.ReadInt("LevelsUnlocked", 0), 0);
+  EXPECT_EQ(store.ReadFloat("SoundVolume", 0.0f), 0.0f);
   store.Set("LevelsUnlocked", int32_t{4});
   store.Set("SoundVolume", 0.7f);
-  EXPECT_EQ(store.GetInt("LevelsUnlocked", 0), 4);
-  EXPECT_FLOAT_EQ(store.GetFloat("SoundVolume", 0.0f), 0.7f);
-  EXPECT_EQ(store.GetFloat("LevelsUnlocked", 0.0f), 0.0f) << "an int key does not read as a float";
+  EXPECT_EQ(store.ReadInt("LevelsUnlocked", 0), 4);
+  EXPECT_FLOAT_EQ(store.ReadFloat("SoundVolume", 0.0f), 0.7f);
+  EXPECT_EQ(store.ReadFloat("LevelsUnlocked", 0.0f), 0.0f) << "an int key does not read as a float";
   EXPECT_FALSE(store.Has("levelsunlocked")) << "keys are case-sensitive";
   store.Set("SoundVolume", int32_t{1});  // a write replaces the value, type and all
-  EXPECT_EQ(store.GetInt("SoundVolume", 0), 1);
+  EXPECT_EQ(store.ReadInt("SoundVolume", 0), 1);
 }
 
 TEST(PrefsStoreTest, SerializedFileIsReadableAndRoundTrips) {
@@ -69,29 +69,29 @@ class PrefsFileTest : public EngineTest {};
 
 TEST_F(PrefsFileTest, ValuesSurviveARestart) {
   StartEngine();
-  Prefs::SetInt("LevelsUnlocked", 5);
-  Prefs::SetFloat("SoundVolume", 0.25f);
+  Prefs::WriteInt("LevelsUnlocked", 5);
+  Prefs::WriteFloat("SoundVolume", 0.25f);
   Frames(1);  // written at the end of the frame
   StartEngine();
-  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 5);
-  EXPECT_FLOAT_EQ(Prefs::GetFloat("SoundVolume"), 0.25f);
+  EXPECT_EQ(Prefs::ReadInt("LevelsUnlocked"), 5);
+  EXPECT_FLOAT_EQ(Prefs::ReadFloat("SoundVolume"), 0.25f);
   EXPECT_TRUE(Prefs::HasKey("SoundVolume"));
 }
 
 TEST_F(PrefsFileTest, WritesAreCoalescedToOncePerFrameAndFlushedAtPauseAndShutdown) {
   StartEngine();
   const std::string file = data_ / "settings.json";
-  for (int i = 0; i < 100; ++i) Prefs::SetInt("PlayerCash", i * 5000);
+  for (int i = 0; i < 100; ++i) Prefs::WriteInt("PlayerCash", i * 5000);
   EXPECT_FALSE(std::filesystem::exists(file)) << "nothing written mid-frame";
   Frames(1);
   EXPECT_NE(Slurp(file).find("495000"), std::string::npos);
 
-  Prefs::SetInt("RateUs", 1);
+  Prefs::WriteInt("RateUs", 1);
   engine().SetPaused(true);
   EXPECT_NE(Slurp(file).find("RateUs"), std::string::npos) << "app pause flushes";
   engine().SetPaused(false);
 
-  Prefs::SetInt("ModeUnlocked", 0);
+  Prefs::WriteInt("ModeUnlocked", 0);
   engine_.reset();  // quitting flushes
   EXPECT_NE(Slurp(file).find("ModeUnlocked"), std::string::npos);
 }
@@ -104,17 +104,17 @@ TEST_F(PrefsFileTest, DamagedFileIsSetAsideWithAnErrorAndDefaultsUsed) {
   }
   StartEngine();
   // StartEngine clears the recent log after construction; read the error file.
-  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 0);
+  EXPECT_EQ(Prefs::ReadInt("LevelsUnlocked"), 0);
   EXPECT_FALSE(Prefs::HasKey("LevelsUnlocked"));
   EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
   EXPECT_EQ(Slurp(file + ".damaged"), "{\"LevelsUnlocked\": 3, \"Star") << "kept as it was";
   EXPECT_NE(Slurp(data_ / "error.log").find("are damaged"), std::string::npos);
 
-  Prefs::SetInt("LevelsUnlocked", 1);
+  Prefs::WriteInt("LevelsUnlocked", 1);
   Frames(1);
   EXPECT_EQ(Slurp(file + ".damaged"), "{\"LevelsUnlocked\": 3, \"Star") << "never overwritten";
   StartEngine();
-  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 1);
+  EXPECT_EQ(Prefs::ReadInt("LevelsUnlocked"), 1);
 }
 
 // A process killed at random moments while it rewrites the file leaves a

@@ -35,16 +35,16 @@ Singleton* Singleton::instance = nullptr;
 BW_REGISTER_COMPONENT(Singleton)
 void Singleton::Describe(TypeBuilder<Singleton>& r) { r.field("value", &Singleton::value); }
 
-void Singleton::Awake() {
+void Singleton::OnCreate() {
   if (instance && instance != this) {
-    GameObject::Destroy(gameObject());
+    SceneObject::Destroy(sceneObject());
     return;
   }
   instance = this;
-  GameObject::DontDestroyOnLoad(gameObject());
+  SceneObject::KeepAcrossSceneLoads(sceneObject());
 }
 
-void Singleton::OnDestroy() {
+void Singleton::OnDestroyed() {
   if (instance == this) instance = nullptr;
 }
 

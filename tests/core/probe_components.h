@@ -14,18 +14,18 @@ class Probe : public Component {
  public:
   std::string label = "probe";
   int updates = 0;
-  void Awake() override { Events().push_back(label + ".Awake"); }
-  void OnEnable() override { Events().push_back(label + ".OnEnable"); }
-  void Start() override { Events().push_back(label + ".Start"); }
-  void Update() override {
+  void OnCreate() override { Events().push_back(label + ".OnCreate"); }
+  void OnActivate() override { Events().push_back(label + ".OnActivate"); }
+  void OnFirstFrame() override { Events().push_back(label + ".OnFirstFrame"); }
+  void OnFrame() override {
     ++updates;
-    Events().push_back(label + ".Update");
+    Events().push_back(label + ".OnFrame");
   }
-  void LateUpdate() override { Events().push_back(label + ".LateUpdate"); }
-  void FixedUpdate() override { Events().push_back(label + ".FixedUpdate"); }
-  void OnDisable() override { Events().push_back(label + ".OnDisable"); }
-  void OnDestroy() override { Events().push_back(label + ".OnDestroy"); }
-  void OnApplicationPause(bool p) override { Events().push_back(label + (p ? ".Pause" : ".Resume")); }
+  void OnLateFrame() override { Events().push_back(label + ".OnLateFrame"); }
+  void OnPhysicsStep() override { Events().push_back(label + ".OnPhysicsStep"); }
+  void OnDeactivate() override { Events().push_back(label + ".OnDeactivate"); }
+  void OnDestroyed() override { Events().push_back(label + ".OnDestroyed"); }
+  void OnAppPause(bool p) override { Events().push_back(label + (p ? ".Pause" : ".Resume")); }
 };
 
 enum class Mood { Calm = 0, Busy = 1, Gone = -1 };
@@ -34,7 +34,7 @@ BW_ENUM(Mood, {"Calm", 0}, {"Busy", 1}, {"Gone", -1})
 struct Spot {
   std::string name;
   float radius = 1.0f;
-  GameObject* marker = nullptr;
+  SceneObject* marker = nullptr;
   static void Describe(RecordBuilder<Spot>& r) {
     r.field("name", &Spot::name);
     r.field("radius", &Spot::radius);
@@ -55,9 +55,9 @@ class Holder : public Component {
   Vec4 colour{1.0f};
   std::vector<int> numbers;
   std::vector<Spot> spots;
-  GameObject* target = nullptr;
+  SceneObject* target = nullptr;
   Probe* probe = nullptr;
-  std::vector<GameObject*> others;
+  std::vector<SceneObject*> others;
   int calls = 0;
   float lastArg = 0.0f;
   void Ping() { ++calls; }
@@ -73,8 +73,8 @@ class Singleton : public Component {
  public:
   static Singleton* instance;
   int value = 0;
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace bw::test

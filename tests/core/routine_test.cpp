@@ -53,7 +53,7 @@ class RoutineTest : public EngineTest {
  protected:
   void SetUp() override {
     StartEngine();
-    runner = GameObject::Create("R")->AddComponent<Runner>();
+    runner = SceneObject::Create("R")->Attach<Runner>();
   }
   Runner* runner = nullptr;
 };
@@ -64,7 +64,7 @@ TEST_F(RoutineTest, StartingRunsToTheFirstWaitAtOnce) {
 }
 
 TEST_F(RoutineTest, ZeroSecondWaitResumesNextFrameEvenWhenPaused) {
-  Time::setTimeScale(0.0f);
+  Clocks::setTimeScale(0.0f);
   runner->StartRoutine(runner->ZeroWait());
   Frames(1);
   EXPECT_EQ(runner->steps, (std::vector<std::string>{"before", "after"}));
@@ -78,17 +78,17 @@ TEST_F(RoutineTest, GameWaitsStandStillAtTimeScaleZeroRealWaitsDoNot) {
   ASSERT_EQ(runner->steps.size(), 2u);
   EXPECT_EQ(runner->steps[1], "game");
 
-  Time::setTimeScale(0.0f);
+  Clocks::setTimeScale(0.0f);
   Frames(31, 1.0 / 60.0);  // the real-time wait runs on while the game is paused
   EXPECT_EQ(runner->steps.back(), "real");
 }
 
 TEST_F(RoutineTest, GameWaitDoesNotEndWhilePaused) {
   runner->StartRoutine(runner->Waits(0.1, 0.0));
-  Time::setTimeScale(0.0f);
+  Clocks::setTimeScale(0.0f);
   Frames(120);
   EXPECT_EQ(runner->steps.size(), 1u);
-  Time::setTimeScale(1.0f);
+  Clocks::setTimeScale(1.0f);
   Frames(7);
   EXPECT_EQ(runner->steps.size(), 3u);
 }
@@ -108,8 +108,8 @@ TEST_F(RoutineTest, StoppedRoutinesNeverResume) {
   } cases[] = {{"handle"}, {"deactivate"}, {"destroy"}, {"stop-all"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    GameObject* o = GameObject::Create(std::string("Stop-") + c.how);
-    Runner* r = o->AddComponent<Runner>();
+    SceneObject* o = SceneObject::Create(std::string("Stop-") + c.how);
+    Runner* r = o->Attach<Runner>();
     RoutineHandle h = r->StartRoutine(r->Loop());
     Frames(1);
     ASSERT_EQ(r->steps.size(), 2u);
@@ -117,7 +117,7 @@ TEST_F(RoutineTest, StoppedRoutinesNeverResume) {
     const std::string how = c.how;
     if (how == "handle") r->StopRoutine(h);
     if (how == "deactivate") o->SetActive(false);
-    if (how == "destroy") GameObject::Destroy(o);
+    if (how == "destroy") SceneObject::Destroy(o);
     if (how == "stop-all") r->StopAllRoutines();
     const std::vector<std::string> before = r->steps;
     Frames(3);
@@ -141,7 +141,7 @@ TEST_F(RoutineTest, RoutineCanStopItself) {
 }
 
 TEST_F(RoutineTest, InactiveObjectRefusesRoutines) {
-  runner->gameObject()->SetActive(false);
+  runner->sceneObject()->SetActive(false);
   RoutineHandle h = runner->StartRoutine(runner->Loop());
   EXPECT_FALSE(h);
   EXPECT_TRUE(runner->steps.empty());

@@ -19,7 +19,7 @@ class SceneFileTest : public EngineTest {
   // Builds `json` and attaches it; returns the error line ("" when it built).
   std::string Build(const std::string& json) {
     SceneBuilder builder(FixturePath("core"));
-    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<std::unique_ptr<SceneObject>> roots;
     std::string error;
     auto doc = nlohmann::json::parse(json);
     if (!builder.BuildDocument(doc, "test.json", roots, error)) {
@@ -41,15 +41,15 @@ TEST_F(SceneFileTest, EveryFieldKindLoads) {
      "children": [{"name": "Marker", "active": false, "components": [{"type": "Probe", "enabled": false}]}]}
   ]})"),
             "");
-  GameObject* hub = GameObject::Find("/Hub");
+  SceneObject* hub = SceneObject::Find("/Hub");
   ASSERT_NE(hub, nullptr);
   EXPECT_EQ(hub->tag(), "Finish");
   EXPECT_EQ(hub->layer(), 2);
   EXPECT_EQ(hub->localPosition(), Vec3(1, 2, 3));
-  EXPECT_NEAR(hub->localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_NEAR(hub->localEuler().y, 90.0f, 1e-3f);
   EXPECT_EQ(hub->localScale(), Vec3(2));
-  auto* h = hub->GetComponent<Holder>();
-  GameObject* marker = GameObject::FindPath("/Hub/Marker", true);
+  auto* h = hub->FindComponent<Holder>();
+  SceneObject* marker = SceneObject::FindPath("/Hub/Marker", true);
   ASSERT_NE(marker, nullptr);
   EXPECT_TRUE(h->flag);
   EXPECT_EQ(h->count, -4);
@@ -62,10 +62,10 @@ TEST_F(SceneFileTest, EveryFieldKindLoads) {
   ASSERT_EQ(h->spots.size(), 1u);
   EXPECT_EQ(h->spots[0].marker, marker);
   EXPECT_EQ(h->target, marker);
-  EXPECT_EQ(h->probe, marker->GetComponent<Probe>());
+  EXPECT_EQ(h->probe, marker->FindComponent<Probe>());
   EXPECT_FALSE(h->probe->enabled());
-  EXPECT_EQ(h->others, (std::vector<GameObject*>{hub, hub}));
-  EXPECT_FALSE(marker->activeSelf());
+  EXPECT_EQ(h->others, (std::vector<SceneObject*>{hub, hub}));
+  EXPECT_FALSE(marker->ownActive());
 }
 
 TEST_F(SceneFileTest, PrefabsNestResolveInsideThemselvesAndTakeOverrides) {
@@ -77,23 +77,23 @@ TEST_F(SceneFileTest, PrefabsNestResolveInsideThemselvesAndTakeOverrides) {
                      {"path": "Top/Label", "component": "Holder", "fields": {"others": ["/Yard/Pile"]}}]}]}
   ]})"),
             "");
-  GameObject* bottom = GameObject::Find("/Yard/Pile/Bottom");
+  SceneObject* bottom = SceneObject::Find("/Yard/Pile/Bottom");
   ASSERT_NE(bottom, nullptr);
   EXPECT_EQ(bottom->tag(), "PickUpObject");
-  auto* h = bottom->GetComponent<Holder>();
+  auto* h = bottom->FindComponent<Holder>();
   EXPECT_EQ(h->count, 9);
   EXPECT_EQ(h->target, bottom->FindChild("Lid")) << "prefab paths start at the prefab's root";
-  EXPECT_EQ(h->others, (std::vector<GameObject*>{GameObject::Find("/Yard")})) << "override paths are the scene's";
-  auto* label = bottom->FindChild("Label")->GetComponent<Holder>();
+  EXPECT_EQ(h->others, (std::vector<SceneObject*>{SceneObject::Find("/Yard")})) << "override paths are the scene's";
+  auto* label = bottom->FindChild("Label")->FindComponent<Holder>();
   EXPECT_EQ(label->target, bottom);
-  EXPECT_EQ(label->others, (std::vector<GameObject*>{bottom, bottom->FindChild("Lid")}));
-  GameObject* top = GameObject::FindPath("/Yard/Pile/Top", true);
+  EXPECT_EQ(label->others, (std::vector<SceneObject*>{bottom, bottom->FindChild("Lid")}));
+  SceneObject* top = SceneObject::FindPath("/Yard/Pile/Top", true);
   ASSERT_NE(top, nullptr);
-  EXPECT_FALSE(top->activeSelf());
-  EXPECT_EQ(top->GetComponent<Holder>()->target, top->FindChild("Lid")) << "each instance points at its own parts";
+  EXPECT_FALSE(top->ownActive());
+  EXPECT_EQ(top->FindComponent<Holder>()->target, top->FindChild("Lid")) << "each instance points at its own parts";
   // An override that replaces references the prefab had set: only the new ones count.
-  EXPECT_EQ(top->FindChild("Label")->GetComponent<Holder>()->others,
-            (std::vector<GameObject*>{GameObject::Find("/Yard/Pile")}));
+  EXPECT_EQ(top->FindChild("Label")->FindComponent<Holder>()->others,
+            (std::vector<SceneObject*>{SceneObject::Find("/Yard/Pile")}));
 }
 
 TEST_F(SceneFileTest, FaultsAreRefusedWithOneLineNamingFileObjectFieldAndReason) {
@@ -132,7 +132,7 @@ TEST_F(SceneFileTest, FaultsAreRefusedWithOneLineNamingFileObjectFieldAndReason)
     const std::string error = Build(c.json);
     EXPECT_NE(error.find(c.line), std::string::npos) << "got: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
-    EXPECT_EQ(GameObject::Find("/A"), nullptr) << "nothing of a faulty file is built";
+    EXPECT_EQ(SceneObject::Find("/A"), nullptr) << "nothing of a faulty file is built";
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(SceneFileTest, BadJsonNamesTheFile) {
     out << "{\"objects\": [ {\"name\": \"A\" ]}";
   }
   SceneBuilder builder(FixturePath("core"));
-  std::vector<std::unique_ptr<GameObject>> roots;
+  std::vector<std::unique_ptr<SceneObject>> roots;
   std::string error;
   EXPECT_FALSE(builder.BuildFile(file, roots, error));
   EXPECT_EQ(error.rfind(file + ": not valid JSON", 0), 0u) << error;
@@ -155,17 +155,17 @@ TEST_F(SceneFileTest, InstantiateCopiesTheSubtreeAndMapsItsReferences) {
   ASSERT_EQ(Build(R"({"objects": [{"name": "Yard"}, {"name": "Box", "prefab": "crate",
       "components": [{"type": "Holder", "others": ["/Yard", "/Box/Lid"]}]}]})"),
             "");
-  GameObject* original = GameObject::Find("/Box");
-  GameObject* yard = GameObject::Find("/Yard");
-  GameObject* copy = GameObject::Instantiate(*original, yard);
+  SceneObject* original = SceneObject::Find("/Box");
+  SceneObject* yard = SceneObject::Find("/Yard");
+  SceneObject* copy = SceneObject::Clone(*original, yard);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->parent(), yard);
-  auto* h = copy->GetComponent<Holder>();
+  auto* h = copy->FindComponent<Holder>();
   EXPECT_EQ(h->target, copy->FindChild("Lid"));
-  EXPECT_EQ(h->probe, copy->FindChild("Lid")->GetComponent<Probe>());
-  EXPECT_EQ(h->others, (std::vector<GameObject*>{yard, copy->FindChild("Lid")})) << "outside references stay";
-  EXPECT_EQ(copy->FindChild("Label")->GetComponent<Holder>()->target, copy);
-  EXPECT_EQ(original->GetComponent<Holder>()->target, original->FindChild("Lid")) << "the original is untouched";
+  EXPECT_EQ(h->probe, copy->FindChild("Lid")->FindComponent<Probe>());
+  EXPECT_EQ(h->others, (std::vector<SceneObject*>{yard, copy->FindChild("Lid")})) << "outside references stay";
+  EXPECT_EQ(copy->FindChild("Label")->FindComponent<Holder>()->target, copy);
+  EXPECT_EQ(original->FindComponent<Holder>()->target, original->FindChild("Lid")) << "the original is untouched";
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 namespace bw::test {
 namespace {
 
-// Requests a scene load from its Update, to show when the switch happens.
+// Requests a scene load from its OnFrame, to show when the switch happens.
 class Loader : public Component {
   BW_COMPONENT(Loader)
  public:
   int target = 1;
-  void Update() override {
-    SceneManager::LoadScene(target);
-    if (SceneManager::activeSceneIndex() == 0 && GameObject::Find("/Camera")) Events().push_back("old scene still here");
+  void OnFrame() override {
+    SceneLoader::LoadScene(target);
+    if (SceneLoader::activeSceneIndex() == 0 && SceneObject::Find("/Camera")) Events().push_back("old scene still here");
   }
 };
 BW_REGISTER_COMPONENT(Loader)
@@ -34,63 +34,63 @@ class SceneTest : public EngineTest {
 };
 
 TEST_F(SceneTest, LoadSwitchesAtTheEndOfTheFrame) {
-  GameObject::Find("/Camera")->AddComponent<Loader>();
+  SceneObject::Find("/Camera")->Attach<Loader>();
   Frames(1);
-  EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
-  EXPECT_EQ(GameObject::Find("/Camera"), nullptr);
-  ASSERT_NE(GameObject::Find("/Second"), nullptr);
+  EXPECT_EQ(SceneLoader::activeSceneIndex(), 1);
+  EXPECT_EQ(SceneObject::Find("/Camera"), nullptr);
+  ASSERT_NE(SceneObject::Find("/Second"), nullptr);
   // The new scene was woken at the switch; it starts in the next frame.
-  EXPECT_EQ(Events(), (std::vector<std::string>{"old scene still here", "second.Awake", "second.OnEnable"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"old scene still here", "second.OnCreate", "second.OnActivate"}));
 }
 
 TEST_F(SceneTest, LoadByNameAndUnknownScenes) {
-  SceneManager::LoadScene("second");
+  SceneLoader::LoadScene("second");
   Frames(1);
-  EXPECT_EQ(SceneManager::activeSceneName(), "second");
-  SceneManager::LoadScene("nowhere");
-  SceneManager::LoadScene(42);
+  EXPECT_EQ(SceneLoader::activeSceneName(), "second");
+  SceneLoader::LoadScene("nowhere");
+  SceneLoader::LoadScene(42);
   Frames(1);
-  EXPECT_EQ(SceneManager::activeSceneName(), "second");
+  EXPECT_EQ(SceneLoader::activeSceneName(), "second");
   EXPECT_TRUE(Log::Contains("no scene named 'nowhere'"));
   EXPECT_TRUE(Log::Contains("no scene 42"));
 }
 
 TEST_F(SceneTest, BrokenSceneLeavesTheCurrentOneRunning) {
-  SceneManager::LoadScene("broken");
+  SceneLoader::LoadScene("broken");
   Frames(1);
-  EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
-  EXPECT_NE(GameObject::Find("/Camera"), nullptr);
+  EXPECT_EQ(SceneLoader::activeSceneIndex(), 0);
+  EXPECT_NE(SceneObject::Find("/Camera"), nullptr);
   EXPECT_TRUE(Log::Contains("unknown component type 'NoSuchThing'"));
 }
 
 TEST_F(SceneTest, CarriedObjectSurvivesReloadAndDuplicateRemovesItself) {
-  SceneManager::LoadScene("with_singleton");
+  SceneLoader::LoadScene("with_singleton");
   Frames(1);
   ASSERT_NE(Singleton::instance, nullptr);
   Singleton* first = Singleton::instance;
   first->value = 99;  // a value the reload must not reset
 
-  SceneManager::LoadScene("with_singleton");
+  SceneLoader::LoadScene("with_singleton");
   Frames(1);
   EXPECT_EQ(Singleton::instance, first);
-  EXPECT_EQ(GameObject::FindAllByName("Controller", true).size(), 1u);
+  EXPECT_EQ(SceneObject::FindAllByName("Controller", true).size(), 1u);
   EXPECT_EQ(Singleton::instance->value, 99);
-  EXPECT_NE(GameObject::Find("/Other"), nullptr) << "the rest of the scene was reloaded";
+  EXPECT_NE(SceneObject::Find("/Other"), nullptr) << "the rest of the scene was reloaded";
 
-  SceneManager::LoadScene("first");
+  SceneLoader::LoadScene("first");
   Frames(1);
   EXPECT_EQ(Singleton::instance, first) << "carried into every later scene";
-  EXPECT_NE(GameObject::Find("/Controller"), nullptr);
+  EXPECT_NE(SceneObject::Find("/Controller"), nullptr);
 }
 
 TEST_F(SceneTest, TimeSinceLevelLoadRestartsAtEachLoad) {
   Frames(30);
-  EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.5f, 1e-4f);
-  SceneManager::LoadScene(1);
+  EXPECT_NEAR(Clocks::sinceSceneLoad(), 0.5f, 1e-4f);
+  SceneLoader::LoadScene(1);
   Frames(1);
-  EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.0f, 1e-6f);
+  EXPECT_NEAR(Clocks::sinceSceneLoad(), 0.0f, 1e-6f);
   Frames(6);
-  EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.1f, 1e-4f);
+  EXPECT_NEAR(Clocks::sinceSceneLoad(), 0.1f, 1e-4f);
 }
 
 TEST_F(SceneTest, BackgroundLoadReportsRisingProgressOverSeveralFrames) {
@@ -104,20 +104,20 @@ TEST_F(SceneTest, BackgroundLoadReportsRisingProgressOverSeveralFrames) {
     ASSERT_TRUE(engine().LoadProject());
     ASSERT_TRUE(engine().LoadSceneNow(0));
 
-    std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(1);
+    std::shared_ptr<BackgroundLoad> op = SceneLoader::LoadInBackground(1);
     std::vector<float> seen;
     int frames = 0;
-    while (SceneManager::activeSceneIndex() == 0 && frames < 100) {
+    while (SceneLoader::activeSceneIndex() == 0 && frames < 100) {
       Frames(1);
       ++frames;
       seen.push_back(op->progress());
     }
-    ASSERT_EQ(SceneManager::activeSceneIndex(), 1) << (Log::Recent().empty() ? "" : Log::Recent().back().text);
+    ASSERT_EQ(SceneLoader::activeSceneIndex(), 1) << (Log::Recent().empty() ? "" : Log::Recent().back().text);
     EXPECT_GE(frames, 3) << "the switch waits several frames";
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_LT(seen.front(), 1.0f);
     EXPECT_FLOAT_EQ(seen.back(), 1.0f);
-    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->done());
   }
 }
 

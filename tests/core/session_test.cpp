@@ -37,12 +37,12 @@ class SessionTest : public EngineTest {
 };
 
 TEST_F(SessionTest, ExpectationsThatHoldPass) {
-  GameObject* board = GameObject::Find("/Board");
-  auto* h = board->AddComponent<Holder>();
+  SceneObject* board = SceneObject::Find("/Board");
+  auto* h = board->Attach<Holder>();
   h->count = 3;
   h->mood = Mood::Busy;
   h->offset = {1, 2, 3};
-  Prefs::SetFloat("SoundVolume", 1.0f);
+  Prefs::WriteFloat("SoundVolume", 1.0f);
   EXPECT_EQ(Play(R"(# a comment line
 expect scene 0
 expect scene first
@@ -60,7 +60,7 @@ expect timescale 1
 }
 
 TEST_F(SessionTest, FailedExpectationNamesTheLineAndBothValues) {
-  Prefs::SetInt("LevelsUnlocked", 2);
+  Prefs::WriteInt("LevelsUnlocked", 2);
   const struct {
     const char* script;
     const char* failure;
@@ -103,7 +103,7 @@ TEST_F(SessionTest, WaitUntilHoldsOnceTheConditionBecomesTrue) {
   std::string error;
   ASSERT_TRUE(s.Parse("t", "wait-until pref PlayerCash 5000 within 2\nexpect pref PlayerCash 5000\n", error));
   for (int i = 0; i < 200 && !s.finished(); ++i) {
-    if (i == 30) Prefs::SetInt("PlayerCash", 5000);
+    if (i == 30) Prefs::WriteInt("PlayerCash", 5000);
     engine().Frame(1.0 / 60.0);
     s.Tick(engine());
   }

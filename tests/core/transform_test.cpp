@@ -45,24 +45,24 @@ class TransformTest : public EngineTest {
 };
 
 TEST_F(TransformTest, ChildrenFollowParentPoseAndScale) {
-  GameObject* parent = GameObject::Create("P");
-  GameObject* child = GameObject::Create("C", parent);
+  SceneObject* parent = SceneObject::Create("P");
+  SceneObject* child = SceneObject::Create("C", parent);
   child->setLocalPosition({0, 0, 2});
   parent->setLocalPosition({1, 0, 0});
-  parent->setLocalEulerAngles({0, 90, 0});
+  parent->setLocalEuler({0, 90, 0});
   parent->setLocalScale(Vec3(2));
   ExpectNear(child->position(), {5, 0, 0});
   ExpectNear(child->forward(), kRight());
-  ExpectNear(child->lossyScale(), Vec3(2));
+  ExpectNear(child->worldScale(), Vec3(2));
   child->setPosition({1, 0, 0});
   ExpectNear(child->localPosition(), {0, 0, 0});
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
-  GameObject* a = GameObject::Create("A");
+  SceneObject* a = SceneObject::Create("A");
   a->setLocalPosition({10, 0, 0});
-  a->setLocalEulerAngles({0, 90, 0});
-  GameObject* b = GameObject::Create("B");
+  a->setLocalEuler({0, 90, 0});
+  SceneObject* b = SceneObject::Create("B");
   b->setLocalPosition({0, 0, 5});
 
   b->SetParent(a, true);
@@ -80,41 +80,41 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
 }
 
 TEST_F(TransformTest, TranslateMovesAlongOwnAxesOrWorldAxes) {
-  GameObject* o = GameObject::Create("O");
-  o->setLocalEulerAngles({0, 90, 0});
+  SceneObject* o = SceneObject::Create("O");
+  o->setLocalEuler({0, 90, 0});
   o->Translate({0, 0, 1});
   ExpectNear(o->position(), {1, 0, 0});
-  o->Translate({0, 0, 1}, Space::World);
+  o->Translate({0, 0, 1}, Axes::World);
   ExpectNear(o->position(), {1, 0, 1});
   o->Rotate({0, 90, 0});
   ExpectNear(o->forward(), -kForward());
 }
 
 TEST_F(TransformTest, FindingByPathAndName) {
-  GameObject* root = GameObject::Create("Canvas");
-  GameObject* panel = GameObject::Create("Panel", root);
-  GameObject* button = GameObject::Create("Ok", panel);
-  EXPECT_EQ(GameObject::Find("/Canvas/Panel/Ok"), button);
-  EXPECT_EQ(GameObject::Find("Canvas/Panel"), panel);
+  SceneObject* root = SceneObject::Create("Canvas");
+  SceneObject* panel = SceneObject::Create("Panel", root);
+  SceneObject* button = SceneObject::Create("Ok", panel);
+  EXPECT_EQ(SceneObject::Find("/Canvas/Panel/Ok"), button);
+  EXPECT_EQ(SceneObject::Find("Canvas/Panel"), panel);
   EXPECT_EQ(root->FindChild("Panel/Ok"), button);
-  EXPECT_EQ(GameObject::FindByName("Ok"), button);
+  EXPECT_EQ(SceneObject::FindByName("Ok"), button);
   EXPECT_EQ(button->path(), "/Canvas/Panel/Ok");
   panel->SetActive(false);
-  EXPECT_EQ(GameObject::Find("/Canvas/Panel/Ok"), nullptr) << "Find sees active objects only";
-  EXPECT_EQ(GameObject::FindPath("/Canvas/Panel/Ok", true), button);
-  EXPECT_EQ(GameObject::FindByName("Ok"), nullptr);
-  EXPECT_EQ(GameObject::FindByName("Ok", true), button);
+  EXPECT_EQ(SceneObject::Find("/Canvas/Panel/Ok"), nullptr) << "Find sees active objects only";
+  EXPECT_EQ(SceneObject::FindPath("/Canvas/Panel/Ok", true), button);
+  EXPECT_EQ(SceneObject::FindByName("Ok"), nullptr);
+  EXPECT_EQ(SceneObject::FindByName("Ok", true), button);
   EXPECT_EQ(root->FindChild("Panel/Ok"), button) << "child lookups include inactive ones";
 }
 
 TEST_F(TransformTest, SiblingOrderCanBeChanged) {
-  GameObject* root = GameObject::Create("Level");
-  GameObject* a = GameObject::Create("Task1", root);
-  GameObject* b = GameObject::Create("Task2", root);
-  b->SetSiblingIndex(0);
+  SceneObject* root = SceneObject::Create("Level");
+  SceneObject* a = SceneObject::Create("Task1", root);
+  SceneObject* b = SceneObject::Create("Task2", root);
+  b->SetIndexInParent(0);
   EXPECT_EQ(root->child(0), b);
   EXPECT_EQ(root->child(1), a);
-  EXPECT_EQ(a->siblingIndex(), 1);
+  EXPECT_EQ(a->indexInParent(), 1);
 }
 
 }  // namespace

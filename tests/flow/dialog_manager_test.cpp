@@ -21,21 +21,21 @@ class DialogManagerTest : public GameTest {
   void MakeScreens(std::initializer_list<ScreenName> names) {
     dialogs_ = MakeWith<DialogManager>("Dialogs");
     for (ScreenName n : names) {
-      GameObject* o = GameObject::Create(*EnumInfoOf<ScreenName>().NameOf(static_cast<int>(n)));
+      SceneObject* o = SceneObject::Create(*EnumInfoOf<ScreenName>().NameOf(static_cast<int>(n)));
       screens_[n] = o;
       dialogs_->Screens.push_back({n, o});
     }
   }
-  bool Shown(ScreenName n) { return screens_.at(n)->activeSelf(); }
+  bool Shown(ScreenName n) { return screens_.at(n)->ownActive(); }
 
   DialogManager* dialogs_ = nullptr;
-  std::map<ScreenName, GameObject*> screens_;
+  std::map<ScreenName, SceneObject*> screens_;
 };
 
 TEST_F(DialogManagerTest, PauseWithNoDelayShowsNextFrameWhilePaused) {
   Boot();
   MakeScreens({ScreenName::Gameplay, ScreenName::Pause});
-  Time::setTimeScale(0.0f);
+  Clocks::setTimeScale(0.0f);
   dialogs_->ActivateScreen(ScreenName::Pause, 0.0f);
   EXPECT_TRUE(Shown(ScreenName::Gameplay));  // nothing changes within the frame of the request
   engine().Frame(kFrame);
@@ -48,13 +48,13 @@ TEST_F(DialogManagerTest, PausingBeforeLevelCompleteDelaysItByThePause) {
   MakeScreens({ScreenName::Gameplay, ScreenName::Pause, ScreenName::LevelComplete});
   dialogs_->ActivateScreen(ScreenName::LevelComplete, 2.5f);
   RunFor(1.0);
-  Time::setTimeScale(0.0f);  // the pause button
+  Clocks::setTimeScale(0.0f);  // the pause button
   dialogs_->ActivateScreen(ScreenName::Pause, 0.0f);
   engine().Frame(kFrame);
   EXPECT_TRUE(Shown(ScreenName::Pause));
   RunFor(5.0);
   EXPECT_FALSE(Shown(ScreenName::LevelComplete));
-  Time::setTimeScale(1.0f);  // the resume button
+  Clocks::setTimeScale(1.0f);  // the resume button
   dialogs_->ActivateScreen(ScreenName::Gameplay, 0.0f);
   engine().Frame(kFrame);
   EXPECT_TRUE(Shown(ScreenName::Gameplay));
@@ -69,19 +69,19 @@ TEST_F(DialogManagerTest, PausingBeforeLevelCompleteDelaysItByThePause) {
 TEST_F(DialogManagerTest, OpeningAScreenShowsExactlyTheEntriesOfThatName) {
   Boot();
   MakeScreens({ScreenName::MainMenu, ScreenName::Settings});
-  GameObject* second = GameObject::Create("SettingsToo");
+  SceneObject* second = SceneObject::Create("SettingsToo");
   dialogs_->Screens.push_back({ScreenName::Settings, second});
 
   dialogs_->ActivateScreen(ScreenName::Settings, 0.0f);
   engine().Frame(kFrame);
   EXPECT_TRUE(Shown(ScreenName::Settings));
-  EXPECT_TRUE(second->activeSelf());
+  EXPECT_TRUE(second->ownActive());
   EXPECT_FALSE(Shown(ScreenName::MainMenu));
 
   dialogs_->ActivateScreen(ScreenName::Exit, 0.0f);  // not in this scene
   engine().Frame(kFrame);
   EXPECT_FALSE(Shown(ScreenName::Settings));
-  EXPECT_FALSE(second->activeSelf());
+  EXPECT_FALSE(second->ownActive());
   EXPECT_FALSE(Shown(ScreenName::MainMenu));
 }
 
@@ -107,10 +107,10 @@ TEST_F(DialogManagerTest, EndScreensPlayTheirJingleAndOnlyLevelFailLogsAnEvent) 
     SCOPED_TRACE(*EnumInfoOf<ScreenName>().NameOf(static_cast<int>(c.screen)));
     Boot();
     MakeWith<AnalyticsInitialization>("Analytics");
-    GameObject* soundObject = GameObject::Create("Sound");
+    SceneObject* soundObject = SceneObject::Create("Sound");
     soundObject->SetActive(false);  // both components exist before either wakes, as in a scene file
-    auto* effects = soundObject->AddComponent<GamePlaySoundManager>();
-    auto* sound = soundObject->AddComponent<SoundManager>();
+    auto* effects = soundObject->Attach<GamePlaySoundManager>();
+    auto* sound = soundObject->Attach<SoundManager>();
     soundObject->SetActive(true);
     ASSERT_EQ(sound->gamePlaySoundManager, effects);
     auto* progression = MakeWith<AudioSource>("Progression");

@@ -47,8 +47,8 @@ class GameTest : public EngineTest {
   }
 
   template <class T>
-  T* MakeWith(const std::string& name, GameObject* parent = nullptr) {
-    return GameObject::Create(name, parent)->AddComponent<T>();
+  T* MakeWith(const std::string& name, SceneObject* parent = nullptr) {
+    return SceneObject::Create(name, parent)->Attach<T>();
   }
 
   int CountLog(const std::string& text) const {

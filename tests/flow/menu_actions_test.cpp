@@ -45,14 +45,14 @@ class MenuActionsTest : public GameTest {
     MakeWith<AnalyticsInitialization>("Analytics");
     dialogs_ = MakeWith<DialogManager>("Dialogs");
     for (ScreenName n : names) {
-      GameObject* o = GameObject::Create(*EnumInfoOf<ScreenName>().NameOf(static_cast<int>(n)));
+      SceneObject* o = SceneObject::Create(*EnumInfoOf<ScreenName>().NameOf(static_cast<int>(n)));
       o->SetActive(false);
       dialogs_->Screens.push_back({n, o});
     }
     ui_ = MakeWith<GenericUIFunctions>("Buttons");
     engine().Frame(kFrame);  // analytics becomes ready
   }
-  GameObject* Screen(const char* name) { return GameObject::FindByName(name, true); }
+  SceneObject* Screen(const char* name) { return SceneObject::FindByName(name, true); }
   int EventLines(const std::string& name) {
     std::ifstream in(data_ / "analytics.jsonl");
     int n = 0;
@@ -70,9 +70,9 @@ TEST_F(MenuActionsTest, GivingUpAtTimeUpFailsTwiceAndShowsLevelFailHalfASecondLa
   ui_->timeupclose();
   EXPECT_EQ(EventLines("KelvarroLevel1Failed"), 1);
   RunFor(0.45);
-  EXPECT_FALSE(Screen("LevelFail")->activeSelf());
+  EXPECT_FALSE(Screen("LevelFail")->ownActive());
   RunFor(0.1);
-  EXPECT_TRUE(Screen("LevelFail")->activeSelf());
+  EXPECT_TRUE(Screen("LevelFail")->ownActive());
   engine().Frame(kFrame);
   EXPECT_EQ(EventLines("KelvarroLevel1Failed"), 2);
 }
@@ -80,20 +80,20 @@ TEST_F(MenuActionsTest, GivingUpAtTimeUpFailsTwiceAndShowsLevelFailHalfASecondLa
 TEST_F(MenuActionsTest, RestartKeepsTheLevelAndNextLevelRaisesIt) {
   BootWithScreens(kWithController, {});
   SceneController::instance->currentLevel = 4;
-  Time::setTimeScale(0.0f);
+  Clocks::setTimeScale(0.0f);
   ui_->Restart();
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Clocks::timeScale(), 1.0f);
   EXPECT_EQ(EventLines("KelvarroLevel4Restarted"), 1);
   engine().Frame(kFrame);
   EXPECT_EQ(engine().activeScene(), kWithController);
   EXPECT_EQ(SceneController::instance->currentLevel, 4);
 
   auto* next = MakeWith<GenericUIFunctions>("NextButton");
-  Time::setTimeScale(0.5f);
+  Clocks::setTimeScale(0.5f);
   next->GotoNextLevel();
   EXPECT_EQ(SceneController::instance->currentLevel, 5);
   EXPECT_EQ(EventLines("KelvarroLevel5Started"), 1);
-  EXPECT_EQ(Time::timeScale(), 0.5f);  // left as it was
+  EXPECT_EQ(Clocks::timeScale(), 0.5f);  // left as it was
   engine().Frame(kFrame);
   EXPECT_EQ(engine().activeScene(), kWithController - 1);
 }
@@ -101,11 +101,11 @@ TEST_F(MenuActionsTest, RestartKeepsTheLevelAndNextLevelRaisesIt) {
 TEST_F(MenuActionsTest, HomeFromThePauseScreenRunsTheMenuAtNormalSpeed) {
   BootWithScreens(kWithController, {ScreenName::Gameplay, ScreenName::Pause});
   ui_->PauseButtonClick();
-  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(Clocks::timeScale(), 0.0f);
   engine().Frame(kFrame);
-  EXPECT_TRUE(Screen("Pause")->activeSelf());
+  EXPECT_TRUE(Screen("Pause")->ownActive());
   ui_->Home();
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Clocks::timeScale(), 1.0f);
   engine().Frame(kFrame);
   EXPECT_EQ(engine().activeScene(), SceneController::instance->mainMenuSceneNumber());
 }
@@ -124,17 +124,17 @@ TEST_F(MenuActionsTest, PauseAndResumeMuteEverythingWhenThereIsASoundManager) {
       sound->AddNewMusicAudioSource(music);
     }
     ui_->Pause();
-    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Clocks::timeScale(), 0.0f);
     if (withSound) {
       EXPECT_TRUE(effect->mute && music->mute);
     }
     ui_->ResumeButtonClick();
-    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Clocks::timeScale(), 1.0f);
     if (withSound) {
       EXPECT_FALSE(effect->mute || music->mute);
     }
     engine().Frame(kFrame);
-    EXPECT_TRUE(Screen("Gameplay")->activeSelf());
+    EXPECT_TRUE(Screen("Gameplay")->ownActive());
   }
 }
 
@@ -157,24 +157,24 @@ TEST_F(MenuActionsTest, ObjectivePanelShowsTheLevelOrIsSkippedInOtherModes) {
     BootWithScreens(kWithController, {ScreenName::Objective, ScreenName::Loading, ScreenName::Gameplay});
     SceneController::instance->modeNumber = c.mode;
     SceneController::instance->currentLevel = 3;
-    GameObject* panel = Screen("Objective");
+    SceneObject* panel = Screen("Objective");
     panel->SetActive(true);
-    GameObject* texts = GameObject::Create("Texts", panel);
+    SceneObject* texts = SceneObject::Create("Texts", panel);
     texts->SetActive(false);
-    for (int i = 0; i < 12; ++i) GameObject::Create("Level" + std::to_string(i + 1), texts);
-    panel->AddComponent<GenericUIFunctions>();
-    auto* objective = panel->AddComponent<ObjectiveManager>();
+    for (int i = 0; i < 12; ++i) SceneObject::Create("Level" + std::to_string(i + 1), texts);
+    panel->Attach<GenericUIFunctions>();
+    auto* objective = panel->Attach<ObjectiveManager>();
     objective->ObjectivesParent = texts;
     objective->shouldActivateLoadingScreenOnOk = c.beforeLoading;
     engine().Frame(kFrame);  // its first frame
     engine().Frame(kFrame);
     if (c.mode == 0) {
-      EXPECT_TRUE(texts->activeSelf());
-      for (int i = 0; i < 12; ++i) EXPECT_EQ(texts->child(i)->activeSelf(), i == 2) << i;
+      EXPECT_TRUE(texts->ownActive());
+      for (int i = 0; i < 12; ++i) EXPECT_EQ(texts->child(i)->ownActive(), i == 2) << i;
     }
     if (c.opens) {
       for (const char* name : {"Objective", "Loading", "Gameplay"})
-        EXPECT_EQ(Screen(name)->activeSelf(), std::string(name) == c.opens) << name;
+        EXPECT_EQ(Screen(name)->ownActive(), std::string(name) == c.opens) << name;
     }
     EXPECT_EQ(EventLines("KelvarroLevel3Started"), c.startedEvents);
   }
@@ -186,24 +186,24 @@ TEST_F(MenuActionsTest, ObjectiveOkBeforeLoadingStartsTheLevel) {
   objective->shouldActivateLoadingScreenOnOk = true;
   objective->ok();
   engine().Frame(kFrame);
-  EXPECT_TRUE(Screen("Loading")->activeSelf());
-  EXPECT_FALSE(Screen("Objective")->activeSelf());
+  EXPECT_TRUE(Screen("Loading")->ownActive());
+  EXPECT_FALSE(Screen("Objective")->ownActive());
   EXPECT_EQ(EventLines("KelvarroLevel1Started"), 1);
 }
 
 TEST_F(MenuActionsTest, RateUsOpensTheStorePageAndRemembersIt) {
   BootWithScreens(0, {ScreenName::Gameplay, ScreenName::RateUs});
-  GameObject* prompt = Screen("RateUs");
+  SceneObject* prompt = Screen("RateUs");
   prompt->SetActive(true);
-  prompt->AddComponent<GenericUIFunctions>();
-  auto* rate = prompt->AddComponent<RateUsScreenController>();
+  prompt->Attach<GenericUIFunctions>();
+  auto* rate = prompt->Attach<RateUsScreenController>();
   EXPECT_FALSE(Prefs::HasKey("RateUs"));
   rate->LikeIt();
-  EXPECT_EQ(Prefs::GetInt("RateUs"), 1);
-  EXPECT_TRUE(Log::Contains("OpenURL: https://fixture.example/rate"));
+  EXPECT_EQ(Prefs::ReadInt("RateUs"), 1);
+  EXPECT_TRUE(Log::Contains("OpenLink: https://fixture.example/rate"));
   engine().Frame(kFrame);
-  EXPECT_TRUE(Screen("Gameplay")->activeSelf());
-  EXPECT_FALSE(prompt->activeSelf());
+  EXPECT_TRUE(Screen("Gameplay")->ownActive());
+  EXPECT_FALSE(prompt->ownActive());
 }
 
 TEST_F(MenuActionsTest, ExitButtonAndBackKeyQuit) {
@@ -227,20 +227,20 @@ TEST_F(MenuActionsTest, WatchVideoGivesTheTimeAtOnceWhetherOrNotAVideoPlays) {
   const TypeInfo* timerType = Registry::Find("Timer");
   if (!timerType || !timerType->FindField("LevelTime")) GTEST_SKIP() << "no level timer in this build";
   BootWithScreens(0, {ScreenName::TimesUpRewardedVideo});
-  GameObject* hud = GameObject::Create("Gameplay");
-  Component* timer = GameObject::Create("Timer", hud)->AddComponent(*timerType);
+  SceneObject* hud = SceneObject::Create("Gameplay");
+  Component* timer = SceneObject::Create("Timer", hud)->Attach(*timerType);
   RunFor(2.0);
   hud->SetActive(false);  // the time-up offer hides the HUD the timer sits on
   ui_->watchvideo();  // no ad manager in this scene: no video at all
   const float levelTime = WriteField(*timer, *timerType->FindField("LevelTime")).get<float>();
-  EXPECT_NEAR(levelTime, Time::timeSinceLevelLoad() + 120.0f, 0.05f);
+  EXPECT_NEAR(levelTime, Clocks::sinceSceneLoad() + 120.0f, 0.05f);
 }
 
 TEST_F(MenuActionsTest, SceneOperationsReachTheFirstComponentByNameShownOrHidden) {
   Boot();
   EXPECT_FALSE(CallSceneOperation("FlowOperationProbe", "Poke"));  // none in the scene
   auto* hidden = MakeWith<FlowOperationProbe>("Hidden");
-  hidden->gameObject()->SetActive(false);
+  hidden->sceneObject()->SetActive(false);
   auto* live = MakeWith<FlowOperationProbe>("Live");
   EXPECT_TRUE(CallSceneOperation("FlowOperationProbe", "Poke"));
   EXPECT_EQ(hidden->calls, 1) << "a hidden singleton is still the scene's one";

@@ -23,7 +23,7 @@ constexpr int kWithController = 3;
 int LiveControllers(Engine& engine) {
   int n = 0;
   for (const auto& root : engine.roots())
-    if (!root->isDestroyed()) n += static_cast<int>(root->GetComponentsInChildren<SceneController>(true).size());
+    if (!root->isDestroyed()) n += static_cast<int>(root->FindAllInChildren<SceneController>(true).size());
   return n;
 }
 
@@ -37,11 +37,11 @@ TEST_F(SceneFlowTest, ReloadingKeepsTheFirstControllerAndItsLevel) {
   first->ReloadScene();
   engine().Frame(kFrame);
   EXPECT_EQ(engine().activeScene(), kWithController);
-  EXPECT_NE(GameObject::Find("/ReloadMarker"), nullptr);
+  EXPECT_NE(SceneObject::Find("/ReloadMarker"), nullptr);
   EXPECT_EQ(LiveControllers(engine()), 1);
   EXPECT_EQ(SceneController::instance, first);
   EXPECT_EQ(SceneController::instance->currentLevel, 7);
-  EXPECT_TRUE(first->gameObject()->carriedAcrossLoads());
+  EXPECT_TRUE(first->sceneObject()->carriedAcrossLoads());
 }
 
 TEST_F(SceneFlowTest, LaunchSettingsPickTheStartLevelAndSteering) {
@@ -94,7 +94,7 @@ TEST_F(SceneFlowTest, GotoMainMenuStartsTheMusicFadeOut) {
   Boot(kWithController);
   auto* sound = MakeWith<SoundManager>("Sound");
   auto* music = MakeWith<AudioSource>("Music");
-  music->playOnAwake = false;
+  music->playOnCreate = false;
   sound->AddNewMusicAudioSource(music);
   engine().Frame(kFrame);  // the manager starts: volumes stored and applied
   ASSERT_FLOAT_EQ(music->volume, 1.0f);
@@ -112,14 +112,14 @@ TEST_F(SceneFlowTest, SplashAsksForTheAdvertAtEightSecondsAndLeavesAtNine) {
     auto* ads = MakeWith<AdsManagerWrapper>("Ads");
     ads->InitSucceded = true;  // the app-open request is seen as AdShown
     auto* splash = MakeWith<SplashScreen>("Splash");
-    GameObject* visuals = GameObject::Create("Visuals", splash->gameObject());
+    SceneObject* visuals = SceneObject::Create("Visuals", splash->sceneObject());
     visuals->SetActive(false);
     splash->EnableLoading();
-    EXPECT_TRUE(visuals->activeSelf());
+    EXPECT_TRUE(visuals->ownActive());
     if (paused > 0) {
-      Time::setTimeScale(0.0f);
+      Clocks::setTimeScale(0.0f);
       RunFor(paused);
-      Time::setTimeScale(1.0f);
+      Clocks::setTimeScale(1.0f);
     }
     RunFor(7.95);
     EXPECT_FALSE(ads->AdShown);
@@ -134,11 +134,11 @@ TEST_F(SceneFlowTest, SplashAsksForTheAdvertAtEightSecondsAndLeavesAtNine) {
 
 TEST_F(SceneFlowTest, LoadingBarFollowsTheBackgroundLoadUntilTheNextScene) {
   Boot(2);
-  GameObject* screen = GameObject::Create("Loading");
+  SceneObject* screen = SceneObject::Create("Loading");
   screen->SetActive(false);
   auto* bar = MakeWith<Image>("Bar", screen);
   bar->fillAmount = 0.0f;
-  auto* loader = screen->AddComponent<LoadingController>();
+  auto* loader = screen->Attach<LoadingController>();
   loader->movingObject = bar;
   loader->waitTime = 0.0f;
   screen->SetActive(true);

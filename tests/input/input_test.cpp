@@ -52,29 +52,29 @@ class InputTest : public ::testing::Test {
 };
 
 TEST_F(InputTest, AxesCombineVirtualKeysAndSticks) {
-  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
-  EXPECT_EQ(Input::GetAxis("NoSuchAxis"), 0.0f);
+  EXPECT_EQ(Input::ReadAxis("Horizontal"), 0.0f);
+  EXPECT_EQ(Input::ReadAxis("NoSuchAxis"), 0.0f);
   Input::SetVirtualAxis("Horizontal", 0.4f);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.4f);
+  EXPECT_FLOAT_EQ(Input::ReadAxis("Horizontal"), 0.4f);
   Key(SDL_SCANCODE_A, true);  // the stronger input wins
-  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+  EXPECT_FLOAT_EQ(Input::ReadAxis("Horizontal"), -1.0f);
   Key(SDL_SCANCODE_A, false);
   Key(SDL_SCANCODE_RIGHT, true);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+  EXPECT_FLOAT_EQ(Input::ReadAxis("Horizontal"), 1.0f);
   Key(SDL_SCANCODE_LEFT, true);  // both ways at once cancel out
-  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.4f);
+  EXPECT_FLOAT_EQ(Input::ReadAxis("Horizontal"), 0.4f);
   Key(SDL_SCANCODE_LEFT, false);
   Key(SDL_SCANCODE_RIGHT, false);
   Input::SetVirtualAxis("Horizontal", 0.0f);
   Stick(SDL_CONTROLLER_AXIS_LEFTY, 0.1f);  // inside the dead zone
-  EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  EXPECT_EQ(Input::ReadAxis("Vertical"), 0.0f);
   Stick(SDL_CONTROLLER_AXIS_LEFTY, -0.8f);  // stick pushed up reads positive
-  EXPECT_NEAR(Input::GetAxis("Vertical"), 0.8f, 1e-3f);
+  EXPECT_NEAR(Input::ReadAxis("Vertical"), 0.8f, 1e-3f);
   Key(SDL_SCANCODE_W, true);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+  EXPECT_FLOAT_EQ(Input::ReadAxis("Vertical"), 1.0f);
   // Names that only sliders feed (crane arms) work without bindings.
   Input::SetVirtualAxis("Boom", 3.0f);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Boom"), 1.0f);
+  EXPECT_FLOAT_EQ(Input::ReadAxis("Boom"), 1.0f);
 }
 
 TEST_F(InputTest, KeysReportPressAndReleaseInTheFrameTheyHappen) {
@@ -90,35 +90,35 @@ TEST_F(InputTest, KeysReportPressAndReleaseInTheFrameTheyHappen) {
   for (const Case& c : cases) {
     c.press(true);
     Frame();
-    EXPECT_TRUE(Input::GetKeyDown("Back")) << c.label;
-    EXPECT_TRUE(Input::GetKey("Back")) << c.label;
+    EXPECT_TRUE(Input::KeyPressed("Back")) << c.label;
+    EXPECT_TRUE(Input::KeyHeld("Back")) << c.label;
     Frame();
-    EXPECT_FALSE(Input::GetKeyDown("Back")) << c.label;
-    EXPECT_TRUE(Input::GetKey("Back")) << c.label;
+    EXPECT_FALSE(Input::KeyPressed("Back")) << c.label;
+    EXPECT_TRUE(Input::KeyHeld("Back")) << c.label;
     c.press(false);
     Frame();
-    EXPECT_TRUE(Input::GetKeyUp("Back")) << c.label;
-    EXPECT_FALSE(Input::GetKey("Back")) << c.label;
+    EXPECT_TRUE(Input::KeyReleased("Back")) << c.label;
+    EXPECT_FALSE(Input::KeyHeld("Back")) << c.label;
     Frame();
-    EXPECT_FALSE(Input::GetKeyUp("Back")) << c.label;
+    EXPECT_FALSE(Input::KeyReleased("Back")) << c.label;
   }
   // Down and up between two frames: the frame still sees the press.
   Key(SDL_SCANCODE_C, true);
   Key(SDL_SCANCODE_C, false);
   Frame();
-  EXPECT_TRUE(Input::GetKeyDown("C"));
+  EXPECT_TRUE(Input::KeyPressed("C"));
   Frame();
-  EXPECT_TRUE(Input::GetKeyUp("C"));
-  EXPECT_FALSE(Input::GetKeyDown("Back"));
+  EXPECT_TRUE(Input::KeyReleased("C"));
+  EXPECT_FALSE(Input::KeyPressed("Back"));
 }
 
 TEST_F(InputTest, ScriptedKeysTapForExactlyOneFrame) {
   ASSERT_TRUE(Run("key", {"C", "tap"}));
   Frame();
-  EXPECT_TRUE(Input::GetKeyDown("C"));
+  EXPECT_TRUE(Input::KeyPressed("C"));
   Frame();
-  EXPECT_TRUE(Input::GetKeyUp("C"));
-  EXPECT_FALSE(Input::GetKey("C"));
+  EXPECT_TRUE(Input::KeyReleased("C"));
+  EXPECT_FALSE(Input::KeyHeld("C"));
   EXPECT_FALSE(Run("key", {"C", "sideways"}));
   EXPECT_FALSE(Run("axis", {"Horizontal", "lots"}));
 }

@@ -12,10 +12,10 @@ class CameraRigTest : public KitsTest {
   void SetUp() override {
     KitsTest::SetUp();
     camera = MainCamera(Vec3(0, 50, 0));
-    rig = camera->gameObject()->AddComponent<CameraRig>();
-    target = GameObject::Create("Target");
+    rig = camera->sceneObject()->Attach<CameraRig>();
+    target = SceneObject::Create("Target");
   }
-  GameObject* Eye() const { return camera->gameObject(); }
+  SceneObject* Eye() const { return camera->sceneObject(); }
   void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
@@ -28,13 +28,13 @@ class CameraRigTest : public KitsTest {
 
   Camera* camera = nullptr;
   CameraRig* rig = nullptr;
-  GameObject* target = nullptr;
+  SceneObject* target = nullptr;
 };
 
 TEST_F(CameraRigTest, FixedStandsAtTheFixedTargetAndLooksAtTheTarget) {
-  GameObject* post = GameObject::Create("Post");
+  SceneObject* post = SceneObject::Create("Post");
   post->setPosition(Vec3(10, 5, -3));
-  post->setEulerAngles(Vec3(20, 200, 0));
+  post->setWorldEuler(Vec3(20, 200, 0));
   target->setPosition(Vec3(2, 1, 4));
   rig->mode = CameraRigMode::Fixed;
   rig->fixedPositionTarget = post;
@@ -55,7 +55,7 @@ TEST_F(CameraRigTest, FixedStandsAtTheFixedTargetAndLooksAtTheTarget) {
 
 TEST_F(CameraRigTest, SmoothFollowEndsUpBehindAtTheSetDistanceAndHeight) {
   target->setPosition(Vec3(3, 2, 1));
-  target->setEulerAngles(Vec3(0, 90, 0));  // facing +x
+  target->setWorldEuler(Vec3(0, 90, 0));  // facing +x
   rig->mode = CameraRigMode::SmoothFollow;
   rig->target = target;
   rig->smoothFollowDistance = 8.0f;
@@ -67,7 +67,7 @@ TEST_F(CameraRigTest, SmoothFollowEndsUpBehindAtTheSetDistanceAndHeight) {
   ExpectLooksAt(Vec3(3, 3, 1));
 
   // The target turns round to face -z: the camera swings round behind it, in time.
-  target->setEulerAngles(Vec3(0, 180, 0));
+  target->setWorldEuler(Vec3(0, 180, 0));
   Frames(1);
   EXPECT_LT(Eye()->position().z, 1.0f + 7.0f);
   Seconds(5);
@@ -104,7 +104,7 @@ TEST_F(CameraRigTest, SmoothFollowKeepsOutOfWallsAndGround) {
 
   // The target's own machine is no obstacle.
   VehicleController* truck = Truck(Vec3(20, 0, 0));
-  rig->target = truck->gameObject();
+  rig->target = truck->sceneObject();
   Frames(1);
   EXPECT_NEAR(Eye()->position().z, -8.0f, 0.01f);
 }

@@ -32,7 +32,7 @@ TEST_F(CharacterTest, WalksWhereTheAxesPointAsTheCameraSeesIt) {
     Input::SetVirtualAxis("Horizontal", c.stick.x);
     Input::SetVirtualAxis("Vertical", c.stick.y);
     Seconds(2);
-    GameObject* o = worker->gameObject();
+    SceneObject* o = worker->sceneObject();
     const Vec3 p = o->position();
     // At walking speed after the first steps, in the right direction, facing it.
     EXPECT_NEAR(glm::length(worker->velocity()), worker->walkSpeed, 0.01f);
@@ -51,9 +51,9 @@ TEST_F(CharacterTest, StopsWhenTheStickIsReleased) {
   Seconds(2);
   worker->move = Vec2(0);
   Seconds(0.5f);
-  const Vec3 stopped = worker->gameObject()->position();
+  const Vec3 stopped = worker->sceneObject()->position();
   Seconds(1);
-  EXPECT_EQ(worker->gameObject()->position(), stopped);
+  EXPECT_EQ(worker->sceneObject()->position(), stopped);
   EXPECT_EQ(glm::length(worker->velocity()), 0.0f);
 }
 
@@ -67,13 +67,13 @@ TEST_F(CharacterTest, FallsOntoTheGroundAndNeverThroughIt) {
     SCOPED_TRACE(c.name);
     WalkingCharacter* worker = Worker(c.start);
     Seconds(2);
-    EXPECT_NEAR(worker->gameObject()->position().y, 0.0f, 0.01f);
+    EXPECT_NEAR(worker->sceneObject()->position().y, 0.0f, 0.01f);
     EXPECT_TRUE(worker->isGrounded());
     worker->useInputAxes = false;
     worker->move = Vec2(1, 0);
     Seconds(5);
-    EXPECT_NEAR(worker->gameObject()->position().y, 0.0f, 0.01f);
-    GameObject::Destroy(worker->gameObject());
+    EXPECT_NEAR(worker->sceneObject()->position().y, 0.0f, 0.01f);
+    SceneObject::Destroy(worker->sceneObject());
     Frames(1);
   }
 }
@@ -94,7 +94,7 @@ TEST_F(CharacterTest, StepsUpKerbsButNotWallsAndWalksSlopes) {
     worker->useInputAxes = false;
     worker->move = Vec2(0, 1);
     Seconds(2.5f);
-    const Vec3 p = worker->gameObject()->position();
+    const Vec3 p = worker->sceneObject()->position();
     if (c.climbs) {
       EXPECT_GT(p.z, 4.0f);
       EXPECT_GT(p.y, 0.2f);
@@ -103,7 +103,7 @@ TEST_F(CharacterTest, StepsUpKerbsButNotWallsAndWalksSlopes) {
       EXPECT_NEAR(p.z, 3.0f - 0.3f, 0.05f);  // against the wall's face
       EXPECT_NEAR(p.y, 0.0f, 0.01f);
     }
-    GameObject::Destroy(worker->gameObject());
+    SceneObject::Destroy(worker->sceneObject());
     Frames(1);
   }
 }
@@ -115,7 +115,7 @@ TEST_F(CharacterTest, SlidesAlongAWallItWalksIntoAtAnAngle) {
   worker->useInputAxes = false;
   worker->move = Vec2(0.5f, 0.866f);  // 30 degrees right of the wall's normal
   Seconds(4);
-  const Vec3 p = worker->gameObject()->position();
+  const Vec3 p = worker->sceneObject()->position();
   EXPECT_NEAR(p.z, 2.5f - 0.3f, 0.05f);
   EXPECT_GT(p.x, 3.0f);
 }
@@ -123,16 +123,16 @@ TEST_F(CharacterTest, SlidesAlongAWallItWalksIntoAtAnAngle) {
 TEST_F(CharacterTest, SwingsItsLegsWhileWalking) {
   Floor();
   WalkingCharacter* worker = Worker(Vec3(0));
-  GameObject* leg = GameObject::Create("LegL", worker->gameObject());
+  SceneObject* leg = SceneObject::Create("LegL", worker->sceneObject());
   worker->leftLeg = leg;
   worker->useInputAxes = false;
   Seconds(1);
-  EXPECT_NEAR(leg->localEulerAngles().x, 0.0f, 0.01f);
+  EXPECT_NEAR(leg->localEuler().x, 0.0f, 0.01f);
   worker->move = Vec2(0, 1);
   float widest = 0.0f;
   for (int i = 0; i < 100; ++i) {
     Frames(1);
-    const float a = std::remainder(leg->localEulerAngles().x, 360.0f);
+    const float a = std::remainder(leg->localEuler().x, 360.0f);
     widest = std::max(widest, std::fabs(a));
   }
   EXPECT_GT(widest, 0.8f * worker->legSwing);

@@ -24,13 +24,13 @@ class DemoSceneTest : public ::testing::Test {
   void SetUp() override {
     engine = std::make_unique<Engine>(test::HeadlessOptions(BW_DEFAULT_CONTENT_DIR, dirs_.Fresh()));
     ASSERT_TRUE(engine->LoadProject());
-    const int scene = SceneManager::BuildIndexOf("kits_demo");
+    const int scene = SceneLoader::BuildIndexOf("kits_demo");
     ASSERT_GE(scene, 0);
     ASSERT_TRUE(engine->LoadSceneNow(scene));
-    dumper = GameObject::Find("/Dumper")->GetComponent<VehicleController>();
-    tank = GameObject::Find("/Excavator")->GetComponent<TankController>();
-    worker = GameObject::Find("/Worker")->GetComponent<WalkingCharacter>();
-    rig = GameObject::Find("/Main Camera")->GetComponent<CameraRig>();
+    dumper = SceneObject::Find("/Dumper")->FindComponent<VehicleController>();
+    tank = SceneObject::Find("/Excavator")->FindComponent<TankController>();
+    worker = SceneObject::Find("/Worker")->FindComponent<WalkingCharacter>();
+    rig = SceneObject::Find("/Main Camera")->FindComponent<CameraRig>();
     ASSERT_TRUE(dumper && tank && worker && rig);
     Frames(100);  // everything settles on the ground
   }
@@ -57,17 +57,17 @@ TEST_F(DemoSceneTest, TheKeysDriveOneMachineAtATime) {
   EXPECT_EQ(dumper->groundedWheels(), 6);
   EXPECT_EQ(tank->groundedRollers(), 2 * tank->rollersPerTrack);
   EXPECT_TRUE(worker->isGrounded());
-  EXPECT_EQ(rig->target, GameObject::Find("/Dumper/LookAt"));
+  EXPECT_EQ(rig->target, SceneObject::Find("/Dumper/LookAt"));
 
-  const Vec3 tankAt = tank->gameObject()->position();
+  const Vec3 tankAt = tank->sceneObject()->position();
   Input::SetVirtualAxis("Vertical", 1.0f);
   Frames(150);
   EXPECT_GT(dumper->forwardSpeed(), 2.0f);
-  EXPECT_LT(glm::length(tank->gameObject()->position() - tankAt), 0.05f);
+  EXPECT_LT(glm::length(tank->sceneObject()->position() - tankAt), 0.05f);
 
   Input::SetVirtualAxis("Vertical", 0.0f);
   Tap("C");
-  EXPECT_EQ(rig->target, GameObject::Find("/Excavator/LookAt"));
+  EXPECT_EQ(rig->target, SceneObject::Find("/Excavator/LookAt"));
   Input::SetVirtualAxis("Horizontal", 1.0f);
   Frames(100);
   EXPECT_GT(tank->turnSpeed(), 20.0f);
@@ -75,17 +75,17 @@ TEST_F(DemoSceneTest, TheKeysDriveOneMachineAtATime) {
 
   Input::SetVirtualAxis("Horizontal", 0.0f);
   Tap("C");
-  EXPECT_EQ(rig->target, GameObject::Find("/Worker/LookAt"));
-  const Vec3 workerAt = worker->gameObject()->position();
+  EXPECT_EQ(rig->target, SceneObject::Find("/Worker/LookAt"));
+  const Vec3 workerAt = worker->sceneObject()->position();
   Input::SetVirtualAxis("Vertical", 1.0f);
   Frames(100);
-  EXPECT_GT(glm::length(worker->gameObject()->position() - workerAt), 3.0f);
+  EXPECT_GT(glm::length(worker->sceneObject()->position() - workerAt), 3.0f);
   EXPECT_NEAR(tank->turnSpeed(), 0.0f, 1.0f);
 }
 
 TEST_F(DemoSceneTest, DrivingAllocatesNothingFrameToFrame) {
-  auto* indicators = GameObject::Find("/Canvas/Indicators")->GetComponent<OffScreenIndicator>();
-  GameObject* spot = GameObject::Find("/Site/Spot2");
+  auto* indicators = SceneObject::Find("/Canvas/Indicators")->FindComponent<OffScreenIndicator>();
+  SceneObject* spot = SceneObject::Find("/Site/Spot2");
   ASSERT_TRUE(indicators->HasIndicator(spot));
   // The distance label's text changes as the machines move: laying it out
   // anew must not allocate either.

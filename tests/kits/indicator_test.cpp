@@ -14,27 +14,27 @@ class IndicatorTest : public KitsTest {
   void SetUp() override {
     KitsTest::SetUp();
     camera = MainCamera(Vec3(0, 0, 0));  // looking along +z
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    indicators = GameObject::Create("Indicators", canvas)->AddComponent<OffScreenIndicator>();
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->Attach<Canvas>();
+    indicators = SceneObject::Create("Indicators", canvas)->Attach<OffScreenIndicator>();
     Frames(1);
   }
-  GameObject* TargetAt(const Vec3& p) {
-    GameObject* t = GameObject::Create("Target");
+  SceneObject* TargetAt(const Vec3& p) {
+    SceneObject* t = SceneObject::Create("Target");
     t->setPosition(p);
     return t;
   }
-  IndicatorView View(const GameObject* t) {
+  IndicatorView View(const SceneObject* t) {
     IndicatorView v;
     EXPECT_TRUE(indicators->ViewOf(t, v));
     return v;
   }
   // The piece shown on screen, by name under the target's indicator.
-  GameObject* Shown(const char* piece) {
-    for (int i = 0; i < indicators->gameObject()->childCount(); ++i) {
-      GameObject* root = indicators->gameObject()->child(i);
-      if (root->activeSelf())
-        if (GameObject* p = root->FindChild(piece); p && p->activeSelf()) return p;
+  SceneObject* Shown(const char* piece) {
+    for (int i = 0; i < indicators->sceneObject()->childCount(); ++i) {
+      SceneObject* root = indicators->sceneObject()->child(i);
+      if (root->ownActive())
+        if (SceneObject* p = root->FindChild(piece); p && p->ownActive()) return p;
     }
     return nullptr;
   }
@@ -60,7 +60,7 @@ TEST_F(IndicatorTest, MarksATargetInViewAndPointsAtOneOutOfIt) {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject* target = TargetAt(c.where);
+    SceneObject* target = TargetAt(c.where);
     indicators->AddIndicator(target, 1);  // the circle style: no offset
     Frames(1);
     const IndicatorView v = View(target);
@@ -74,21 +74,21 @@ TEST_F(IndicatorTest, MarksATargetInViewAndPointsAtOneOutOfIt) {
       const float edge = std::min(std::min(v.screen.x, w - v.screen.x), std::min(v.screen.y, h - v.screen.y));
       EXPECT_GE(edge, 0.0f);
       EXPECT_LT(edge, 0.1f * h);
-      EXPECT_NEAR(std::remainder(Shown("Arrow")->localEulerAngles().z - c.angle, 360.0f), 0.0f, 0.5f);
+      EXPECT_NEAR(std::remainder(Shown("Arrow")->localEuler().z - c.angle, 360.0f), 0.0f, 0.5f);
     } else {
       const Vec3 seen = camera->WorldToScreenPoint(c.where);
       EXPECT_NEAR(v.screen.x, seen.x, 0.01f);
       EXPECT_NEAR(v.screen.y, seen.y, 0.01f);
     }
     indicators->RemoveIndicator(target);
-    GameObject::Destroy(target);
+    SceneObject::Destroy(target);
     Frames(1);
   }
 }
 
 TEST_F(IndicatorTest, FollowsTargetsAsTheyComeAndGo) {
-  GameObject* a = TargetAt(Vec3(0, 0, 30));
-  GameObject* b = TargetAt(Vec3(0, 0, -30));
+  SceneObject* a = TargetAt(Vec3(0, 0, 30));
+  SceneObject* b = TargetAt(Vec3(0, 0, -30));
   indicators->AddIndicator(a, 0);
   indicators->AddIndicator(b, 2);
   Frames(1);
@@ -104,17 +104,17 @@ TEST_F(IndicatorTest, FollowsTargetsAsTheyComeAndGo) {
   EXPECT_TRUE(View(a).marker);
 
   // Removed, it is no longer held; its pieces are reused for the next target.
-  const int pieces = indicators->gameObject()->childCount();
+  const int pieces = indicators->sceneObject()->childCount();
   indicators->RemoveIndicator(a);
   EXPECT_FALSE(indicators->HasIndicator(a));
-  GameObject* c = TargetAt(Vec3(5, 0, 30));
+  SceneObject* c = TargetAt(Vec3(5, 0, 30));
   indicators->AddIndicator(c, 99);  // past the last style: the last one
   Frames(1);
-  EXPECT_EQ(indicators->gameObject()->childCount(), pieces);
+  EXPECT_EQ(indicators->sceneObject()->childCount(), pieces);
   EXPECT_TRUE(View(c).marker);
 
   // A destroyed target drops out by itself.
-  GameObject::Destroy(b);
+  SceneObject::Destroy(b);
   Frames(2);
   EXPECT_FALSE(indicators->HasIndicator(b));
 }
@@ -122,15 +122,15 @@ TEST_F(IndicatorTest, FollowsTargetsAsTheyComeAndGo) {
 TEST_F(IndicatorTest, DistanceStyleLabelsTheMetres) {
   ASSERT_EQ(indicators->styleCount(), 3);
   ASSERT_TRUE(indicators->styles[2].showDistance);
-  GameObject* target = TargetAt(Vec3(0, 0, -42.4f));
+  SceneObject* target = TargetAt(Vec3(0, 0, -42.4f));
   indicators->AddIndicator(target, 2);
   Frames(1);
-  GameObject* label = Shown("Distance");
+  SceneObject* label = Shown("Distance");
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->GetComponent<Text>()->text, "42 m");
+  EXPECT_EQ(label->FindComponent<Text>()->text, "42 m");
   target->setPosition(Vec3(0, 0, -7.0f));
   Frames(1);
-  EXPECT_EQ(label->GetComponent<Text>()->text, "7 m");
+  EXPECT_EQ(label->FindComponent<Text>()->text, "7 m");
   // The plain arrow style has no label.
   indicators->AddIndicator(target, 0);
   Frames(1);

@@ -38,89 +38,89 @@ class KitsTest : public ::testing::Test {
 
  public:
   // A flat static floor whose top is at y = 0.
-  static GameObject* Floor(float size = 600.0f) {
-    GameObject* g = GameObject::Create("Ground");
+  static SceneObject* Floor(float size = 600.0f) {
+    SceneObject* g = SceneObject::Create("Ground");
     g->setPosition(Vec3(0, -0.5f, 0));
-    g->AddComponent<BoxCollider>()->size = Vec3(size, 1, size);
+    g->Attach<BoxCollider>()->size = Vec3(size, 1, size);
     return g;
   }
   // A static ramp rising along +z at `degrees`, its top surface through `foot`.
-  static GameObject* Ramp(float degrees, const Vec3& foot, float length = 80.0f) {
-    GameObject* g = GameObject::Create("Ramp");
+  static SceneObject* Ramp(float degrees, const Vec3& foot, float length = 80.0f) {
+    SceneObject* g = SceneObject::Create("Ramp");
     const Quat tilt = EulerToQuat(Vec3(-degrees, 0, 0));
     g->setRotation(tilt);
     g->setPosition(foot + tilt * Vec3(0, -0.5f, length * 0.5f));
-    g->AddComponent<BoxCollider>()->size = Vec3(20, 1, length);
+    g->Attach<BoxCollider>()->size = Vec3(20, 1, length);
     return g;
   }
   // A box wall, static.
-  static GameObject* Wall(const Vec3& centre, const Vec3& size) {
-    GameObject* g = GameObject::Create("Wall");
+  static SceneObject* Wall(const Vec3& centre, const Vec3& size) {
+    SceneObject* g = SceneObject::Create("Wall");
     g->setPosition(centre);
-    g->AddComponent<BoxCollider>()->size = size;
+    g->Attach<BoxCollider>()->size = size;
     return g;
   }
 
   // A dumper-like truck of 9 t: four wheels of radius 0.6, front ones
   // steered, all powered, chassis box clear of the ground.
   static VehicleController* Truck(const Vec3& at, float yaw = 0.0f) {
-    GameObject* root = GameObject::Create("Truck");
+    SceneObject* root = SceneObject::Create("Truck");
     root->setPosition(at);
     root->setRotation(EulerToQuat(Vec3(0, yaw, 0)));
-    auto* rb = root->AddComponent<Rigidbody>();
+    auto* rb = root->Attach<Rigidbody>();
     rb->mass = 9000.0f;
     rb->setCenterOfMass(Vec3(0, 0.8f, 0));
-    GameObject* chassis = GameObject::Create("Chassis", root);
+    SceneObject* chassis = SceneObject::Create("Chassis", root);
     chassis->setLocalPosition(Vec3(0, 1.5f, 0));
-    chassis->AddComponent<BoxCollider>()->size = Vec3(2.4f, 1.4f, 6.4f);
+    chassis->Attach<BoxCollider>()->size = Vec3(2.4f, 1.4f, 6.4f);
     const Vec3 spots[] = {{1.2f, 0.6f, 2.2f}, {-1.2f, 0.6f, 2.2f}, {1.2f, 0.6f, -1.9f}, {-1.2f, 0.6f, -1.9f}};
     for (int i = 0; i < 4; ++i) {
-      GameObject* w = GameObject::Create("Wheel" + std::to_string(i), root);
+      SceneObject* w = SceneObject::Create("Wheel" + std::to_string(i), root);
       w->setLocalPosition(spots[i]);
-      GameObject::Create("Tyre", w);
-      Wheel* wheel = w->AddComponent<Wheel>();
+      SceneObject::Create("Tyre", w);
+      Wheel* wheel = w->Attach<Wheel>();
       wheel->radius = 0.6f;
       wheel->steered = i < 2;
       wheel->powered = true;
     }
-    return root->AddComponent<VehicleController>();
+    return root->Attach<VehicleController>();
   }
 
   // An excavator-tank of 20 t on two tracks 2.5 apart.
   static TankController* Tank(const Vec3& at, float yaw = 0.0f) {
-    GameObject* root = GameObject::Create("Tank");
+    SceneObject* root = SceneObject::Create("Tank");
     root->setPosition(at);
     root->setRotation(EulerToQuat(Vec3(0, yaw, 0)));
-    auto* rb = root->AddComponent<Rigidbody>();
+    auto* rb = root->Attach<Rigidbody>();
     rb->mass = 20000.0f;
     rb->setCenterOfMass(Vec3(0, 0.7f, 0));
-    GameObject* hull = GameObject::Create("Hull", root);
+    SceneObject* hull = SceneObject::Create("Hull", root);
     hull->setLocalPosition(Vec3(0, 1.4f, 0));
-    hull->AddComponent<BoxCollider>()->size = Vec3(3.2f, 1.2f, 3.8f);
-    return root->AddComponent<TankController>();
+    hull->Attach<BoxCollider>()->size = Vec3(3.2f, 1.2f, 3.8f);
+    return root->Attach<TankController>();
   }
 
   // A worker: kinematic capsule 1.8 tall with its feet at `at`.
   static WalkingCharacter* Worker(const Vec3& at) {
-    GameObject* root = GameObject::Create("Worker");
+    SceneObject* root = SceneObject::Create("Worker");
     root->setPosition(at);
-    root->AddComponent<Rigidbody>()->isKinematic = true;
-    auto* capsule = root->AddComponent<CapsuleCollider>();
+    root->Attach<Rigidbody>()->isKinematic = true;
+    auto* capsule = root->Attach<CapsuleCollider>();
     capsule->radius = 0.3f;
     capsule->height = 1.8f;
     capsule->center = Vec3(0, 0.9f, 0);
-    return root->AddComponent<WalkingCharacter>();
+    return root->Attach<WalkingCharacter>();
   }
 
   static Camera* MainCamera(const Vec3& at, const Vec3& euler = Vec3(0.0f)) {
-    GameObject* o = GameObject::Create("Main Camera");
+    SceneObject* o = SceneObject::Create("Main Camera");
     o->setTag("MainCamera");
     o->setPosition(at);
-    o->setEulerAngles(euler);
-    return o->AddComponent<Camera>();
+    o->setWorldEuler(euler);
+    return o->Attach<Camera>();
   }
 
-  static float Heading(const GameObject* o) {
+  static float Heading(const SceneObject* o) {
     const Vec3 f = o->forward();
     return glm::degrees(std::atan2(f.x, f.z));
   }

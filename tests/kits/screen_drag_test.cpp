@@ -7,7 +7,7 @@
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 #include "tests/kits/kits_bench.h"
 #include "tests/support/sdl_events.h"
 
@@ -19,13 +19,13 @@ class ScreenDragTest : public KitsTest {
   void SetUp() override {
     KitsTest::SetUp();
     // A panel over the left half of the screen catches pointers.
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* panel = GameObject::Create("Panel", canvas);
-    auto* rect = panel->AddComponent<RectTransform>();
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->Attach<Canvas>();
+    SceneObject* panel = SceneObject::Create("Panel", canvas);
+    auto* rect = panel->Attach<LayoutRect>();
     rect->anchors = UiAnchors{Vec2(0.0f), Vec2(0.5f, 1.0f)};
     rect->size = Vec2(0.0f);
-    panel->AddComponent<Image>();
+    panel->Attach<Image>();
     Frames(1);
     drag = ScreenDrag::Get();
     ASSERT_NE(drag, nullptr);

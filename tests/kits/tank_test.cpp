@@ -16,8 +16,8 @@ TEST_F(TankTest, RestsOnItsRollers) {
   TankController* tank = Tank(Vec3(0, 0.2f, 0));
   Seconds(3);
   EXPECT_EQ(tank->groundedRollers(), 2 * tank->rollersPerTrack);
-  EXPECT_NEAR(tank->gameObject()->position().y, 0.0f, 0.05f);
-  EXPECT_GT(tank->gameObject()->up().y, 0.999f);
+  EXPECT_NEAR(tank->sceneObject()->position().y, 0.0f, 0.05f);
+  EXPECT_GT(tank->sceneObject()->up().y, 0.999f);
 }
 
 TEST_F(TankTest, HorizontalAloneTurnsItOnTheSpot) {
@@ -32,11 +32,11 @@ TEST_F(TankTest, HorizontalAloneTurnsItOnTheSpot) {
     Seconds(2);
     // Positive turns right (clockwise from above), at about turnRate once going.
     EXPECT_NEAR(tank->turnSpeed(), stick * tank->turnRate, 0.05f * tank->turnRate);
-    EXPECT_GT(Heading(tank->gameObject()) * stick, 35.0f);
+    EXPECT_GT(Heading(tank->sceneObject()) * stick, 35.0f);
     // The tracks run against each other; the hull stays where it was.
     EXPECT_GT(tank->leftTrack() * stick, 0.2f);
     EXPECT_LT(tank->rightTrack() * stick, -0.2f);
-    const Vec3 p = tank->gameObject()->position();
+    const Vec3 p = tank->sceneObject()->position();
     EXPECT_LT(std::hypot(p.x, p.z), 0.1f);
     // Let go, it stops turning.
     Input::SetVirtualAxis("Horizontal", 0.0f);
@@ -54,8 +54,8 @@ TEST_F(TankTest, VerticalDrivesItForwardAndBackAndItStopsWhenReleased) {
   EXPECT_LT(tank->forwardSpeed(), 0.6f * tank->topSpeed);  // heavy: not at once
   Seconds(5);
   EXPECT_NEAR(tank->forwardSpeed(), tank->topSpeed, 0.05f);
-  EXPECT_GT(tank->gameObject()->position().z, 10.0f);
-  EXPECT_NEAR(tank->gameObject()->position().x, 0.0f, 0.1f);
+  EXPECT_GT(tank->sceneObject()->position().z, 10.0f);
+  EXPECT_NEAR(tank->sceneObject()->position().x, 0.0f, 0.1f);
   Input::SetVirtualAxis("Vertical", 0.0f);
   Seconds(2);
   EXPECT_NEAR(tank->forwardSpeed(), 0.0f, 0.05f);
@@ -68,15 +68,15 @@ TEST_F(TankTest, HoldsOnASlopeAndClimbsIt) {
   Floor();
   Ramp(15.0f, Vec3(0, 0, -5));
   TankController* tank = Tank(Vec3(0, 10 * std::tan(glm::radians(15.0f)) + 0.2f, 5));
-  tank->gameObject()->setRotation(EulerToQuat(Vec3(-15, 0, 0)));
+  tank->sceneObject()->setRotation(EulerToQuat(Vec3(-15, 0, 0)));
   Seconds(3);
-  const Vec3 parked = tank->gameObject()->position();
+  const Vec3 parked = tank->sceneObject()->position();
   Seconds(4);
-  EXPECT_LT(glm::length(tank->gameObject()->position() - parked), 0.03f);
+  EXPECT_LT(glm::length(tank->sceneObject()->position() - parked), 0.03f);
   tank->useInputAxes = false;
   tank->vertical = 1.0f;
   Seconds(4);
-  EXPECT_GT(tank->gameObject()->position().y, parked.y + 1.5f);
+  EXPECT_GT(tank->sceneObject()->position().y, parked.y + 1.5f);
 }
 
 TEST_F(TankTest, WithTheEngineOffTheStickDoesNothing) {
@@ -87,23 +87,23 @@ TEST_F(TankTest, WithTheEngineOffTheStickDoesNothing) {
   Input::SetVirtualAxis("Vertical", 1.0f);
   Input::SetVirtualAxis("Horizontal", 1.0f);
   Seconds(2);
-  EXPECT_LT(glm::length(tank->gameObject()->position()), 0.05f);
-  EXPECT_NEAR(Heading(tank->gameObject()), 0.0f, 0.5f);
+  EXPECT_LT(glm::length(tank->sceneObject()->position()), 0.05f);
+  EXPECT_NEAR(Heading(tank->sceneObject()), 0.0f, 0.5f);
   tank->ToggleEngine();
   Seconds(2);
-  EXPECT_GT(tank->gameObject()->position().z, 1.0f);
+  EXPECT_GT(tank->sceneObject()->position().z, 1.0f);
 }
 
 TEST_F(TankTest, SoundsFollowTheTracksTheEngineAndTheStoredVolume) {
   Floor();
   TankController* tank = Tank(Vec3(0));
-  GameObject* root = tank->gameObject();
-  auto* motor = root->AddComponent<AudioSource>();
+  SceneObject* root = tank->sceneObject();
+  auto* motor = root->Attach<AudioSource>();
   motor->volume = 0.9f;
-  GameObject* tracks = GameObject::Create("Tracks", root);
-  auto* clatter = tracks->AddComponent<AudioSource>();
+  SceneObject* tracks = SceneObject::Create("Tracks", root);
+  auto* clatter = tracks->Attach<AudioSource>();
   clatter->volume = 0.6f;
-  auto* sound = root->AddComponent<TankSound>();
+  auto* sound = root->Attach<TankSound>();
   sound->trackSource = clatter;
   Seconds(1);
   EXPECT_NEAR(motor->volume, 0.9f * sound->motorIdleVolume, 0.01f);
@@ -116,7 +116,7 @@ TEST_F(TankTest, SoundsFollowTheTracksTheEngineAndTheStoredVolume) {
   EXPECT_NEAR(motor->pitch, sound->motorMaxPitch, 0.02f);
   EXPECT_NEAR(clatter->volume, 0.6f, 0.02f);
 
-  Prefs::SetFloat("SoundVolume", 0.25f);
+  Prefs::WriteFloat("SoundVolume", 0.25f);
   Frames(1);
   EXPECT_NEAR(motor->volume, 0.9f * 0.25f, 0.01f);
   EXPECT_NEAR(clatter->volume, 0.6f * 0.25f, 0.01f);

@@ -19,7 +19,7 @@ TEST_F(VehicleTest, SettlesOnItsWheels) {
   Floor();
   VehicleController* truck = Truck(Vec3(0, 0.3f, 0));
   Seconds(3);
-  GameObject* root = truck->gameObject();
+  SceneObject* root = truck->sceneObject();
   EXPECT_EQ(truck->groundedWheels(), 4);
   // Resting on the springs near the pose it was built in, level and still.
   EXPECT_NEAR(root->position().y, 0.0f, 0.08f);
@@ -41,7 +41,7 @@ TEST_F(VehicleTest, AcceleratesSlowlyToItsTopSpeed) {
   EXPECT_GT(truck->forwardSpeed(), 0.9f * truck->topSpeed);
   EXPECT_LT(truck->forwardSpeed(), 1.01f * truck->topSpeed);
   // Straight ahead along +z, still on its wheels.
-  const Vec3 p = truck->gameObject()->position();
+  const Vec3 p = truck->sceneObject()->position();
   EXPECT_GT(p.z, 100.0f);
   EXPECT_NEAR(p.x, 0.0f, 0.5f);
   EXPECT_EQ(truck->groundedWheels(), 4);
@@ -55,7 +55,7 @@ TEST_F(VehicleTest, ReversesUpToItsReverseSpeed) {
   Seconds(15);
   EXPECT_LT(truck->forwardSpeed(), -0.9f * truck->reverseTopSpeed);
   EXPECT_GT(truck->forwardSpeed(), -1.01f * truck->reverseTopSpeed);
-  EXPECT_LT(truck->gameObject()->position().z, -20.0f);
+  EXPECT_LT(truck->sceneObject()->position().z, -20.0f);
 }
 
 TEST_F(VehicleTest, BrakeStopsItAndThrottleAgainstTheMotionBrakesToo) {
@@ -100,15 +100,15 @@ TEST_F(VehicleTest, BrakeHoldsItOnASlopeThatItRollsDownWithout) {
     // Facing uphill, halfway up the ramp.
     const float up = 20.0f;
     VehicleController* truck = Truck(Vec3(0, up * std::tan(glm::radians(12.0f)) + 0.3f, -10 + up));
-    truck->gameObject()->setRotation(EulerToQuat(Vec3(-12, 0, 0)));
+    truck->sceneObject()->setRotation(EulerToQuat(Vec3(-12, 0, 0)));
     truck->brake = held ? 1.0f : 0.0f;
     Seconds(3);
-    const Vec3 settled = truck->gameObject()->position();
+    const Vec3 settled = truck->sceneObject()->position();
     Seconds(5);
-    const float moved = glm::length(truck->gameObject()->position() - settled);
+    const float moved = glm::length(truck->sceneObject()->position() - settled);
     if (held) EXPECT_LT(moved, 0.03f);
     else EXPECT_GT(moved, 2.0f);
-    GameObject::Destroy(truck->gameObject());
+    SceneObject::Destroy(truck->sceneObject());
     Frames(1);
   }
 }
@@ -128,10 +128,10 @@ TEST_F(VehicleTest, ClimbsSteepRampsInItsLowGearAndHoldsItsTopSpeedDownhill) {
     // Its flat-ground push alone is less than the slope's pull.
     ASSERT_LT(truck->maxAcceleration, 9.81f * std::sin(glm::radians(slope)));
     if (lowGear) {
-      EXPECT_GT(truck->gameObject()->position().y, 10.0f);
+      EXPECT_GT(truck->sceneObject()->position().y, 10.0f);
       EXPECT_GT(truck->forwardSpeed(), 0.6f * truck->topSpeed);
     } else {
-      EXPECT_LT(truck->gameObject()->position().y, 5.0f);
+      EXPECT_LT(truck->sceneObject()->position().y, 5.0f);
     }
   }
 
@@ -142,14 +142,14 @@ TEST_F(VehicleTest, ClimbsSteepRampsInItsLowGearAndHoldsItsTopSpeedDownhill) {
   const float along = 70.0f;
   VehicleController* truck =
       Truck(Vec3(0, along * std::sin(glm::radians(slope)) + 0.3f, 10 + along * std::cos(glm::radians(slope))));
-  truck->gameObject()->setRotation(EulerToQuat(Vec3(slope, 180, 0)));
+  truck->sceneObject()->setRotation(EulerToQuat(Vec3(slope, 180, 0)));
   truck->throttle = 1.0f;
   float fastest = 0.0f;
   for (int i = 0; i < 400; ++i) {
     Frames(1);
     fastest = std::max(fastest, truck->forwardSpeed());
   }
-  EXPECT_GT(truck->gameObject()->position().z, 10.0f);  // still on the way down
+  EXPECT_GT(truck->sceneObject()->position().z, 10.0f);  // still on the way down
   EXPECT_GT(fastest, 0.9f * truck->topSpeed);
   EXPECT_LT(fastest, 1.1f * truck->topSpeed);
 }
@@ -170,16 +170,16 @@ TEST_F(VehicleTest, SteersBySignAndReportsWheelAngles) {
     EXPECT_EQ(truck->WheelSteerAngle(7), 0.0f);
     // The tyre models turn with them.
     for (int i : {0, 2}) {
-      const GameObject* tyre = truck->wheels[static_cast<size_t>(i)]->gameObject()->child(0);
-      const Vec3 f = glm::inverse(truck->gameObject()->rotation()) * tyre->forward();
+      const SceneObject* tyre = truck->wheels[static_cast<size_t>(i)]->sceneObject()->child(0);
+      const Vec3 f = glm::inverse(truck->sceneObject()->rotation()) * tyre->forward();
       EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), truck->WheelSteerAngle(i), 0.05f);
     }
     truck->throttle = 1.0f;
     Seconds(4);
     // Positive steer turns right: the heading grows; negative turns left.
-    const float heading = Heading(truck->gameObject());
+    const float heading = Heading(truck->sceneObject());
     EXPECT_GT(heading * steer, 20.0f);
-    EXPECT_GT(truck->gameObject()->position().x * steer, 1.0f);
+    EXPECT_GT(truck->sceneObject()->position().x * steer, 1.0f);
   }
 }
 
@@ -229,7 +229,7 @@ TEST_F(VehicleTest, FullLockAtTopSpeedDoesNotTipItOver) {
     int leastGrounded = 4;
     for (int i = 0; i < 500; ++i) {
       Frames(1);
-      leastUp = std::min(leastUp, truck->gameObject()->up().y);
+      leastUp = std::min(leastUp, truck->sceneObject()->up().y);
       leastGrounded = std::min(leastGrounded, truck->groundedWheels());
     }
     if (c.aided) {
@@ -240,7 +240,7 @@ TEST_F(VehicleTest, FullLockAtTopSpeedDoesNotTipItOver) {
       EXPECT_LT(leastGrounded, 4);
     }
     // Either way it stays the right way up.
-    EXPECT_GT(truck->gameObject()->up().y, 0.9f);
+    EXPECT_GT(truck->sceneObject()->up().y, 0.9f);
   }
 }
 
@@ -265,7 +265,7 @@ TEST_F(VehicleTest, StopsAndParksWhenLetGo) {
 TEST_F(VehicleTest, StandardInputFeedsTheControllerOnlyWhileEnabled) {
   Floor();
   VehicleController* truck = Truck(Vec3(0));
-  auto* input = truck->gameObject()->AddComponent<VehicleStandardInput>();
+  auto* input = truck->sceneObject()->Attach<VehicleStandardInput>();
   EXPECT_EQ(input->target, truck);
   Input::SetVirtualAxis("Horizontal", -0.5f);
   Input::SetVirtualAxis("Vertical", 1.0f);
@@ -297,9 +297,9 @@ TEST_F(VehicleTest, StandardInputFeedsTheControllerOnlyWhileEnabled) {
 TEST_F(VehicleTest, EngineSoundFollowsEngineSpeedAndStoredVolume) {
   Floor();
   VehicleController* truck = Truck(Vec3(0));
-  auto* source = truck->gameObject()->AddComponent<AudioSource>();
+  auto* source = truck->sceneObject()->Attach<AudioSource>();
   source->volume = 0.8f;
-  auto* sound = truck->gameObject()->AddComponent<VehicleEngineSound>();
+  auto* sound = truck->sceneObject()->Attach<VehicleEngineSound>();
   Seconds(1);
   EXPECT_NEAR(source->pitch, sound->minPitch, 0.01f);
   EXPECT_NEAR(source->volume, 0.8f * sound->idleVolume, 0.01f);
@@ -311,7 +311,7 @@ TEST_F(VehicleTest, EngineSoundFollowsEngineSpeedAndStoredVolume) {
   const float loud = source->volume;
   EXPECT_GT(loud, 0.75f);
 
-  Prefs::SetFloat("SoundVolume", 0.5f);
+  Prefs::WriteFloat("SoundVolume", 0.5f);
   Frames(1);
   EXPECT_NEAR(source->volume, 0.5f * loud, 0.02f);
 
@@ -332,13 +332,13 @@ TEST_F(VehicleTest, EngineSoundFollowsEngineSpeedAndStoredVolume) {
 // A drive with every kind of input, written down as the truck's pose.
 std::vector<float> Drive(Engine& engine) {
   std::vector<float> trace;
-  GameObject* ground = GameObject::Create("Ground");
+  SceneObject* ground = SceneObject::Create("Ground");
   ground->setPosition(Vec3(0, -0.5f, 0));
-  ground->AddComponent<BoxCollider>()->size = Vec3(600, 1, 600);
-  GameObject* bump = GameObject::Create("Bump");
+  ground->Attach<BoxCollider>()->size = Vec3(600, 1, 600);
+  SceneObject* bump = SceneObject::Create("Bump");
   bump->setPosition(Vec3(1.0f, 0.0f, 30.0f));
   bump->setRotation(EulerToQuat(Vec3(0, 30, 0)));
-  bump->AddComponent<BoxCollider>()->size = Vec3(6, 0.3f, 1);
+  bump->Attach<BoxCollider>()->size = Vec3(6, 0.3f, 1);
   VehicleController* truck = KitsTest::Truck(Vec3(0), 5.0f);
   for (int i = 0; i < 900; ++i) {
     truck->throttle = i < 600 ? 1.0f : 0.0f;
@@ -346,8 +346,8 @@ std::vector<float> Drive(Engine& engine) {
     truck->brake = i > 750 ? 1.0f : 0.0f;
     engine.Frame(0.02);
     if (i % 100 == 99) {
-      const Vec3 p = truck->gameObject()->position();
-      const Quat q = truck->gameObject()->rotation();
+      const Vec3 p = truck->sceneObject()->position();
+      const Quat q = truck->sceneObject()->rotation();
       trace.insert(trace.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
     }
   }

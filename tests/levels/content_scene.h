@@ -17,8 +17,8 @@ inline bool LoadContentScene(Engine& engine, const std::string& name, std::strin
     error = "no project";
     return false;
   }
-  if (!SceneController::instance) GameObject::Create("Scenes")->AddComponent<SceneController>();
-  std::vector<std::unique_ptr<GameObject>> roots;
+  if (!SceneController::instance) SceneObject::Create("Scenes")->Attach<SceneController>();
+  std::vector<std::unique_ptr<SceneObject>> roots;
   SceneBuilder builder(engine.options().contentDir);
   if (!builder.BuildFile(engine.options().contentDir + "/scenes/" + name + ".json", roots, error)) return false;
   for (auto& root : roots) engine.AttachTree(std::move(root), nullptr);

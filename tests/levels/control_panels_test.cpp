@@ -9,16 +9,16 @@ namespace {
 
 TEST_F(GameplayTest, LockControlsPicksThePanelByPosition) {
   Load(1);
-  auto* ui = Obj("/Canvas/Gameplay")->GetComponent<GamplayUIController>();
+  auto* ui = Obj("/Canvas/Gameplay")->FindComponent<GamplayUIController>();
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(DialogManager::instance->GamplayUI<GamplayUIController>(), ui);
-  EXPECT_FALSE(Obj("/Canvas/Gameplay/ChangeTask")->activeSelf()) << "hidden when the controller is created";
+  EXPECT_FALSE(Obj("/Canvas/Gameplay/ChangeTask")->ownActive()) << "hidden when the controller is created";
   EXPECT_EQ(ui->m_GameController, GameController::instance);
 
   const char* panels[] = {"Car", "Vehicle", "Tank", "Player", "Scoop", "Lifter"};
   auto shown = [&] {
     std::string s;
-    for (const char* p : panels) s += Obj(std::string("/Canvas/Gameplay/Panels/") + p)->activeSelf() ? "1" : "0";
+    for (const char* p : panels) s += Obj(std::string("/Canvas/Gameplay/Panels/") + p)->ownActive() ? "1" : "0";
     return s;
   };
   ASSERT_EQ(shown(), "111000");

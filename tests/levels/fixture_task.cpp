@@ -20,12 +20,12 @@ void FixtureTask::Report() {
     if (LevelsController* levels = hub->m_levelController) levels->TaskComplete(delay);
 }
 
-void FixtureTask::OnEnable() {
+void FixtureTask::OnActivate() {
   ++shown;
   if (reportAfter >= 0.0f) StartRoutine(ReportLater());
 }
 
-void FixtureTask::OnDisable() { ++hidden; }
+void FixtureTask::OnDeactivate() { ++hidden; }
 
 Routine FixtureTask::ReportLater() {
   co_await WaitSeconds(reportAfter);

@@ -19,8 +19,8 @@ class FixtureTask : public Component {
   // Reports now, as a machine that saw its work done would.
   void Report();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   Routine ReportLater();

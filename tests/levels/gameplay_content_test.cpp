@@ -25,8 +25,8 @@ class GameplayContentTest : public EngineTest {
     ASSERT_NE(levels_, nullptr);
   }
   static bool Shown(const std::string& path) {
-    GameObject* o = GameObject::FindPath(path, true);
-    return o && o->activeInHierarchy();
+    SceneObject* o = SceneObject::FindPath(path, true);
+    return o && o->activeInTree();
   }
   LevelsController* levels_ = nullptr;
 };
@@ -63,7 +63,7 @@ TEST_F(GameplayContentTest, TwelveLevelsEachWithItsLimitAndTasksInOrder) {
     tasks.pop_back();
     EXPECT_EQ(tasks, plan[static_cast<size_t>(level - 1)]);
     EXPECT_EQ(levels_->m_level.currentTaskNo, 0) << "the first task is on";
-    EXPECT_TRUE(levels_->m_level.m_TaskObjects[0]->activeInHierarchy());
+    EXPECT_TRUE(levels_->m_level.m_TaskObjects[0]->activeInTree());
     for (int other = 1; other <= 12; ++other)
       EXPECT_EQ(Shown("/Hub/Mode0/Levels/Level" + std::to_string(other)), other == level);
     EXPECT_TRUE(Shown("/Canvas/Gameplay"));
@@ -83,7 +83,7 @@ TEST_F(GameplayContentTest, EveryGameplayScreenIsListedAndOnlyTheHudShowsAtStart
       if (s._ScreenName == name) {
         ++found;
         ASSERT_NE(s.ScreenObject, nullptr);
-        EXPECT_EQ(s.ScreenObject->activeSelf(), name == ScreenName::Gameplay) << s.ScreenObject->path();
+        EXPECT_EQ(s.ScreenObject->ownActive(), name == ScreenName::Gameplay) << s.ScreenObject->path();
       }
     EXPECT_EQ(found, 1) << static_cast<int>(name);
   }
@@ -93,16 +93,16 @@ TEST_F(GameplayContentTest, TheBlinkPanelGoesByItselfAndStartsTheNextTask) {
   Open(7);  // four tasks: the panel shows after each of the first three
   for (int task = 0; task < 3; ++task) {
     SCOPED_TRACE("after task " + std::to_string(task));
-    GameObject* done = levels_->m_level.m_TaskObjects[static_cast<size_t>(task)];
-    GameObject* next = levels_->m_level.m_TaskObjects[static_cast<size_t>(task + 1)];
+    SceneObject* done = levels_->m_level.m_TaskObjects[static_cast<size_t>(task)];
+    SceneObject* next = levels_->m_level.m_TaskObjects[static_cast<size_t>(task + 1)];
     levels_->TaskComplete(0.0f);
     Frames(1);
     ASSERT_TRUE(Shown("/Canvas/Gameplay/Blink"));
-    const double shownAt = Time::timeSinceLevelLoad();
-    while (Shown("/Canvas/Gameplay/Blink") && Time::timeSinceLevelLoad() < shownAt + 5.0) Frames(1);
-    EXPECT_NEAR(Time::timeSinceLevelLoad() - shownAt, 2.4, 0.1) << "the whole clip plays each time";
-    EXPECT_FALSE(done->activeSelf());
-    EXPECT_TRUE(next->activeInHierarchy());
+    const double shownAt = Clocks::sinceSceneLoad();
+    while (Shown("/Canvas/Gameplay/Blink") && Clocks::sinceSceneLoad() < shownAt + 5.0) Frames(1);
+    EXPECT_NEAR(Clocks::sinceSceneLoad() - shownAt, 2.4, 0.1) << "the whole clip plays each time";
+    EXPECT_FALSE(done->ownActive());
+    EXPECT_TRUE(next->activeInTree());
   }
 }
 

@@ -31,26 +31,26 @@ class GameplayTest : public EngineTest {
     if (startFrames) Frames(1);
   }
 
-  static GameObject* Obj(const std::string& path) { return GameObject::FindPath(path, true); }
+  static SceneObject* Obj(const std::string& path) { return SceneObject::FindPath(path, true); }
   static bool Shown(const std::string& path) {
-    GameObject* o = Obj(path);
-    return o && o->activeInHierarchy();
+    SceneObject* o = Obj(path);
+    return o && o->activeInTree();
   }
   static FixtureTask* Task(const std::string& levelAndName) {
-    GameObject* o = Obj("/Hub/Mode0/Levels/" + levelAndName);
-    return o ? o->GetComponent<FixtureTask>() : nullptr;
+    SceneObject* o = Obj("/Hub/Mode0/Levels/" + levelAndName);
+    return o ? o->FindComponent<FixtureTask>() : nullptr;
   }
   static LevelsController* Levels() { return GameController::instance->m_levelController; }
-  static StarController* Stars() { return Obj("/Hub/Mode0/Levels")->GetComponent<StarController>(); }
+  static StarController* Stars() { return Obj("/Hub/Mode0/Levels")->FindComponent<StarController>(); }
   static std::string TextAt(const std::string& path) {
-    GameObject* o = Obj(path);
-    Text* t = o ? o->GetComponentInChildren<Text>(true) : nullptr;
+    SceneObject* o = Obj(path);
+    Text* t = o ? o->FindInChildren<Text>(true) : nullptr;
     return t ? t->text : "<no text>";
   }
   static void HideBlink() { Obj("/Canvas/Gameplay/Blink")->SetActive(false); }
   // Runs frames of `dt` until `seconds` of game time have passed since the scene loaded.
   void RunUntil(double seconds, double dt = 0.1) {
-    while (Time::timeSinceLevelLoad() + 1e-4 < seconds) engine().Frame(dt);
+    while (Clocks::sinceSceneLoad() + 1e-4 < seconds) engine().Frame(dt);
   }
   // Plays level 1 through: A, the blink panel, B.
   void CompleteLevel1() {

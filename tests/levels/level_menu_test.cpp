@@ -26,18 +26,18 @@ class LevelMenuTest : public EngineTest {
   // Opens the menu with "LevelsUnlocked" stored as `unlocked` (absent when < 0).
   void Open(int unlocked = -1, const std::vector<std::pair<int, int>>& stars = {}) {
     StartEngine(GameContent());
-    if (unlocked >= 0) Prefs::SetInt(StoredKeys::LevelsUnlocked, unlocked);
-    for (const auto& [level, count] : stars) Prefs::SetInt(StoredKeys::StarLevel(level), count);
+    if (unlocked >= 0) Prefs::WriteInt(StoredKeys::LevelsUnlocked, unlocked);
+    for (const auto& [level, count] : stars) Prefs::WriteInt(StoredKeys::StarLevel(level), count);
     std::string error;
     ASSERT_TRUE(LoadContentScene(engine(), "levelselect", error)) << error;
     Frames(1);
-    menu_ = GameObject::FindPath("/LevelMenu", true)->GetComponent<LevelMenuController>();
+    menu_ = SceneObject::FindPath("/LevelMenu", true)->FindComponent<LevelMenuController>();
     ASSERT_NE(menu_, nullptr);
   }
-  static GameObject* Entry(int level) {
-    return GameObject::FindPath("/LevelMenu/Row/Content/Level" + std::to_string(level), true);
+  static SceneObject* Entry(int level) {
+    return SceneObject::FindPath("/LevelMenu/Row/Content/Level" + std::to_string(level), true);
   }
-  static bool Part(int level, const char* part) { return Entry(level)->FindChild(part)->activeSelf(); }
+  static bool Part(int level, const char* part) { return Entry(level)->FindChild(part)->ownActive(); }
   // One letter per level: 'o' open, 'v' the video badge, 'l' locked; '*' marks the selection.
   static std::string Row() {
     std::string s;
@@ -48,13 +48,13 @@ class LevelMenuTest : public EngineTest {
     }
     return s;
   }
-  static float RowX() { return GameObject::FindPath("/LevelMenu/Row/Content", true)->localPosition().x; }
-  static bool NextShown() { return GameObject::FindPath("/LevelMenu/Next", true)->activeSelf(); }
+  static float RowX() { return SceneObject::FindPath("/LevelMenu/Row/Content", true)->localPosition().x; }
+  static bool NextShown() { return SceneObject::FindPath("/LevelMenu/Next", true)->ownActive(); }
   static int Playing() { return SceneController::instance->currentLevel; }
   static int LitStars(int level) {
     int lit = 0;
     for (int slot = 1; slot <= 3; ++slot)
-      if (Entry(level)->FindChild("Stars/Slot" + std::to_string(slot) + "/Lit")->activeSelf()) ++lit;
+      if (Entry(level)->FindChild("Stars/Slot" + std::to_string(slot) + "/Lit")->ownActive()) ++lit;
     return lit;
   }
 
@@ -63,15 +63,15 @@ class LevelMenuTest : public EngineTest {
 
 TEST_F(LevelMenuTest, AFreshInstallOpensLevelOneOnly) {
   Open();
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 1);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 1);
   EXPECT_EQ(Row(), "o*vllllllllll");
   EXPECT_FLOAT_EQ(RowX(), 0.0f);
   EXPECT_TRUE(NextShown());
   EXPECT_EQ(Playing(), 1);
   for (int level = 1; level <= 12; ++level) EXPECT_EQ(LitStars(level), 0) << level;
-  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf());
-  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/NoVideo", true)->activeSelf());
-  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/FinishEarlier", true)->activeSelf());
+  EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive());
+  EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/NoVideo", true)->ownActive());
+  EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/FinishEarlier", true)->ownActive());
 }
 
 TEST_F(LevelMenuTest, TheRowStandsOnTheHighestOpenLevel) {
@@ -120,36 +120,36 @@ TEST_F(LevelMenuTest, StarsShowTheLatestCompletion) {
 TEST_F(LevelMenuTest, AVideoRewardOpensTheNextLevelOnce) {
   Open(4);
   menu_->LockWatchVideoScreen(true);
-  EXPECT_TRUE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf());
-  EXPECT_EQ(GameObject::FindPath("/LevelMenu/UnlockOffer/Card/Body", true)->GetComponent<Text>()->text,
+  EXPECT_TRUE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive());
+  EXPECT_EQ(SceneObject::FindPath("/LevelMenu/UnlockOffer/Card/Body", true)->FindComponent<Text>()->text,
             "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL 5");
   menu_->GetReward();
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 5);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 5);
   EXPECT_EQ(Row(), "ooooo*vllllll");
   EXPECT_FLOAT_EQ(RowX(), -1104.0f);
   EXPECT_EQ(Playing(), 5);
-  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf()) << "the offer closes";
+  EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive()) << "the offer closes";
 
   // The grant-once entry: one level per run of the app.
   PluginsInitialization::isRewarded = false;
   menu_->onRewardedVideoCompleted();
   menu_->onRewardedVideoCompleted();
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 6);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 6);
   PluginsInitialization::isRewarded = false;
 }
 
 // The ad manager the start-up scene leaves running, with the game's ad units.
 AdsManagerWrapper* StartAds() {
-  GameObject* root = GameObject::Create("Ads");
+  SceneObject* root = SceneObject::Create("Ads");
   root->SetActive(false);
-  auto* ads = root->AddComponent<AdsManagerWrapper>();
-  ads->_inter = GameObject::Create("Interstitial", root)->AddComponent<Interstitial>();
-  ads->_rewarded = GameObject::Create("Rewarded", root)->AddComponent<Rewarded>();
-  ads->_rewardInter = GameObject::Create("RewardedInterstitial", root)->AddComponent<RewardedInterstitial>();
-  ads->_appOpen = GameObject::Create("AppOpen", root)->AddComponent<AppOpen>();
-  ads->_banner = GameObject::Create("TopBanner", root)->AddComponent<BannerAd>();
-  ads->_rectBanner = GameObject::Create("RectBanner", root)->AddComponent<BannerAd>();
-  ads->NoRewardedNotifierPanel = GameObject::Create("NoVideo", root);
+  auto* ads = root->Attach<AdsManagerWrapper>();
+  ads->_inter = SceneObject::Create("Interstitial", root)->Attach<Interstitial>();
+  ads->_rewarded = SceneObject::Create("Rewarded", root)->Attach<Rewarded>();
+  ads->_rewardInter = SceneObject::Create("RewardedInterstitial", root)->Attach<RewardedInterstitial>();
+  ads->_appOpen = SceneObject::Create("AppOpen", root)->Attach<AppOpen>();
+  ads->_banner = SceneObject::Create("TopBanner", root)->Attach<BannerAd>();
+  ads->_rectBanner = SceneObject::Create("RectBanner", root)->Attach<BannerAd>();
+  ads->NoRewardedNotifierPanel = SceneObject::Create("NoVideo", root);
   ads->NoRewardedNotifierPanel->SetActive(false);
   root->SetActive(true);
   ads->initialize(true);
@@ -168,9 +168,9 @@ TEST_F(LevelMenuTest, TheUnlockVideoOpensTheNextLevelOnlyWhenWatchedToTheEnd) {
   ASSERT_NE(ads::Testing::ShownAd(), nullptr);
   ASSERT_TRUE(ads::Testing::CloseShownAd()) << "closed before its countdown ran out";
   Frames(2);
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 4);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 4);
   EXPECT_EQ(Row(), "oooo*vlllllll");
-  EXPECT_TRUE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf());
+  EXPECT_TRUE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive());
 
   Frames(60);
   ASSERT_TRUE(ads->IsRewardedVideoAvailable());
@@ -178,16 +178,16 @@ TEST_F(LevelMenuTest, TheUnlockVideoOpensTheNextLevelOnlyWhenWatchedToTheEnd) {
   Frames(7 * 60);
   ASSERT_TRUE(ads::Testing::CloseShownAd());
   Frames(2);
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 5);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 5);
   EXPECT_EQ(Row(), "ooooo*vllllll");
   EXPECT_EQ(Playing(), 5);
-  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/UnlockOffer", true)->activeSelf());
+  EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive());
 }
 
 TEST_F(LevelMenuTest, WithEveryLevelOpenARewardStoresNothing) {
   Open(12);
   menu_->GetReward();
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 12);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 12);
   EXPECT_EQ(Row(), "ooooooooooo" "o*");
 }
 
@@ -203,7 +203,7 @@ TEST_F(LevelMenuTest, ADamagedUnlockCountStillOpensLevelOne) {
 class LevelRowTest : public LevelMenuTest {
  protected:
   static Vec2 Centre(const std::string& path) {
-    const UiNode* n = GameObject::FindPath(path, true)->GetComponent<UiBehaviour>()->node();
+    const UiNode* n = SceneObject::FindPath(path, true)->FindComponent<UiBehaviour>()->node();
     return n ? n->ScreenCentre() : Vec2(-1.0f);
   }
   // A finger from `from` moved by `dx` pixels in `steps` frames, held still
@@ -234,11 +234,11 @@ TEST_F(LevelRowTest, ATapSelectsADragScrollsAndASwipeGlides) {
 
   // A drag that starts on a locked card moves the row with the finger and
   // clicks nothing; a finger that stops before lifting leaves the row there.
-  const float ppu = GameObject::FindPath("/LevelMenu/Row", true)->GetComponent<LevelRowScroll>()->node()->pixelsPerUnit();
+  const float ppu = SceneObject::FindPath("/LevelMenu/Row", true)->FindComponent<LevelRowScroll>()->node()->pixelsPerUnit();
   Swipe(Centre("/LevelMenu/Row/Content/Level6/Lock"), 300.0f, 30, 10);
   Frames(30);
   EXPECT_NEAR(RowX(), -828.0f + 300.0f / ppu - 24.0f, 30.0f) << "follows the finger after the threshold";
-  EXPECT_FALSE(GameObject::FindPath("/LevelMenu/FinishEarlier", true)->activeSelf()) << "the drag clicked nothing";
+  EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/FinishEarlier", true)->ownActive()) << "the drag clicked nothing";
   EXPECT_EQ(Row(), "ooo*ovlllllll");
 
   // Dragged past the first entry, the row stops at x = 0.

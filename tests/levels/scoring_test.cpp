@@ -7,9 +7,9 @@
 namespace bw::test {
 namespace {
 
-bool HeldStar(int slot) { return GameplayTest::Obj("/Canvas/Gameplay/Stars/Slot" + std::to_string(slot) + "/Star")->activeSelf(); }
+bool HeldStar(int slot) { return GameplayTest::Obj("/Canvas/Gameplay/Stars/Slot" + std::to_string(slot) + "/Star")->ownActive(); }
 bool EndScreenStar(int slot) {
-  return GameplayTest::Obj("/Canvas/LevelComplete/Stars/Slot" + std::to_string(slot) + "/Star")->activeSelf();
+  return GameplayTest::Obj("/Canvas/LevelComplete/Stars/Slot" + std::to_string(slot) + "/Star")->ownActive();
 }
 
 TEST_F(GameplayTest, StarsGoAtThirteenAndFifteenSixteenthsOfTheLimit) {
@@ -39,8 +39,8 @@ TEST_F(GameplayTest, EarnedStarsPopUpInRealTimeOneByOne) {
   RunUntil(131.0);
   ASSERT_EQ(Stars()->starCount(), 2);
   CompleteLevel1();
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::StarLevel(1)), 2);
-  Time::setTimeScale(0.0f);  // real time runs on while the game stands still
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::StarLevel(1)), 2);
+  Clocks::setTimeScale(0.0f);  // real time runs on while the game stands still
   const struct {
     double after;
     bool first, second;
@@ -53,8 +53,8 @@ TEST_F(GameplayTest, EarnedStarsPopUpInRealTimeOneByOne) {
     EXPECT_FALSE(EndScreenStar(3)) << s.after;
   }
   EXPECT_FALSE(Shown("/Canvas/LevelComplete")) << "the screen waits in game time";
-  Time::setTimeScale(1.0f);
-  RunUntil(Time::timeSinceLevelLoad() + 2.6);
+  Clocks::setTimeScale(1.0f);
+  RunUntil(Clocks::sinceSceneLoad() + 2.6);
   EXPECT_TRUE(Shown("/Canvas/LevelComplete"));
 }
 
@@ -65,9 +65,9 @@ TEST_F(GameplayTest, TheLastLevelOpensGameCompleteAndLightsNoStars) {
   EXPECT_TRUE(Shown("/Canvas/GameComplete"));
   EXPECT_FALSE(Shown("/Canvas/LevelComplete"));
   EXPECT_FALSE(Levels()->shouldShowLevelCompleteStars);
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::StarLevel(4)), 3);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::StarLevel(4)), 3);
   EXPECT_FALSE(Prefs::HasKey(StoredKeys::LevelsUnlocked)) << "nothing lies beyond the last level";
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::PlayerCash), 5000);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::PlayerCash), 5000);
   for (int slot = 1; slot <= 3; ++slot) EXPECT_FALSE(EndScreenStar(slot));
   EXPECT_EQ(TextAt("/Canvas/GameComplete/Time"), "00:00");
 }
@@ -91,7 +91,7 @@ TEST_F(GameplayTest, CompletionStoresUnlockStarsCashAndBestTime) {
     TempDir data;
     Load(1, 0, false, data.path());
     auto preset = [](std::string_view key, int v) {
-      if (v >= 0) Prefs::SetInt(key, v);
+      if (v >= 0) Prefs::WriteInt(key, v);
     };
     preset(StoredKeys::LevelsUnlocked, c.before.unlocked);
     preset(StoredKeys::StarLevel(1), c.before.stars);
@@ -99,21 +99,21 @@ TEST_F(GameplayTest, CompletionStoresUnlockStarsCashAndBestTime) {
     preset(StoredKeys::LevelTimeValue(1), c.before.time);
     RunUntil(131.0);
     CompleteLevel1();
-    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), c.after.unlocked);
-    EXPECT_EQ(Prefs::GetInt(StoredKeys::StarLevel(1)), c.after.stars);
-    EXPECT_EQ(Prefs::GetInt(StoredKeys::PlayerCash), c.after.cash);
-    EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelTimeValue(1)), c.after.time);
+    EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), c.after.unlocked);
+    EXPECT_EQ(Prefs::ReadInt(StoredKeys::StarLevel(1)), c.after.stars);
+    EXPECT_EQ(Prefs::ReadInt(StoredKeys::PlayerCash), c.after.cash);
+    EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelTimeValue(1)), c.after.time);
     engine_.reset();
   }
 }
 
 TEST_F(GameplayTest, TheLevelCompleteScreenShowsTimeRewardAndNewTotal) {
   Load(1, 0, false);
-  Prefs::SetInt(StoredKeys::PlayerCash, 5000);
+  Prefs::WriteInt(StoredKeys::PlayerCash, 5000);
   Frames(1);
   RunUntil(75.0);
   CompleteLevel1();
-  RunUntil(Time::timeSinceLevelLoad() + 2.6);
+  RunUntil(Clocks::sinceSceneLoad() + 2.6);
   ASSERT_TRUE(Shown("/Canvas/LevelComplete"));
   EXPECT_EQ(TextAt("/Canvas/LevelComplete/Time"), "01:15");
   EXPECT_EQ(TextAt("/Canvas/LevelComplete/Reward/Value"), "5000");

@@ -87,14 +87,14 @@ TEST_F(GameplayTest, TasksRunInOrderWithTheBlinkPanelBetween) {
   EXPECT_FALSE(Shown("/Canvas/Gameplay/Blink")) << "the last task completes the level without the panel";
   EXPECT_FALSE(Shown("/Hub/Mode0/Levels/Level1/ScoopTask B"));
   EXPECT_TRUE(Levels()->m_level.areAllTasksComplete());
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 2);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 2);
 }
 
 TEST_F(GameplayTest, TheEndScreenOpensTwoAndAHalfSecondsAfterCompletion) {
   Load(1);
   RunUntil(10.0);
   CompleteLevel1();
-  const double completedAt = Time::timeSinceLevelLoad();
+  const double completedAt = Clocks::sinceSceneLoad();
   RunUntil(completedAt + 2.4);
   EXPECT_TRUE(Shown("/Canvas/Gameplay"));
   EXPECT_FALSE(Shown("/Canvas/LevelComplete"));
@@ -145,13 +145,13 @@ TEST_F(GameplayTest, ALastTaskFollowedByNonTaskEntriesStillShowsTheBlinkPanel) {
   EXPECT_FALSE(Shown("/Hub/Mode0/Levels/Level3/CutterTask"));
   EXPECT_TRUE(Shown("/Hub/Mode0/Levels/Level3/Worker2"));
   EXPECT_TRUE(Levels()->m_level.areAllTasksComplete());
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 4);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 4);
 }
 
 TEST_F(GameplayTest, ALevelOfNonTaskEntriesCompletesAtOnce) {
   Load(2);
   EXPECT_TRUE(Levels()->m_level.areAllTasksComplete());
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelsUnlocked), 3);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 3);
   RunUntil(2.4);
   EXPECT_FALSE(Shown("/Canvas/LevelComplete"));
   RunUntil(2.7);
@@ -217,7 +217,7 @@ TEST_F(GameplayTest, ModeOneForcesLevelOneAndShowsOnlyItsRoot) {
   Load(3, 1);
   EXPECT_EQ(SceneController::instance->currentLevel, 1);
   EXPECT_TRUE(Prefs::HasKey(StoredKeys::ModeUnlocked));
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::ModeUnlocked, 7), 0);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::ModeUnlocked, 7), 0);
   EXPECT_FALSE(Shown("/Hub/Mode0"));
   EXPECT_TRUE(Shown("/Hub/Mode1"));
 }

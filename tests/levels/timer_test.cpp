@@ -24,15 +24,15 @@ class TimerTest : public GameplayTest {
   void LoadNinetySeconds(int storedTime = -1) {
     Load(1, 0, false);
     Levels()->levelTime[0] = 90.0f;
-    if (storedTime >= 0) Prefs::SetInt(StoredKeys::LevelTimeValue(1), storedTime);
+    if (storedTime >= 0) Prefs::WriteInt(StoredKeys::LevelTimeValue(1), storedTime);
     Frames(1);
   }
   static std::string Clock() { return TextAt("/Canvas/Gameplay/Timer"); }
   static bool OfferShown() { return Shown("/Canvas/TimesUpOffer"); }
   // Runs 0.05 s frames until time-up; returns when it fired.
   double RunToTimesUp(double limit) {
-    while (!Timer::instance->TimesUp && Time::timeSinceLevelLoad() < limit) engine().Frame(0.05);
-    return Time::timeSinceLevelLoad();
+    while (!Timer::instance->TimesUp && Clocks::sinceSceneLoad() < limit) engine().Frame(0.05);
+    return Clocks::sinceSceneLoad();
   }
 };
 
@@ -42,12 +42,12 @@ TEST_F(TimerTest, ShowsTheLimitAndCountsDownInGameTime) {
   EXPECT_FLOAT_EQ(Timer::instance->LevelTime, 90.0f);
   RunUntil(10.0);
   EXPECT_EQ(Clock(), "01:20");
-  Time::setTimeScale(0.0f);
+  Clocks::setTimeScale(0.0f);
   Frames(1);
   const std::string paused = Clock();
   Frames(600);
   EXPECT_EQ(Clock(), paused) << "paused, the time stands still";
-  Time::setTimeScale(1.0f);
+  Clocks::setTimeScale(1.0f);
   RunUntil(31.0);
   EXPECT_EQ(Clock(), "00:59");
 }
@@ -58,7 +58,7 @@ TEST_F(TimerTest, TimeUpOpensTheOfferASecondLaterAndRecordsTheTime) {
   EXPECT_GT(firedAt, 89.0);
   EXPECT_LE(firedAt, 89.11) << "fires in the first pass with less than a second left";
   EXPECT_EQ(Clock(), "00:00");
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelTimeValue(1)), 89);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelTimeValue(1)), 89);
   RunUntil(firedAt + 0.9);
   EXPECT_FALSE(OfferShown());
   EXPECT_EQ(Clock(), "00:00") << "never a negative time";
@@ -70,7 +70,7 @@ TEST_F(TimerTest, TimeUpOpensTheOfferASecondLaterAndRecordsTheTime) {
 TEST_F(TimerTest, TimeUpKeepsALowerRecordedTime) {
   LoadNinetySeconds(50);
   RunToTimesUp(100.0);
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelTimeValue(1)), 50);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelTimeValue(1)), 50);
 }
 
 TEST_F(TimerTest, WatchingTheVideoGivesTwoMinutesAndTimeUpCanComeAgain) {
@@ -101,7 +101,7 @@ TEST_F(TimerTest, ACompletedLevelNoLongerRunsOutOfTime) {
   EXPECT_FALSE(Timer::instance->TimesUp);
   EXPECT_FALSE(OfferShown());
   EXPECT_TRUE(Shown("/Canvas/LevelComplete"));
-  EXPECT_EQ(Prefs::GetInt(StoredKeys::LevelTimeValue(1)), 88);
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelTimeValue(1)), 88);
 }
 
 }  // namespace

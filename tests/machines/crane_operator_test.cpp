@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kAxis = "TestArm";
 
-Crane Control(MovementType kind, std::vector<GameObject*> arms, float speed, float lo, float hi,
+Crane Control(MovementType kind, std::vector<SceneObject*> arms, float speed, float lo, float hi,
               CoordinateAxis axis, const char* input = kAxis) {
   Crane c;
   c.m_MovementType = kind;
@@ -33,10 +33,10 @@ Crane Control(MovementType kind, std::vector<GameObject*> arms, float speed, flo
 class CraneOperatorTest : public MachineTest {
  protected:
   // A machine root with an operator and one arm object below it.
-  CraneOperator* MakeOperator(GameObject** arm) {
-    GameObject* root = Make("Crane" + std::to_string(made_++));
+  CraneOperator* MakeOperator(SceneObject** arm) {
+    SceneObject* root = Make("Crane" + std::to_string(made_++));
     *arm = Make("Arm", root);
-    return root->AddComponent<CraneOperator>();
+    return root->Attach<CraneOperator>();
   }
   void Step(float input, int frames = 1) {
     Input::SetVirtualAxis(kAxis, input);
@@ -60,27 +60,27 @@ TEST_F(CraneOperatorTest, RotationStepsAreFixedPerFrameAndDroppedAtTheLimits) {
       {CoordinateAxis::z, 0, -90, 90, 3.0f, 2, "input beyond full deflection is clamped"},
   };
   for (const auto& c : cases) {
-    GameObject* arm = nullptr;
+    SceneObject* arm = nullptr;
     CraneOperator* op = MakeOperator(&arm);
     Vec3 start(0.0f);
     start[static_cast<int>(c.axis)] = c.start;
-    arm->setLocalEulerAngles(start);
+    arm->setLocalEuler(start);
     op->craneParts = {Control(MovementType::Rotate, {arm}, 2.0f, c.lo, c.hi, c.axis)};
     Step(c.input);
-    const Vec3 now = arm->localEulerAngles();
+    const Vec3 now = arm->localEuler();
     EXPECT_NEAR(Signed(now[static_cast<int>(c.axis)]), c.expected, 1e-3f) << c.what;
     for (int other = 0; other < 3; ++other) {
       if (other == static_cast<int>(c.axis)) continue;
       EXPECT_NEAR(Signed(now[other]), 0.0f, 1e-3f) << c.what;
     }
-    GameObject::Destroy(op->gameObject());
+    SceneObject::Destroy(op->sceneObject());
   }
 }
 
 TEST_F(CraneOperatorTest, TelescopeSectionsExtendAndRetractOneAfterAnother) {
-  GameObject* first = nullptr;
+  SceneObject* first = nullptr;
   CraneOperator* op = MakeOperator(&first);
-  GameObject* second = Make("Section2", first);
+  SceneObject* second = Make("Section2", first);
   op->craneParts = {Control(MovementType::Translate, {first, second}, 0.3f, -0.05f, 1.0f, CoordinateAxis::z)};
   const struct {
     float input;
@@ -130,15 +130,15 @@ TEST_F(CraneOperatorTest, ArmsInContactOnlyMoveAfterTheInputReverses) {
   const struct {
     MovementType kind;
     float speed, lo, hi;
-    float (*read)(const GameObject*);
+    float (*read)(const SceneObject*);
   } kinds[] = {
-      {MovementType::Rotate, 1.0f, -90, 90, [](const GameObject* a) { return Signed(a->localEulerAngles().y); }},
-      {MovementType::Translate, 0.1f, -10, 10, [](const GameObject* a) { return a->localPosition().y; }},
-      {MovementType::Scale, 0.1f, 0.1f, 10, [](const GameObject* a) { return a->localScale().y; }},
+      {MovementType::Rotate, 1.0f, -90, 90, [](const SceneObject* a) { return Signed(a->localEuler().y); }},
+      {MovementType::Translate, 0.1f, -10, 10, [](const SceneObject* a) { return a->localPosition().y; }},
+      {MovementType::Scale, 0.1f, 0.1f, 10, [](const SceneObject* a) { return a->localScale().y; }},
   };
   for (const auto& kind : kinds) {
     for (const auto& seq : sequences) {
-      GameObject* arm = nullptr;
+      SceneObject* arm = nullptr;
       CraneOperator* op = MakeOperator(&arm);
       op->craneParts = {Control(kind.kind, {arm}, kind.speed, kind.lo, kind.hi, CoordinateAxis::y)};
       int n = 0;
@@ -152,45 +152,45 @@ TEST_F(CraneOperatorTest, ArmsInContactOnlyMoveAfterTheInputReverses) {
                                   << ": " << seq.what << ", frame " << n;
         ++n;
       }
-      GameObject::Destroy(op->gameObject());
+      SceneObject::Destroy(op->sceneObject());
     }
   }
 }
 
 TEST_F(CraneOperatorTest, RopeHangsAtOneTiltUnderAnyBoomAndTheHookKeepsItsSize) {
-  GameObject* boom = nullptr;
+  SceneObject* boom = nullptr;
   CraneOperator* op = MakeOperator(&boom);
-  GameObject* rope = Make("Rope", boom);
-  GameObject* hook = Make("Hook", rope);
+  SceneObject* rope = Make("Rope", boom);
+  SceneObject* hook = Make("Hook", rope);
   op->craneParts = {Control(MovementType::Scale, {rope}, 0.5f, 0.5f, 5.0f, CoordinateAxis::y)};
   op->RotatingElevateObject = boom;
   op->shouldMaintainHookScale = true;
   op->HookObject = hook;
   Step(0.0f);
   for (float tilt : {20.0f, -10.0f, 0.0f, 45.0f}) {
-    boom->setLocalEulerAngles(Vec3(tilt, 0, 0));
+    boom->setLocalEuler(Vec3(tilt, 0, 0));
     Step(0.0f);  // levelling needs no input
-    EXPECT_NEAR(Signed(rope->eulerAngles().x), -5.246f, 1e-2f) << "boom at " << tilt;
+    EXPECT_NEAR(Signed(rope->worldEuler().x), -5.246f, 1e-2f) << "boom at " << tilt;
   }
   Step(1.0f, 3);
   EXPECT_NEAR(rope->localScale().y, 2.5f, 1e-4f);
-  EXPECT_NEAR(hook->lossyScale().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(hook->worldScale().y, 1.0f, 1e-4f);
   EXPECT_NEAR(hook->localScale().x, 1.0f, 1e-6f);
 
   // Held by a contact, the rope still follows the boom.
   op->noOfCollidingObjects = 1;
-  boom->setLocalEulerAngles(Vec3(30, 0, 0));
+  boom->setLocalEuler(Vec3(30, 0, 0));
   Step(1.0f);
   EXPECT_NEAR(rope->localScale().y, 2.5f, 1e-4f);
-  EXPECT_NEAR(Signed(rope->eulerAngles().x), -5.246f, 1e-2f);
-  EXPECT_NEAR(hook->lossyScale().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(Signed(rope->worldEuler().x), -5.246f, 1e-2f);
+  EXPECT_NEAR(hook->worldScale().y, 1.0f, 1e-4f);
 }
 
 TEST_F(CraneOperatorTest, MotorRunsInEveryFrameWithAnySliderDeflected) {
   MakeSounds();
-  GameObject* arm = nullptr;
+  SceneObject* arm = nullptr;
   CraneOperator* op = MakeOperator(&arm);
-  GameObject* other = Make("Other", arm);
+  SceneObject* other = Make("Other", arm);
   // The first arm cannot move at all: a step either way leaves its limits.
   op->craneParts = {Control(MovementType::Rotate, {arm}, 2.0f, -0.5f, 0.5f, CoordinateAxis::x, "SwingA"),
                     Control(MovementType::Rotate, {other}, 2.0f, -90, 90, CoordinateAxis::x, "SwingB")};
@@ -205,28 +205,28 @@ TEST_F(CraneOperatorTest, MotorRunsInEveryFrameWithAnySliderDeflected) {
     Frames(1);
     EXPECT_EQ(CraneSoundPlaying(), f.playing) << f.a << ", " << f.b;
   }
-  EXPECT_NEAR(Signed(arm->localEulerAngles().x), 0.0f, 1e-4f);
+  EXPECT_NEAR(Signed(arm->localEuler().x), 0.0f, 1e-4f);
 }
 
 // Real triggers: an arm lowered onto the ground stops there, lifts off, and
 // ignores colliders on other layers.
 TEST_F(CraneOperatorTest, ArmTriggerTouchingTheGroundHoldsTheArmUntilBackedOut) {
-  GameObject* arm = nullptr;
+  SceneObject* arm = nullptr;
   CraneOperator* op = MakeOperator(&arm);
   arm->setLocalPosition(Vec3(0, 1, 0));
-  arm->AddComponent<Rigidbody>()->isKinematic = true;
-  arm->AddComponent<BoxCollider>()->size = Vec3(0.5f);
-  arm->GetComponent<BoxCollider>()->isTrigger = true;
-  arm->AddComponent<CraneArmCollision>();
+  arm->Attach<Rigidbody>()->isKinematic = true;
+  arm->Attach<BoxCollider>()->size = Vec3(0.5f);
+  arm->FindComponent<BoxCollider>()->isTrigger = true;
+  arm->Attach<CraneArmCollision>();
   op->craneParts = {Control(MovementType::Translate, {arm}, 0.1f, -5, 5, CoordinateAxis::y)};
 
-  GameObject* ground = Make("Ground");
+  SceneObject* ground = Make("Ground");
   ground->setLayer(Layer("Ground"));
   ground->setLocalPosition(Vec3(0, -0.5f, 0));
-  ground->AddComponent<BoxCollider>()->size = Vec3(10, 1, 10);
-  GameObject* prop = Make("Prop");  // on Default, overlapping the arm where it starts
+  ground->Attach<BoxCollider>()->size = Vec3(10, 1, 10);
+  SceneObject* prop = Make("Prop");  // on Default, overlapping the arm where it starts
   prop->setLocalPosition(Vec3(0, 1, 0));
-  prop->AddComponent<BoxCollider>();
+  prop->Attach<BoxCollider>();
 
   constexpr double kStep = 0.02;
   Input::SetVirtualAxis(kAxis, -1.0f);

@@ -23,9 +23,9 @@ class MachineTest : public VehicleTest {
 
   // The sound manager with looping crane motor and tree cutter sources.
   void MakeSounds() {
-    GameObject* o = Build("Sound", nullptr, [&](GameObject* s) {
-      s->AddComponent<SoundManager>();
-      effects_ = s->AddComponent<GamePlaySoundManager>();
+    SceneObject* o = Build("Sound", nullptr, [&](SceneObject* s) {
+      s->Attach<SoundManager>();
+      effects_ = s->Attach<GamePlaySoundManager>();
     });
     effects_->CraneOperatingAudioSource = Loop(o, "CraneMotor", "crane_motor");
     effects_->TreeCuttingAudioSource = Loop(o, "TreeCutter", "tree_cutter");
@@ -34,9 +34,9 @@ class MachineTest : public VehicleTest {
   bool CutterSoundPlaying() const { return effects_->TreeCuttingAudioSource->isPlaying(); }
 
  private:
-  static AudioSource* Loop(GameObject* parent, const char* name, const char* clip) {
-    AudioSource* source = Make(name, parent)->AddComponent<AudioSource>();
-    source->playOnAwake = false;
+  static AudioSource* Loop(SceneObject* parent, const char* name, const char* clip) {
+    AudioSource* source = Make(name, parent)->Attach<AudioSource>();
+    source->playOnCreate = false;
     source->loop = true;
     std::string error;
     source->clip = AudioClip::Load(std::string(BW_DEFAULT_CONTENT_DIR) + "/sounds/" + clip + ".wav", error);

@@ -19,11 +19,11 @@ namespace {
 class ToolsTest : public MachineTest {
  protected:
   // A machine root with the tool at the end: Head (vibrates) / Tool (spins about y).
-  ArmMovement* MakeTool(const std::string& name, GameObject* parent = nullptr) {
-    GameObject* root = Make(name, parent);
-    GameObject* head = Make("Head", root);
+  ArmMovement* MakeTool(const std::string& name, SceneObject* parent = nullptr) {
+    SceneObject* root = Make(name, parent);
+    SceneObject* head = Make("Head", root);
     head->setLocalPosition(Vec3(0.2f, 0.1f, -0.65f));
-    ArmMovement* tool = root->AddComponent<ArmMovement>();
+    ArmMovement* tool = root->Attach<ArmMovement>();
     tool->armObject = Make("Tool", head);
     tool->coordinateAxis = CoordinateAxis::y;
     return tool;
@@ -39,7 +39,7 @@ TEST_F(ToolsTest, EitherSwitchSpinsTheToolAndVibratesItsHead) {
     ArmMovement* tool = MakeTool("Machine");
     tool->isDrilling = c.drilling;
     tool->isCutting = c.cutting;
-    GameObject* head = tool->armObject->parent();
+    SceneObject* head = tool->armObject->parent();
     const bool on = c.drilling || c.cutting;
     for (int frame = 0; frame < 8; ++frame) {
       Frames(1);
@@ -48,12 +48,12 @@ TEST_F(ToolsTest, EitherSwitchSpinsTheToolAndVibratesItsHead) {
     }
     EXPECT_NEAR(head->localPosition().x, 0.2f, 1e-6f);
     EXPECT_NEAR(head->localPosition().y, 0.1f, 1e-6f);
-    EXPECT_NEAR(tool->armObject->localEulerAngles().y, on ? 40.0f : 0.0f, 1e-3f) << c.drilling << c.cutting;
+    EXPECT_NEAR(tool->armObject->localEuler().y, on ? 40.0f : 0.0f, 1e-3f) << c.drilling << c.cutting;
     // A new task starts with the tool off.
-    tool->gameObject()->SetActive(false);
-    tool->gameObject()->SetActive(true);
+    tool->sceneObject()->SetActive(false);
+    tool->sceneObject()->SetActive(true);
     EXPECT_FALSE(tool->isDrilling || tool->isCutting);
-    GameObject::Destroy(tool->gameObject());
+    SceneObject::Destroy(tool->sceneObject());
   }
 }
 
@@ -63,8 +63,8 @@ TEST_F(ToolsTest, PanelSwitchesReachOnlyTheCurrentMachine) {
   MakeLevel({"CutterTask A"});
   PlayerController* roster = MakeRoster({PlayerName::LifterCrane, PlayerName::CutterCrane, PlayerName::Dumper});
   for (int i = 0; i < 2; ++i) {
-    VehicleAt(roster, i)->AddComponent<CraneOperator>();
-    VehicleAt(roster, i)->AddComponent<ArmMovement>();
+    VehicleAt(roster, i)->Attach<CraneOperator>();
+    VehicleAt(roster, i)->Attach<ArmMovement>();
   }
   Frames(1);
   auto* screen = DialogManager::instance->GamplayUI<GamplayUIController>();
@@ -75,8 +75,8 @@ TEST_F(ToolsTest, PanelSwitchesReachOnlyTheCurrentMachine) {
     EXPECT_EQ(info->arg, ArgKind::Bool) << op;
     info->call(screen, OpArg{value});
   };
-  auto crane = [&](int i) { return VehicleAt(roster, i)->GetComponent<CraneOperator>(); };
-  auto tool = [&](int i) { return VehicleAt(roster, i)->GetComponent<ArmMovement>(); };
+  auto crane = [&](int i) { return VehicleAt(roster, i)->FindComponent<CraneOperator>(); };
+  auto tool = [&](int i) { return VehicleAt(roster, i)->FindComponent<ArmMovement>(); };
 
   roster->currentVehicleNo = 1;
   call("DrillSwitch", true);
@@ -113,8 +113,8 @@ class TreeCuttingTest : public ToolsTest {
     MakeSounds();
     MakeLevel({"CutterTask A", "CutterTask B"});
     screen = DialogManager::instance->GamplayUI<GamplayUIController>();
-    Build("CutterBtn", screen->gameObject(), [&](GameObject* o) {
-      button = o->AddComponent<Animation>();
+    Build("CutterBtn", screen->sceneObject(), [&](SceneObject* o) {
+      button = o->Attach<Animation>();
       std::string error;
       button->clip = AnimationClip::Load(FixturePath("machines/anims/CutterPulse.json"), error);
       ASSERT_NE(button->clip, nullptr) << error;
@@ -122,11 +122,11 @@ class TreeCuttingTest : public ToolsTest {
     });
     screen->cutterBtnAnim = button;
     PlayerController* roster = MakeRoster({PlayerName::CutterCrane});
-    GameObject* machine = VehicleAt(roster, 0);
-    GameObject* cutterObject = Make("Cutter", machine);
-    cutterObject->AddComponent<BoxCollider>()->isTrigger = true;
-    cutter = cutterObject->AddComponent<TreeCuttingController>();
-    tool = machine->AddComponent<ArmMovement>();
+    SceneObject* machine = VehicleAt(roster, 0);
+    SceneObject* cutterObject = Make("Cutter", machine);
+    cutterObject->Attach<BoxCollider>()->isTrigger = true;
+    cutter = cutterObject->Attach<TreeCuttingController>();
+    tool = machine->Attach<ArmMovement>();
     tool->armObject = Make("Blade", Make("Head", machine));
     roster->SetVehicle(PlayerName::CutterCrane);
     first = MakeTree("TreeA", Vec3(10, 0, 0));
@@ -136,29 +136,29 @@ class TreeCuttingTest : public ToolsTest {
   }
 
   // A tree: its contact collider, the trunk at child 1, a crown.
-  GameObject* MakeTree(const std::string& name, const Vec3& at) {
-    GameObject* tree = Make(name);
+  SceneObject* MakeTree(const std::string& name, const Vec3& at) {
+    SceneObject* tree = Make(name);
     tree->setPosition(at);
     for (const char* part : {"Reach", "Trunk", "Crown"}) {
-      GameObject* o = Make(part, tree);
+      SceneObject* o = Make(part, tree);
       o->setLayer(Layer("Trees"));
-      o->AddComponent<BoxCollider>()->isTrigger = std::string(part) == "Reach";
+      o->Attach<BoxCollider>()->isTrigger = std::string(part) == "Reach";
     }
     tree->child(1)->setLocalPosition(Vec3(0, 2, 0));
     return tree;
   }
-  void Touch(GameObject* tree) { cutter->OnTriggerEnter(tree->child(0)->GetComponent<Collider>()); }
-  void Leave(GameObject* tree) { cutter->OnTriggerExit(tree->child(0)->GetComponent<Collider>()); }
+  void Touch(SceneObject* tree) { cutter->OnTriggerBegin(tree->child(0)->FindComponent<Collider>()); }
+  void Leave(SceneObject* tree) { cutter->OnTriggerEnd(tree->child(0)->FindComponent<Collider>()); }
   void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5), kFrame); }
-  static Rigidbody* Fallen(GameObject* tree) { return tree->child(1)->GetComponent<Rigidbody>(); }
+  static Rigidbody* Fallen(SceneObject* tree) { return tree->child(1)->FindComponent<Rigidbody>(); }
   void CutterSwitch(bool on) { screen->CutterSwitch(on); }
 
   GamplayUIController* screen = nullptr;
   Animation* button = nullptr;
   TreeCuttingController* cutter = nullptr;
   ArmMovement* tool = nullptr;
-  GameObject* first = nullptr;
-  GameObject* second = nullptr;
+  SceneObject* first = nullptr;
+  SceneObject* second = nullptr;
 };
 
 TEST_F(TreeCuttingTest, CuttingTimeGathersOnlyWithTheSwitchOnAndSurvivesLeavingTheTree) {
@@ -173,7 +173,7 @@ TEST_F(TreeCuttingTest, CuttingTimeGathersOnlyWithTheSwitchOnAndSurvivesLeavingT
   EXPECT_TRUE(CutterSoundPlaying());
   Leave(first);
   EXPECT_FALSE(button->isPlaying());
-  EXPECT_EQ(button->gameObject()->localScale(), Vec3(1.0f));
+  EXPECT_EQ(button->sceneObject()->localScale(), Vec3(1.0f));
   Seconds(3);
   EXPECT_EQ(Fallen(first), nullptr) << "time gathered away from the tree";
 
@@ -199,7 +199,7 @@ TEST_F(TreeCuttingTest, FelledTreeSettlesAfterFourSecondsAndTheTaskEndsOneSecond
   EXPECT_FALSE(Fallen(first)->isKinematic);
   Seconds(0.5);
   EXPECT_TRUE(Fallen(first)->isKinematic);
-  EXPECT_FALSE(first->child(1)->GetComponent<Collider>()->enabled());
+  EXPECT_FALSE(first->child(1)->FindComponent<Collider>()->enabled());
   for (int i = 0; i < first->childCount(); ++i) EXPECT_EQ(first->child(i)->layer(), Layer("Default")) << i;
   EXPECT_FALSE(BlinkShown());
   Seconds(1);

@@ -31,13 +31,13 @@ class Recorder : public Component {
       if (e.kind == kind && (other.empty() || e.other == other)) ++n;
     return n;
   }
-  void OnTriggerEnter(Collider* c) override { events.push_back({"trigger+", c->gameObject()->name()}); }
-  void OnTriggerExit(Collider* c) override { events.push_back({"trigger-", c->gameObject()->name()}); }
-  void OnCollisionEnter(const Collision& c) override {
-    events.push_back({"collision+", c.gameObject->name(), glm::length(c.relativeVelocity)});
+  void OnTriggerBegin(Collider* c) override { events.push_back({"trigger+", c->sceneObject()->name()}); }
+  void OnTriggerEnd(Collider* c) override { events.push_back({"trigger-", c->sceneObject()->name()}); }
+  void OnContactBegin(const Collision& c) override {
+    events.push_back({"collision+", c.sceneObject->name(), glm::length(c.relativeVelocity)});
   }
-  void OnCollisionExit(const Collision& c) override { events.push_back({"collision-", c.gameObject->name()}); }
-  void OnJointBreak(float force) override { events.push_back({"break", "", force}); }
+  void OnContactEnd(const Collision& c) override { events.push_back({"collision-", c.sceneObject->name()}); }
+  void OnJointBroken(float force) override { events.push_back({"break", "", force}); }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -54,8 +54,8 @@ class PhysicsTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine->Frame(0.02);
   }
   template <class C>
-  static C* Add(GameObject* o) {
-    return o->AddComponent<C>();
+  static C* Add(SceneObject* o) {
+    return o->Attach<C>();
   }
 
   test::TempDirs dirs_;  // outlives the engine

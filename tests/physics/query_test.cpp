@@ -12,61 +12,61 @@ namespace {
 using QueryTest = PhysicsTest;
 
 TEST_F(QueryTest, RaycastsRespectLayersAndTriggers) {
-  GameObject* ground = GameObject::Create("Ground");
+  SceneObject* ground = SceneObject::Create("Ground");
   ground->setLayer(engine->LayerFromName("Ground"));
   ground->setPosition(Vec3(-10, 0, -10));
-  ground->AddComponent<TerrainCollider>()->size = Vec3(20, 1, 20);
-  GameObject* tree = GameObject::Create("Tree");
+  ground->Attach<TerrainCollider>()->size = Vec3(20, 1, 20);
+  SceneObject* tree = SceneObject::Create("Tree");
   tree->setLayer(engine->LayerFromName("Trees"));
   tree->setPosition(Vec3(0, 2, 0));
-  tree->AddComponent<BoxCollider>();
-  GameObject* fog = GameObject::Create("Fog");
+  tree->Attach<BoxCollider>();
+  SceneObject* fog = SceneObject::Create("Fog");
   fog->setPosition(Vec3(0, 5, 0));
-  fog->AddComponent<BoxCollider>()->isTrigger = true;
+  fog->Attach<BoxCollider>()->isTrigger = true;
 
-  RaycastHit hit;
+  RayHit hit;
   ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), hit));
-  EXPECT_EQ(hit.collider->gameObject(), fog);
+  EXPECT_EQ(hit.collider->sceneObject(), fog);
   ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), hit, kInfinity, kAllLayers, QueryTriggers::Ignore));
-  EXPECT_EQ(hit.collider->gameObject(), tree);
+  EXPECT_EQ(hit.collider->sceneObject(), tree);
   EXPECT_NEAR(hit.distance, 7.5f, 0.01f);
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
   ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), hit, kInfinity, Physics::LayerMask({"Ground"})));
-  EXPECT_EQ(hit.collider->gameObject(), ground);
+  EXPECT_EQ(hit.collider->sceneObject(), ground);
   EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
   EXPECT_FALSE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 5.0f, Physics::LayerMask({"Ground"})));
   EXPECT_FALSE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, 1, 0)));
 }
 
 TEST_F(QueryTest, OverlapsFindCompoundChildrenByTheirOwnLayer) {
-  GameObject* cart = GameObject::Create("Cart");
-  cart->AddComponent<Rigidbody>()->useGravity = false;
-  GameObject* bin = GameObject::Create("Bin", cart);
+  SceneObject* cart = SceneObject::Create("Cart");
+  cart->Attach<Rigidbody>()->useGravity = false;
+  SceneObject* bin = SceneObject::Create("Bin", cart);
   bin->setLayer(engine->LayerFromName("Trees"));
   bin->setLocalPosition(Vec3(3, 0, 0));
-  bin->AddComponent<SphereCollider>();
-  cart->AddComponent<BoxCollider>();
+  bin->Attach<SphereCollider>();
+  cart->Attach<BoxCollider>();
   std::vector<Collider*> found;
   EXPECT_EQ(Physics::OverlapSphere(Vec3(3, 0, 0), 0.2f, found), 1);
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0]->gameObject(), bin);
-  EXPECT_EQ(found[0]->attachedRigidbody(), cart->GetComponent<Rigidbody>());
+  EXPECT_EQ(found[0]->sceneObject(), bin);
+  EXPECT_EQ(found[0]->attachedRigidbody(), cart->FindComponent<Rigidbody>());
   EXPECT_EQ(Physics::OverlapBox(Vec3(1.5f, 0, 0), Vec3(2, 1, 1), Quat(1, 0, 0, 0), found), 2);
   EXPECT_EQ(Physics::OverlapBox(Vec3(1.5f, 0, 0), Vec3(2, 1, 1), Quat(1, 0, 0, 0), found, Physics::LayerMask({"Trees"})),
             1);
 }
 
 TEST_F(QueryTest, BoundsFollowTheTransformAndTheShape) {
-  GameObject* o = GameObject::Create("Box");
+  SceneObject* o = SceneObject::Create("Box");
   o->setPosition(Vec3(1, 2, 3));
   o->setLocalScale(Vec3(2, 1, 1));
-  auto* box = o->AddComponent<BoxCollider>();
+  auto* box = o->Attach<BoxCollider>();
   box->center = Vec3(0.5f, 0, 0);
   const Bounds b = box->bounds();
   EXPECT_NEAR(b.min.x, 1.0f, 1e-5f);
   EXPECT_NEAR(b.max.x, 3.0f, 1e-5f);
   EXPECT_NEAR(b.center().y, 2.0f, 1e-5f);
-  auto* hull = GameObject::Create("Hull")->AddComponent<MeshCollider>();
+  auto* hull = SceneObject::Create("Hull")->Attach<MeshCollider>();
   hull->primitive = "cylinder";
   EXPECT_NEAR(hull->bounds().size().y, 2.0f, 1e-5f);
 }
@@ -76,30 +76,30 @@ TEST_F(QueryTest, BodiesOfEveryShapeLandOnTheGround) {
   engine->LoadSceneNow(0);
   Frames(300);
   for (const char* name : {"Crate", "Barrel", "Rock", "Pill", "Ball"}) {
-    GameObject* o = GameObject::Find(name);
+    SceneObject* o = SceneObject::Find(name);
     EXPECT_GT(o->position().y, -0.5f) << name;
     EXPECT_LT(o->position().y, 4.0f) << name;
   }
-  EXPECT_FLOAT_EQ(GameObject::Find("Ball")->position().x, 0.0f);  // frozen along x from the scene file
+  EXPECT_FLOAT_EQ(SceneObject::Find("Ball")->position().x, 0.0f);  // frozen along x from the scene file
 }
 
 TEST_F(QueryTest, ConstraintsReadFromNamesListsAndNumbers) {
   struct Case {
     const char* json;
-    RigidbodyConstraints want;
-  } cases[] = {{R"("FreezeAll")", RigidbodyConstraints::FreezeAll},
-               {R"(["FreezePositionY", "FreezeRotation"])",
-                RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation},
-               {"2", RigidbodyConstraints::FreezePositionX}};
+    FrozenAxes want;
+  } cases[] = {{R"("All")", FrozenAxes::All},
+               {R"(["PositionY", "Rotation"])",
+                FrozenAxes::PositionY | FrozenAxes::Rotation},
+               {"2", FrozenAxes::PositionX}};
   for (const Case& c : cases) {
-    RigidbodyConstraints v{};
+    FrozenAxes v{};
     LiveLoadContext ctx;
-    FieldCodec<RigidbodyConstraints>::Read(Json::parse(c.json), v, ctx);
+    FieldCodec<FrozenAxes>::Read(Json::parse(c.json), v, ctx);
     EXPECT_EQ(v, c.want) << c.json;
   }
-  RigidbodyConstraints v{};
+  FrozenAxes v{};
   LiveLoadContext ctx;
-  EXPECT_THROW(FieldCodec<RigidbodyConstraints>::Read(Json::parse(R"("FreezeSome")"), v, ctx), FieldError);
+  EXPECT_THROW(FieldCodec<FrozenAxes>::Read(Json::parse(R"("FreezeSome")"), v, ctx), FieldError);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ namespace {
 class Shover : public Component {
   BW_COMPONENT(Shover)
  public:
-  void FixedUpdate() override {
-    auto* rb = GetComponent<Rigidbody>();
+  void OnPhysicsStep() override {
+    auto* rb = FindComponent<Rigidbody>();
     rb->AddForce(Vec3(30.0f, 40.0f, -20.0f));
     rb->AddTorque(Vec3(5.0f, -3.0f, 8.0f));
-    rb->AddForceAtPosition(Vec3(0.0f, 10.0f, 0.0f), gameObject()->position() + Vec3(0.5f, 0.0f, 0.0f));
+    rb->AddForceAtPosition(Vec3(0.0f, 10.0f, 0.0f), sceneObject()->position() + Vec3(0.5f, 0.0f, 0.0f));
   }
 };
 BW_REGISTER_COMPONENT(Shover)
@@ -26,20 +26,20 @@ void Shover::Describe(TypeBuilder<Shover>&) {}
 
 using RigidbodyTest = PhysicsTest;
 
-GameObject* MakeBox(const char* name, Vec3 at, float mass = 1.0f) {
-  GameObject* o = GameObject::Create(name);
+SceneObject* MakeBox(const char* name, Vec3 at, float mass = 1.0f) {
+  SceneObject* o = SceneObject::Create(name);
   o->setPosition(at);
-  o->AddComponent<Rigidbody>()->mass = mass;
-  o->AddComponent<BoxCollider>();
+  o->Attach<Rigidbody>()->mass = mass;
+  o->Attach<BoxCollider>();
   return o;
 }
 
 TEST_F(RigidbodyTest, FrozenBodyNeitherMovesNorTurnsUntilTheFreezeIsCleared) {
-  GameObject* box = MakeBox("Box", Vec3(0, 5, 0));
-  box->setEulerAngles(Vec3(0, 30, 0));
-  auto* rb = box->GetComponent<Rigidbody>();
-  rb->constraints = RigidbodyConstraints::FreezeAll;
-  box->AddComponent<Shover>();
+  SceneObject* box = MakeBox("Box", Vec3(0, 5, 0));
+  box->setWorldEuler(Vec3(0, 30, 0));
+  auto* rb = box->FindComponent<Rigidbody>();
+  rb->frozenAxes = FrozenAxes::All;
+  box->Attach<Shover>();
   const Vec3 start = box->position();
   const Quat turn = box->rotation();
   Frames(50);
@@ -47,19 +47,19 @@ TEST_F(RigidbodyTest, FrozenBodyNeitherMovesNorTurnsUntilTheFreezeIsCleared) {
   EXPECT_FLOAT_EQ(std::fabs(glm::dot(box->rotation(), turn)), 1.0f);
   EXPECT_EQ(rb->velocity(), Vec3(0.0f));
 
-  box->GetComponent<Shover>()->setEnabled(false);
-  rb->constraints = RigidbodyConstraints::None;
+  box->FindComponent<Shover>()->setEnabled(false);
+  rb->frozenAxes = FrozenAxes::None;
   Frames(25);  // half a second of free fall: about 1.2 m
   EXPECT_LT(box->position().y, start.y - 1.0f);
   EXPECT_NEAR(box->position().x, start.x, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, PartialFreezeKeepsOnlyTheFrozenAxes) {
-  GameObject* box = MakeBox("Box", Vec3(0, 5, 0));
-  auto* rb = box->GetComponent<Rigidbody>();
+  SceneObject* box = MakeBox("Box", Vec3(0, 5, 0));
+  auto* rb = box->FindComponent<Rigidbody>();
   rb->useGravity = false;
-  rb->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
-  box->AddComponent<Shover>();
+  rb->frozenAxes = FrozenAxes::PositionY | FrozenAxes::Rotation;
+  box->Attach<Shover>();
   Frames(20);
   EXPECT_FLOAT_EQ(box->position().y, 5.0f);
   EXPECT_GT(box->position().x, 0.1f);
@@ -68,20 +68,20 @@ TEST_F(RigidbodyTest, PartialFreezeKeepsOnlyTheFrozenAxes) {
 
 TEST_F(RigidbodyTest, ForceModesChangeVelocityByTheirOwnRules) {
   struct Case {
-    ForceMode mode;
+    ForceKind mode;
     float expected;  // velocity after one step, mass 2, input 10 along x
   } cases[] = {
-      {ForceMode::Force, 10.0f / 2.0f * 0.02f},
-      {ForceMode::Acceleration, 10.0f * 0.02f},
-      {ForceMode::Impulse, 10.0f / 2.0f},
-      {ForceMode::VelocityChange, 10.0f},
+      {ForceKind::Force, 10.0f / 2.0f * 0.02f},
+      {ForceKind::Acceleration, 10.0f * 0.02f},
+      {ForceKind::Impulse, 10.0f / 2.0f},
+      {ForceKind::VelocityChange, 10.0f},
   };
   for (const Case& c : cases) {
     Boot();
-    GameObject* box = MakeBox("Box", Vec3(0, 50, 0), 2.0f);
-    auto* rb = box->GetComponent<Rigidbody>();
+    SceneObject* box = MakeBox("Box", Vec3(0, 50, 0), 2.0f);
+    auto* rb = box->FindComponent<Rigidbody>();
     rb->useGravity = false;
-    rb->angularDrag = 0.0f;
+    rb->angularDamping = 0.0f;
     Frames(1);
     rb->AddForce(Vec3(10, 0, 0), c.mode);
     Frames(1);
@@ -96,8 +96,8 @@ TEST_F(RigidbodyTest, ForceAtAPointTurnsTheBodyOnlyOffTheCentre) {
   } cases[] = {{Vec3(0.0f), false}, {Vec3(0.5f, 0, 0), true}};
   for (const Case& c : cases) {
     Boot();
-    GameObject* box = MakeBox("Box", Vec3(0, 20, 0));
-    auto* rb = box->GetComponent<Rigidbody>();
+    SceneObject* box = MakeBox("Box", Vec3(0, 20, 0));
+    auto* rb = box->FindComponent<Rigidbody>();
     rb->useGravity = false;
     Frames(1);
     rb->AddForceAtPosition(Vec3(0, 10, 0), rb->worldCenterOfMass() + c.offset);
@@ -114,37 +114,37 @@ TEST_F(RigidbodyTest, ForceAtAPointTurnsTheBodyOnlyOffTheCentre) {
 }
 
 TEST_F(RigidbodyTest, CentreOfMassFollowsTheColliders) {
-  GameObject* body = GameObject::Create("Body");
-  body->AddComponent<Rigidbody>()->useGravity = false;
+  SceneObject* body = SceneObject::Create("Body");
+  body->Attach<Rigidbody>()->useGravity = false;
   for (float x : {1.0f, 3.0f}) {
-    GameObject* part = GameObject::Create("Part", body);
+    SceneObject* part = SceneObject::Create("Part", body);
     part->setLocalPosition(Vec3(x, 0, 0));
-    part->AddComponent<BoxCollider>();
+    part->Attach<BoxCollider>();
   }
   Frames(1);
-  EXPECT_NEAR(body->GetComponent<Rigidbody>()->worldCenterOfMass().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(body->FindComponent<Rigidbody>()->worldCenterOfMass().x, 2.0f, 1e-5f);
   EXPECT_NEAR(body->position().x, 0.0f, 1e-5f);  // the object itself does not move
 }
 
 TEST_F(RigidbodyTest, MovingByCodeTeleportsADynamicBodyAndDrivesAKinematicOne) {
-  GameObject* dynamic = MakeBox("Dynamic", Vec3(0, 10, 0));
-  GameObject* kinematic = MakeBox("Kinematic", Vec3(5, 10, 0));
-  kinematic->GetComponent<Rigidbody>()->isKinematic = true;
+  SceneObject* dynamic = MakeBox("Dynamic", Vec3(0, 10, 0));
+  SceneObject* kinematic = MakeBox("Kinematic", Vec3(5, 10, 0));
+  kinematic->FindComponent<Rigidbody>()->isKinematic = true;
   Frames(10);
   EXPECT_LT(dynamic->position().y, 10.0f);
   EXPECT_FLOAT_EQ(kinematic->position().y, 10.0f);
 
   dynamic->setPosition(Vec3(0, 30, 0));
   kinematic->setPosition(Vec3(5, 12, 0));
-  const float fallSpeed = dynamic->GetComponent<Rigidbody>()->velocity().y;
+  const float fallSpeed = dynamic->FindComponent<Rigidbody>()->velocity().y;
   Frames(1);
   EXPECT_NEAR(dynamic->position().y, 30.0f, 0.1f);
-  EXPECT_NEAR(dynamic->GetComponent<Rigidbody>()->velocity().y, fallSpeed - 9.81f * 0.02f, 1e-3f);
+  EXPECT_NEAR(dynamic->FindComponent<Rigidbody>()->velocity().y, fallSpeed - 9.81f * 0.02f, 1e-3f);
   EXPECT_FLOAT_EQ(kinematic->position().y, 12.0f);
   // A dynamic body lying where the kinematic one arrives is pushed away.
-  GameObject* pushed = MakeBox("Pushed", Vec3(20, 0.5f, 0));
-  pushed->GetComponent<Rigidbody>()->useGravity = false;
-  kinematic->GetComponent<Rigidbody>()->isKinematic = true;
+  SceneObject* pushed = MakeBox("Pushed", Vec3(20, 0.5f, 0));
+  pushed->FindComponent<Rigidbody>()->useGravity = false;
+  kinematic->FindComponent<Rigidbody>()->isKinematic = true;
   for (int i = 0; i < 30; ++i) {
     kinematic->setPosition(Vec3(18.0f + 0.1f * static_cast<float>(i), 0.5f, 0));
     Frames(1);
@@ -159,15 +159,15 @@ std::vector<Vec3> RunPile(PhysicsTest& t, std::unique_ptr<Engine>& engine) {
   std::vector<Vec3> out;
   for (int frame = 0; frame < 200; ++frame) {
     if (frame == 40)
-      if (auto* rb = GameObject::Find("Crate")->GetComponent<Rigidbody>())
-        rb->AddForceAtPosition(Vec3(0, 20, 5), GameObject::Find("Crate")->position() + Vec3(0.4f, 0, 0),
-                               ForceMode::Impulse);
+      if (auto* rb = SceneObject::Find("Crate")->FindComponent<Rigidbody>())
+        rb->AddForceAtPosition(Vec3(0, 20, 5), SceneObject::Find("Crate")->position() + Vec3(0.4f, 0, 0),
+                               ForceKind::Impulse);
     engine->Frame(0.02);
   }
   for (const char* name : {"Crate", "Barrel", "Rock", "Pill", "Ball"}) {
-    GameObject* o = GameObject::Find(name);
+    SceneObject* o = SceneObject::Find(name);
     out.push_back(o->position());
-    const Vec3 e = o->eulerAngles();
+    const Vec3 e = o->worldEuler();
     out.push_back(e);
   }
   return out;

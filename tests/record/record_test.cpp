@@ -53,8 +53,8 @@ SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
   return e;
 }
 
-Json State(const GameObject& o) {
-  Json j = {{"path", o.path()}, {"active", o.activeSelf()}};
+Json State(const SceneObject& o) {
+  Json j = {{"path", o.path()}, {"active", o.ownActive()}};
   for (int i = 0; i < o.componentCount(); ++i) j["components"].push_back(WriteFields(*o.component(i)));
   for (int i = 0; i < o.childCount(); ++i) j["children"].push_back(State(*o.child(i)));
   return j;

@@ -8,7 +8,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bw::test {
@@ -88,14 +88,14 @@ class OffscreenTest : public EngineTest {
 };
 
 TEST_F(OffscreenTest, RadialFillOfAQuarterFillsTheQuadrantAfterItsOrigin) {
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<Canvas>();
-  canvas->AddComponent<Image>()->color = Vec4(0, 0, 0, 1);
-  GameObject* dial = GameObject::Create("Dial", canvas);
-  dial->AddComponent<RectTransform>()->size = Vec2(960);  // 200 pixels: the canvas is scaled by 300 / 1080
-  auto* img = dial->AddComponent<Image>();
-  img->fillMethod = FillMethod::Radial360;
-  img->fillOrigin = 2;  // top, clockwise
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  canvas->Attach<Canvas>();
+  canvas->Attach<Image>()->color = Vec4(0, 0, 0, 1);
+  SceneObject* dial = SceneObject::Create("Dial", canvas);
+  dial->Attach<LayoutRect>()->size = Vec2(960);  // 200 pixels: the canvas is scaled by 300 / 1080
+  auto* img = dial->Attach<Image>();
+  img->fillMode = FillMode::Radial360;
+  img->fillFrom = 2;  // top, clockwise
   img->fillAmount = 0.25f;
   const Bitmap shot = Frame();
   // The dial spans 200 x 200 pixels around (200, 150).
@@ -106,25 +106,25 @@ TEST_F(OffscreenTest, RadialFillOfAQuarterFillsTheQuadrantAfterItsOrigin) {
 }
 
 TEST_F(OffscreenTest, TheSunCastsShadowsOnTheGround) {
-  GameObject* cam = GameObject::Create("Main Camera");
+  SceneObject* cam = SceneObject::Create("Main Camera");
   cam->setTag("MainCamera");
-  cam->AddComponent<Camera>();
+  cam->Attach<Camera>();
   cam->setPosition({0, 12, -0.01f});
-  cam->setLocalEulerAngles({90, 0, 0});  // looking straight down
-  GameObject* sun = GameObject::Create("Sun");
-  sun->setLocalEulerAngles({90, 0, 0});
-  sun->AddComponent<Light>();
+  cam->setLocalEuler({90, 0, 0});  // looking straight down
+  SceneObject* sun = SceneObject::Create("Sun");
+  sun->setLocalEuler({90, 0, 0});
+  sun->Attach<Light>();
   std::string error;
   auto add = [&](const char* name, Vec3 pos, Vec3 scale) {
-    GameObject* o = GameObject::Create(name);
+    SceneObject* o = SceneObject::Create(name);
     o->setPosition(pos);
     o->setLocalScale(scale);
-    o->AddComponent<MeshFilter>()->mesh = LoadMesh(FixturePath("render"), "box", error);
-    o->AddComponent<MeshRenderer>()->materials = {LoadMaterial(FixturePath("render"), "red", error)};
+    o->Attach<MeshShape>()->mesh = LoadMesh(FixturePath("render"), "box", error);
+    o->Attach<MeshDrawer>()->materials = {LoadMaterial(FixturePath("render"), "red", error)};
     return o;
   };
   add("Ground", {0, -0.5f, 0}, {30, 1, 30});
-  GameObject* box = add("Box", {3, 3, 0}, {2, 2, 2});
+  SceneObject* box = add("Box", {3, 3, 0}, {2, 2, 2});
   const Bitmap lit = Frame();
   box->setPosition({3, 30, 0});  // above the camera: out of view, still shading the ground
   const Bitmap shaded = Frame();

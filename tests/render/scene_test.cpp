@@ -13,11 +13,11 @@ namespace {
 class RenderSceneTest : public EngineTest {
  protected:
   void SetUp() override { StartEngine(FixturePath("render")); }
-  MeshRenderer* Renderable(const std::string& name, const char* mesh, const char* material) {
+  MeshDrawer* Renderable(const std::string& name, const char* mesh, const char* material) {
     std::string error;
-    GameObject* o = GameObject::Create(name);
-    o->AddComponent<MeshFilter>()->mesh = LoadMesh(FixturePath("render"), mesh, error);
-    auto* r = o->AddComponent<MeshRenderer>();
+    SceneObject* o = SceneObject::Create(name);
+    o->Attach<MeshShape>()->mesh = LoadMesh(FixturePath("render"), mesh, error);
+    auto* r = o->Attach<MeshDrawer>();
     if (material) r->materials = {LoadMaterial(FixturePath("render"), material, error)};
     return r;
   }
@@ -33,36 +33,36 @@ TEST_F(RenderSceneTest, HeadlessRunsWithoutPicturesHaveNoGl) {
 }
 
 TEST_F(RenderSceneTest, ChangingOneRenderersMaterialLeavesTheOthersAlone) {
-  MeshRenderer* a = Renderable("A", "box", "red");
-  MeshRenderer* b = Renderable("B", "box", "red");
+  MeshDrawer* a = Renderable("A", "box", "red");
+  MeshDrawer* b = Renderable("B", "box", "red");
   const MaterialRef shared = a->materials[0];
-  ASSERT_EQ(&a->sharedMaterial(0), &b->sharedMaterial(0));
+  ASSERT_EQ(&a->baseMaterial(0), &b->baseMaterial(0));
   a->material(0)->color = Vec4(0, 1, 0, 1);
   a->material(0)->offset = Vec2(0.5f, 0);  // the same instance, made once
-  EXPECT_EQ(a->sharedMaterial(0).color, Vec4(0, 1, 0, 1));
-  EXPECT_EQ(a->sharedMaterial(0).offset, Vec2(0.5f, 0));
-  EXPECT_EQ(b->sharedMaterial(0).color, Vec4(1, 0, 0, 1));
+  EXPECT_EQ(a->baseMaterial(0).color, Vec4(0, 1, 0, 1));
+  EXPECT_EQ(a->baseMaterial(0).offset, Vec2(0.5f, 0));
+  EXPECT_EQ(b->baseMaterial(0).color, Vec4(1, 0, 0, 1));
   EXPECT_EQ(shared->color, Vec4(1, 0, 0, 1));
-  EXPECT_NE(a->sharedMaterial(0).id(), b->sharedMaterial(0).id());  // they no longer batch together
+  EXPECT_NE(a->baseMaterial(0).id(), b->baseMaterial(0).id());  // they no longer batch together
 }
 
 TEST_F(RenderSceneTest, ModelSlotsFallBackToTheModelsMaterials) {
-  MeshRenderer* r = Renderable("Model", "two_part", nullptr);
+  MeshDrawer* r = Renderable("Model", "two_part", nullptr);
   EXPECT_EQ(r->materialCount(), 2);
-  EXPECT_EQ(r->sharedMaterial(1).name, "blue");
+  EXPECT_EQ(r->baseMaterial(1).name, "blue");
   r->material(1)->color = Vec4(1);
   std::string error;
   EXPECT_EQ(LoadMaterial(FixturePath("render"), "blue", error)->color, Vec4(0, 0, 1, 1));
 }
 
 TEST_F(RenderSceneTest, AnimationTextureOffsetsReachOnlyTheirRenderer) {
-  MeshRenderer* a = Renderable("A", "box", "blue");
-  MeshRenderer* b = Renderable("B", "box", "blue");
-  EXPECT_TRUE(SetTextureOffset(*a->gameObject(), 0, Vec2(2, 1)));
-  EXPECT_EQ(a->sharedMaterial(0).offset, Vec2(2, 1));
-  EXPECT_EQ(b->sharedMaterial(0).offset, Vec2(0, 0));
-  EXPECT_FALSE(SetTextureOffset(*a->gameObject(), 3, Vec2(1)));
-  EXPECT_FALSE(SetTextureOffset(*GameObject::Create("Empty"), 0, Vec2(1)));
+  MeshDrawer* a = Renderable("A", "box", "blue");
+  MeshDrawer* b = Renderable("B", "box", "blue");
+  EXPECT_TRUE(SetUvOffset(*a->sceneObject(), 0, Vec2(2, 1)));
+  EXPECT_EQ(a->baseMaterial(0).offset, Vec2(2, 1));
+  EXPECT_EQ(b->baseMaterial(0).offset, Vec2(0, 0));
+  EXPECT_FALSE(SetUvOffset(*a->sceneObject(), 3, Vec2(1)));
+  EXPECT_FALSE(SetUvOffset(*SceneObject::Create("Empty"), 0, Vec2(1)));
 }
 
 class CameraTest : public RenderSceneTest {
@@ -70,28 +70,28 @@ class CameraTest : public RenderSceneTest {
   Camera* cam_ = nullptr;
   void SetUp() override {
     RenderSceneTest::SetUp();
-    GameObject* o = GameObject::Create("Main Camera");
+    SceneObject* o = SceneObject::Create("Main Camera");
     o->setTag("MainCamera");
     o->setPosition({2, 3, -10});
-    o->setLocalEulerAngles({10, 20, 0});
-    cam_ = o->AddComponent<Camera>();
+    o->setLocalEuler({10, 20, 0});
+    cam_ = o->Attach<Camera>();
   }
 };
 
 TEST_F(CameraTest, TheMainCameraIsTheTaggedOne) {
-  GameObject::Create("Other")->AddComponent<Camera>();
+  SceneObject::Create("Other")->Attach<Camera>();
   EXPECT_EQ(Camera::main(), cam_);
 }
 
 TEST_F(CameraTest, PointsAheadLandMidScreenAtTheirDistance) {
-  const Vec3 ahead = cam_->gameObject()->position() + cam_->gameObject()->forward() * 25.0f;
+  const Vec3 ahead = cam_->sceneObject()->position() + cam_->sceneObject()->forward() * 25.0f;
   const Vec3 s = cam_->WorldToScreenPoint(ahead);
   EXPECT_NEAR(s.x, 640.0f, 1e-2f);
   EXPECT_NEAR(s.y, 360.0f, 1e-2f);
   EXPECT_NEAR(s.z, 25.0f, 1e-3f);
   // Right and up in the camera's frame are right and up on screen.
-  const Vec3 r = cam_->WorldToScreenPoint(ahead + cam_->gameObject()->right());
-  const Vec3 u = cam_->WorldToScreenPoint(ahead + cam_->gameObject()->up());
+  const Vec3 r = cam_->WorldToScreenPoint(ahead + cam_->sceneObject()->right());
+  const Vec3 u = cam_->WorldToScreenPoint(ahead + cam_->sceneObject()->up());
   EXPECT_GT(r.x, s.x + 1);
   EXPECT_NEAR(r.y, s.y, 1e-2f);
   EXPECT_GT(u.y, s.y + 1);
@@ -109,17 +109,17 @@ TEST_F(CameraTest, ScreenRaysPassThroughWhatTheyPointAt) {
 }
 
 TEST_F(CameraTest, TheFieldOfViewIsVertical) {
-  cam_->gameObject()->setRotation(Quat(1, 0, 0, 0));
+  cam_->sceneObject()->setRotation(Quat(1, 0, 0, 0));
   cam_->fieldOfView = 90.0f;
-  const Vec3 eye = cam_->gameObject()->position();
+  const Vec3 eye = cam_->sceneObject()->position();
   // At 90 degrees the top edge is one unit up per unit ahead.
   EXPECT_NEAR(cam_->WorldToScreenPoint(eye + Vec3(0, 1, 1)).y, 720.0f, 1e-2f);
 }
 
 TEST_F(RenderSceneTest, LineStripLiesFlatOnTheSurfaceItIsTurnedTowards) {
-  GameObject* o = GameObject::Create("Strip");
-  o->setLocalEulerAngles({90, 0, 0});  // forward points down: the strip faces up
-  auto* line = o->AddComponent<LineRenderer>();
+  SceneObject* o = SceneObject::Create("Strip");
+  o->setLocalEuler({90, 0, 0});  // forward points down: the strip faces up
+  auto* line = o->Attach<LineRenderer>();
   line->alignment = LineAlignment::TransformZ;
   line->textureMode = LineTextureMode::Tile;
   line->widthMultiplier = 4.0f;

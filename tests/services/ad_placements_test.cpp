@@ -30,7 +30,7 @@ TEST_F(AdPlacementsTest, StartUpLoadsOneOfEachKindAndReportsTheAdapters) {
   EXPECT_TRUE(ads_->IsRewardedVideoAvailable());
   EXPECT_NE(ads_->_rewardInter->AdView, nullptr);
   EXPECT_NE(ads_->_appOpen->AdView, nullptr);
-  EXPECT_EQ(ads::MobileAds::GetRequestConfiguration().TestDeviceIds, std::vector<std::string>{"FIXTURE-DEVICE"});
+  EXPECT_EQ(ads::AdsKit::CurrentSetup().testDevices, std::vector<std::string>{"FIXTURE-DEVICE"});
 }
 
 TEST_F(AdPlacementsTest, ThreeInterstitialUnitsOfWhichTwoFailLoadTheThird) {
@@ -72,7 +72,7 @@ TEST_F(AdPlacementsTest, WithEveryRewardedUnitFailingTheNoVideoNoticeShowsEachTi
   for (int i = 0; i < 2; ++i) {
     ads_->NoRewardedNotifierPanel->SetActive(false);
     ads_->ShowRewardedVideo([&] { rewarded = true; });
-    EXPECT_TRUE(ads_->NoRewardedNotifierPanel->activeSelf());
+    EXPECT_TRUE(ads_->NoRewardedNotifierPanel->ownActive());
     RunFor(1.0);
   }
   EXPECT_EQ(ads::Testing::LoadRequests().size(), requests);  // no load until a new start-up
@@ -94,7 +94,7 @@ TEST_F(AdPlacementsTest, TheRewardRunsOnlyWhenTheCountdownEndsBeforeTheClose) {
   EXPECT_EQ(rewards, 0);
 
   ASSERT_TRUE(ads_->IsRewardedVideoAvailable());
-  Time::setTimeScale(0.0f);  // the time-up offer is shown on a paused game
+  Clocks::setTimeScale(0.0f);  // the time-up offer is shown on a paused game
   ads_->ShowRewardedVideo([&] { ++rewards; });
   RunFor(kShow + 0.05);
   EXPECT_EQ(rewards, 1);  // the frame after the kit reported it
@@ -116,14 +116,14 @@ TEST_F(AdPlacementsTest, AppOpenShowsOnReturnAfterThirtySecondsOnly) {
   };
   RunFor(30.0);  // 31 s since the placement started
   comeBack();
-  EXPECT_TRUE(ads_->AdsNotifierPanel->activeSelf());
+  EXPECT_TRUE(ads_->AdsNotifierPanel->ownActive());
   EXPECT_EQ(ads::Testing::ShownAd(), nullptr);  // 0.1 s of real time first
   RunFor(0.15);
   ASSERT_NE(ads::Testing::ShownAd(), nullptr);
   EXPECT_EQ(ShownKind(), ads::FullScreenKind::AppOpen);
   ads::Testing::CloseShownAd();
   engine().Frame(kFrame);
-  EXPECT_FALSE(ads_->AdsNotifierPanel->activeSelf());
+  EXPECT_FALSE(ads_->AdsNotifierPanel->ownActive());
   EXPECT_TRUE(ads_->isBannerShown());  // the top banner comes back after it
 
   RunFor(10.0);
@@ -199,7 +199,7 @@ TEST_F(AdPlacementsTest, RewardedInterstitialHandlerOpensThePanelOrFallsBack) {
   BuildAds({"rewinter-a"});
   StartAds();
   ads_->ShowRewardedInterStitialHandler();
-  EXPECT_FALSE(ads_->RewardPanel->gameObject()->activeSelf());
+  EXPECT_FALSE(ads_->RewardPanel->sceneObject()->ownActive());
   ASSERT_NE(ads::Testing::ShownAd(), nullptr);  // the interstitial instead
   EXPECT_EQ(ShownKind(), ads::FullScreenKind::Interstitial);
   ads::Testing::CloseShownAd();
@@ -209,7 +209,7 @@ TEST_F(AdPlacementsTest, RewardedInterstitialHandlerOpensThePanelOrFallsBack) {
   ads_->isRewardedInterStitialAvailable();  // idle: starts a load
   RunFor(0.3);
   ads_->ShowRewardedInterStitialHandler();
-  EXPECT_TRUE(ads_->RewardPanel->gameObject()->activeSelf());
+  EXPECT_TRUE(ads_->RewardPanel->sceneObject()->ownActive());
 }
 
 TEST_F(AdPlacementsTest, ShowRequestsBeforeTheStartUpLoadsDoNothing) {
@@ -219,19 +219,19 @@ TEST_F(AdPlacementsTest, ShowRequestsBeforeTheStartUpLoadsDoNothing) {
   ads_->ShowRewardedVideo([&] { rewarded = true; });
   ads_->ShowAppOpen();
   EXPECT_FALSE(ads_->AdShown);
-  EXPECT_FALSE(ads_->NoRewardedNotifierPanel->activeSelf());
+  EXPECT_FALSE(ads_->NoRewardedNotifierPanel->ownActive());
   EXPECT_TRUE(ads::Testing::LoadRequests().empty());
 }
 
 TEST_F(AdPlacementsTest, ASecondManagerRemovesItselfAndTheFirstStays) {
   BuildAds();
   AdsManagerWrapper* first = ads_;
-  GameObject* copy = GameObject::Create("AdsCopy");
-  copy->AddComponent<AdsManagerWrapper>();
+  SceneObject* copy = SceneObject::Create("AdsCopy");
+  copy->Attach<AdsManagerWrapper>();
   engine().Frame(kFrame);
   EXPECT_EQ(AdsManagerWrapper::Instance, first);
-  EXPECT_EQ(GameObject::FindByName("AdsCopy", true), nullptr);
-  EXPECT_TRUE(first->gameObject()->carriedAcrossLoads());
+  EXPECT_EQ(SceneObject::FindByName("AdsCopy", true), nullptr);
+  EXPECT_TRUE(first->sceneObject()->carriedAcrossLoads());
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ class AdsTest : public GameTest {
   // Builds the manager; `fails` are unit ids that fail on top of the fixture's.
   void BuildAds(std::initializer_list<const char*> fails = {}) {
     for (const char* unit : fails) ads::Testing::SetUnitFails(unit, true);
-    GameObject* root = GameObject::Create("Ads");
+    SceneObject* root = SceneObject::Create("Ads");
     root->SetActive(false);
-    ads_ = root->AddComponent<AdsManagerWrapper>();
+    ads_ = root->Attach<AdsManagerWrapper>();
     ads_->_inter = Child<Interstitial>("Interstitial");
     ads_->_rewarded = Child<Rewarded>("Rewarded");
     ads_->_rewardInter = Child<RewardedInterstitial>("RewardedInterstitial");
@@ -33,10 +33,10 @@ class AdsTest : public GameTest {
     ads_->_rectBanner = Child<BannerAd>("RectBanner");
     ads_->RewardPanel = Child<RewardedInterPanel>("RewardPanel");
     ads_->UnlockPanel = Child<UnlockCharacterPanel>("UnlockPanel");
-    ads_->RewardPanel->gameObject()->SetActive(false);
-    ads_->UnlockPanel->gameObject()->SetActive(false);
-    ads_->NoRewardedNotifierPanel = GameObject::Create("NoVideo", root);
-    ads_->AdsNotifierPanel = GameObject::Create("AdNotice", root);
+    ads_->RewardPanel->sceneObject()->SetActive(false);
+    ads_->UnlockPanel->sceneObject()->SetActive(false);
+    ads_->NoRewardedNotifierPanel = SceneObject::Create("NoVideo", root);
+    ads_->AdsNotifierPanel = SceneObject::Create("AdNotice", root);
     ads_->NoRewardedNotifierPanel->SetActive(false);
     ads_->AdsNotifierPanel->SetActive(false);
     root->SetActive(true);
@@ -56,7 +56,7 @@ class AdsTest : public GameTest {
 
   template <class T>
   T* Child(const char* name) {
-    return GameObject::Create(name, ads_->gameObject())->AddComponent<T>();
+    return SceneObject::Create(name, ads_->sceneObject())->Attach<T>();
   }
 
   AdsManagerWrapper* ads_ = nullptr;

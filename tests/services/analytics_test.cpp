@@ -28,11 +28,11 @@ TEST_F(AnalyticsTest, EventsBeforeTheCheckAreLostAndLaterOnesAreWritten) {
   Boot();
   auto* analytics = MakeWith<AnalyticsInitialization>("Analytics");
   EXPECT_EQ(AnalyticsInitialization::instance, analytics);
-  EXPECT_TRUE(analytics->gameObject()->carriedAcrossLoads());
-  EXPECT_EQ(analytics->dependencyStatus, analytics::DependencyStatus::UnavailableOther);
+  EXPECT_TRUE(analytics->sceneObject()->carriedAcrossLoads());
+  EXPECT_EQ(analytics->dependencyStatus, analytics::DependencyState::Unavailable);
   AnalyticsInitialization::LogEvent("KelvarroLevel1Started");  // too early
   engine().Frame(kFrame);  // the check reports back on the main loop
-  EXPECT_EQ(analytics->dependencyStatus, analytics::DependencyStatus::Available);
+  EXPECT_EQ(analytics->dependencyStatus, analytics::DependencyState::Available);
   ASSERT_TRUE(AnalyticsInitialization::analyticsInitialized);
   AnalyticsInitialization::LogEvent("KelvarroLevel2Restarted");
   AnalyticsInitialization::LogEvent("KelvarroLevel2Failed");
@@ -49,9 +49,9 @@ TEST_F(AnalyticsTest, AnUnavailableKitLogsItsStatusOnceAndDropsEverything) {
   const struct {
     const char* setting;
     const char* status;
-  } cases[] = {{"unavailable", "UnavailableOther"},
-               {"UnavailableMissing", "UnavailableMissing"},
-               {"not-a-status", "UnavailableOther"}};
+  } cases[] = {{"unavailable", "Unavailable"},
+               {"Missing", "Missing"},
+               {"not-a-status", "Unavailable"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     AnalyticsInitialization::analyticsInitialized = false;

@@ -6,7 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/input_field.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/toggle.h"
 #include "services/hyper_link_handler.h"
 #include "services/splash.h"
@@ -23,17 +23,17 @@ class ConsentTest : public AdsTest {
     Boot();
     BuildAds();
     splash_ = MakeWith<SplashScreen>("Splash");
-    GameObject::Create("Loading", splash_->gameObject())->SetActive(false);
-    GameObject* consent = GameObject::Create("Consent");
+    SceneObject::Create("Loading", splash_->sceneObject())->SetActive(false);
+    SceneObject* consent = SceneObject::Create("Consent");
     consent->SetActive(false);
-    consent->AddComponent<Canvas>()->setEnabled(false);
-    consent_ = consent->AddComponent<UserConsent>();
-    GameObject::Create("Prompt", consent)->SetActive(false);
+    consent->Attach<Canvas>()->setEnabled(false);
+    consent_ = consent->Attach<UserConsent>();
+    SceneObject::Create("Prompt", consent)->SetActive(false);
     consent->SetActive(true);
     engine().Frame(kFrame);  // the prompt's first frame
   }
-  GameObject* Prompt() { return consent_->gameObject()->child(0); }
-  bool LoadingStarted() { return splash_->gameObject()->child(0)->activeSelf(); }
+  SceneObject* Prompt() { return consent_->sceneObject()->child(0); }
+  bool LoadingStarted() { return splash_->sceneObject()->child(0)->ownActive(); }
 
   SplashScreen* splash_ = nullptr;
   UserConsent* consent_ = nullptr;
@@ -41,22 +41,22 @@ class ConsentTest : public AdsTest {
 
 TEST_F(ConsentTest, AcceptingStoresTheAnswerAndTheNextStartSkipsThePrompt) {
   StartUp();
-  EXPECT_TRUE(consent_->GetComponent<Canvas>()->enabled());
-  ASSERT_TRUE(Prompt()->activeSelf());
+  EXPECT_TRUE(consent_->FindComponent<Canvas>()->enabled());
+  ASSERT_TRUE(Prompt()->ownActive());
   EXPECT_FALSE(LoadingStarted());
   consent_->Ok();
-  EXPECT_EQ(Prefs::GetInt("isUserConsent"), 1);
-  EXPECT_EQ(Prefs::GetInt("UserConsent"), 1);
+  EXPECT_EQ(Prefs::ReadInt("isUserConsent"), 1);
+  EXPECT_EQ(Prefs::ReadInt("UserConsent"), 1);
   EXPECT_TRUE(PluginsInitialization::isConsent);
   EXPECT_EQ(CountLog("Init Called"), 2);  // once for the answer, once for the step
-  EXPECT_FALSE(consent_->gameObject()->activeSelf());
+  EXPECT_FALSE(consent_->sceneObject()->ownActive());
   EXPECT_TRUE(LoadingStarted());
   RunFor(1.0);
   EXPECT_EQ(CountLog("Init Success"), 1);  // one load sequence all the same
 
   StartUp();  // the next start, same data folder
-  EXPECT_FALSE(consent_->gameObject()->activeSelf());
-  EXPECT_FALSE(Prompt()->activeSelf());
+  EXPECT_FALSE(consent_->sceneObject()->ownActive());
+  EXPECT_FALSE(Prompt()->ownActive());
   EXPECT_TRUE(LoadingStarted());
   EXPECT_EQ(CountLog("Init Called"), 1);
 }
@@ -64,24 +64,24 @@ TEST_F(ConsentTest, AcceptingStoresTheAnswerAndTheNextStartSkipsThePrompt) {
 TEST_F(ConsentTest, DecliningStartsTheGameAllTheSameAndAsksAgainNextTime) {
   StartUp();
   consent_->No();
-  EXPECT_EQ(Prefs::GetInt("isUserConsent"), 0);
+  EXPECT_EQ(Prefs::ReadInt("isUserConsent"), 0);
   EXPECT_TRUE(Prefs::HasKey("isUserConsent"));
-  EXPECT_EQ(Prefs::GetInt("UserConsent"), 1);
+  EXPECT_EQ(Prefs::ReadInt("UserConsent"), 1);
   EXPECT_EQ(CountLog("Init Called"), 1);
   EXPECT_TRUE(LoadingStarted());
   RunFor(1.0);
   EXPECT_TRUE(ads_->InitSucceded);
 
   StartUp();
-  EXPECT_TRUE(Prompt()->activeSelf());
+  EXPECT_TRUE(Prompt()->ownActive());
   EXPECT_FALSE(LoadingStarted());
 }
 
 TEST_F(ConsentTest, PrivacyPolicyOpensTheConfiguredLinkAndKeepsThePrompt) {
   StartUp();
   consent_->PrivacyPolicy();
-  EXPECT_TRUE(Log::Contains("OpenURL: https://fixture.example/privacy"));
-  EXPECT_TRUE(Prompt()->activeSelf());
+  EXPECT_TRUE(Log::Contains("OpenLink: https://fixture.example/privacy"));
+  EXPECT_TRUE(Prompt()->ownActive());
   EXPECT_FALSE(Prefs::HasKey("isUserConsent"));
 }
 
@@ -89,7 +89,7 @@ TEST_F(ConsentTest, AnUnsafePolicyLinkIsRefused) {
   StartUp();
   consent_->policy = "file:///etc/passwd";
   consent_->PrivacyPolicy();
-  EXPECT_FALSE(Log::Contains("OpenURL: file:"));
+  EXPECT_FALSE(Log::Contains("OpenLink: file:"));
   EXPECT_TRUE(Log::Contains("refused to open link"));
 }
 
@@ -100,13 +100,13 @@ TEST_F(ConsentTest, NamedLinksOpenTheirOwnTargetOnlyWhileShown) {
                   {"cookies", "https://fixture.example/cookies"}};
   links->OnLinkClicked("terms");
   EXPECT_TRUE(Log::Contains("Click on the terms"));
-  EXPECT_TRUE(Log::Contains("OpenURL: https://fixture.example/terms"));
+  EXPECT_TRUE(Log::Contains("OpenLink: https://fixture.example/terms"));
   EXPECT_FALSE(Log::Contains("fixture.example/second"));
   links->OnLinkClicked("Terms");  // names match exactly
-  EXPECT_EQ(CountLog("OpenURL:"), 1);
-  links->gameObject()->SetActive(false);
+  EXPECT_EQ(CountLog("OpenLink:"), 1);
+  links->sceneObject()->SetActive(false);
   links->OnLinkClicked("cookies");
-  EXPECT_EQ(CountLog("OpenURL:"), 1);
+  EXPECT_EQ(CountLog("OpenLink:"), 1);
 }
 
 // The ads test start screen: its wait comes from a text field.
@@ -118,12 +118,12 @@ TEST_F(ConsentTest, TestStartScreenLoadsTheSampleAfterTheTypedWait) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Boot();
-    GameObject* screen = GameObject::Create("Splash");
+    SceneObject* screen = SceneObject::Create("Splash");
     screen->SetActive(false);
-    auto* field = MakeWith<InputField>("Wait", screen);
+    auto* field = MakeWith<TextField>("Wait", screen);
     auto* button = MakeWith<Button>("Init", screen);
     auto* toggle = MakeWith<Toggle>("Consent", screen);
-    auto* splash = screen->AddComponent<Splash>();
+    auto* splash = screen->Attach<Splash>();
     splash->waitTimeField = field;
     splash->initButton = button;
     splash->UserConsentToggle = toggle;
@@ -136,9 +136,9 @@ TEST_F(ConsentTest, TestStartScreenLoadsTheSampleAfterTheTypedWait) {
     EXPECT_FALSE(button->interactable);
     EXPECT_FALSE(toggle->interactable);
     RunFor(c.wait - 0.05);
-    EXPECT_EQ(SceneManager::activeSceneName(), "boot");
+    EXPECT_EQ(SceneLoader::activeSceneName(), "boot");
     RunFor(0.1);
-    EXPECT_EQ(SceneManager::activeSceneName(), "MediationSample");
+    EXPECT_EQ(SceneLoader::activeSceneName(), "MediationSample");
   }
 }
 

@@ -20,8 +20,8 @@ class CountdownPanelsTest : public AdsTest {
     Boot();
     BuildAds();
     StartAds();
-    rewardText_ = MakeWith<Text>("RewardCount", ads_->RewardPanel->gameObject());
-    unlockText_ = MakeWith<Text>("UnlockMessage", ads_->UnlockPanel->gameObject());
+    rewardText_ = MakeWith<Text>("RewardCount", ads_->RewardPanel->sceneObject());
+    unlockText_ = MakeWith<Text>("UnlockMessage", ads_->UnlockPanel->sceneObject());
     ads_->RewardPanel->msg = rewardText_;
     ads_->UnlockPanel->msg = unlockText_;
   }
@@ -40,29 +40,29 @@ class CountdownPanelsTest : public AdsTest {
 };
 
 TEST_F(CountdownPanelsTest, RewardPanelPausesForFiveRealSecondsThenAsksForTheAd) {
-  GameObject* panel = ads_->RewardPanel->gameObject();
+  SceneObject* panel = ads_->RewardPanel->sceneObject();
   panel->SetActive(true);
-  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(Clocks::timeScale(), 0.0f);
   const double opened = engine().realTime();
   EXPECT_EQ(Watch(rewardText_, 4.9), (std::vector<std::string>{"5", "4", "3", "2", "1"}));
-  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(panel->ownActive());
   RunFor(0.15);
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->ownActive());
   EXPECT_NEAR(engine().realTime() - opened, 5.0, 0.2);
   ASSERT_NE(ads::Testing::ShownAd(), nullptr);
   EXPECT_EQ(ShownKind(), ads::FullScreenKind::RewardedInterstitial);
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Clocks::timeScale(), 1.0f);
   EXPECT_EQ(ads_->RewardPanel->secondsLeft(), 5);
 }
 
 TEST_F(CountdownPanelsTest, NoThanksAtThreeShowsAnInterstitialAndUnpauses) {
-  GameObject* panel = ads_->RewardPanel->gameObject();
+  SceneObject* panel = ads_->RewardPanel->sceneObject();
   panel->SetActive(true);
   RunFor(2.1);
   EXPECT_EQ(rewardText_->text, "3");
   ads_->RewardPanel->Nothanks();
-  EXPECT_FALSE(panel->activeSelf());
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(panel->ownActive());
+  EXPECT_EQ(Clocks::timeScale(), 1.0f);
   ASSERT_NE(ads::Testing::ShownAd(), nullptr);
   EXPECT_EQ(ShownKind(), ads::FullScreenKind::Interstitial);
   ads::Testing::CloseShownAd();
@@ -72,28 +72,28 @@ TEST_F(CountdownPanelsTest, NoThanksAtThreeShowsAnInterstitialAndUnpauses) {
 
 TEST_F(CountdownPanelsTest, UnlockPanelCountsInRealTimeWhilePausedThenAsksForTheVideo) {
   int rewards = 0;
-  Time::setTimeScale(0.0f);
+  Clocks::setTimeScale(0.0f);
   ads_->ShowRewardedHandler([&] { ++rewards; });
-  GameObject* panel = ads_->UnlockPanel->gameObject();
-  ASSERT_TRUE(panel->activeSelf());
+  SceneObject* panel = ads_->UnlockPanel->sceneObject();
+  ASSERT_TRUE(panel->ownActive());
   EXPECT_EQ(Watch(unlockText_, 4.9),
             (std::vector<std::string>{"Ads Starting in 5 sec", "Ads Starting in 4 sec", "Ads Starting in 3 sec",
                                       "Ads Starting in 2 sec", "Ads Starting in 1 sec"}));
   RunFor(0.15);
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->ownActive());
   ASSERT_NE(ads::Testing::ShownAd(), nullptr);
   EXPECT_EQ(ShownKind(), ads::FullScreenKind::Rewarded);
   RunFor(kShow + 0.1);
   EXPECT_EQ(rewards, 1);
-  EXPECT_EQ(Time::timeScale(), 0.0f);  // this panel leaves the time scale alone
+  EXPECT_EQ(Clocks::timeScale(), 0.0f);  // this panel leaves the time scale alone
 }
 
 TEST_F(CountdownPanelsTest, UnlockPanelRefusedShowsNothingAndStartsOverAtFive) {
-  GameObject* panel = ads_->UnlockPanel->gameObject();
+  SceneObject* panel = ads_->UnlockPanel->sceneObject();
   panel->SetActive(true);
   RunFor(2.1);
   ads_->UnlockPanel->Nothanks();
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->ownActive());
   RunFor(5.0);
   EXPECT_EQ(ads::Testing::ShownAd(), nullptr);
   panel->SetActive(true);
@@ -109,9 +109,9 @@ TEST_F(CountdownPanelsTest, UnlockPanelRefusedShowsNothingAndStartsOverAtFive) {
 TEST_F(CountdownPanelsTest, AdShowerSwapsTheBannersWhileItsScreenIsOpen) {
   ads_->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
   RunFor(0.3);
-  GameObject* screen = GameObject::Create("LevelComplete");
+  SceneObject* screen = SceneObject::Create("LevelComplete");
   screen->SetActive(false);
-  auto* shower = screen->AddComponent<AdShower>();
+  auto* shower = screen->Attach<AdShower>();
   shower->ShowBanner = shower->ShowRectBanner = shower->ShowIntestitial = true;
   screen->SetActive(true);
   RunFor(0.45);
@@ -134,10 +134,10 @@ TEST_F(CountdownPanelsTest, AdShowerSwapsTheBannersWhileItsScreenIsOpen) {
 }
 
 TEST_F(CountdownPanelsTest, FillerEmptiesItsBarEachTimeItShows) {
-  GameObject* bar = GameObject::Create("Bar");
-  GameObject* holder = GameObject::Create("Holder");
+  SceneObject* bar = SceneObject::Create("Bar");
+  SceneObject* holder = SceneObject::Create("Holder");
   holder->SetActive(false);
-  holder->AddComponent<Filler>()->FillBar = bar;
+  holder->Attach<Filler>()->FillBar = bar;
   for (int i = 0; i < 2; ++i) {
     bar->setLocalScale({0.7f, 2.0f, 3.0f});
     holder->SetActive(true);

@@ -13,16 +13,16 @@ class KitVolumeTest : public EngineTest {};
 
 TEST_F(KitVolumeTest, KitsFollowTheManagerWhileItLives) {
   StartEngine(FixturePath("core"));
-  GameObject* holder = GameObject::Create("Sound");
-  holder->AddComponent<SoundManager>();
-  Prefs::SetFloat("SoundVolume", 0.25f);
+  SceneObject* holder = SceneObject::Create("Sound");
+  holder->Attach<SoundManager>();
+  Prefs::WriteFloat("SoundVolume", 0.25f);
   EXPECT_FLOAT_EQ(kits::SoundVolume(), 0.25f);
-  Prefs::SetFloat("SoundVolume", 0.0f);
+  Prefs::WriteFloat("SoundVolume", 0.0f);
   EXPECT_FLOAT_EQ(kits::SoundVolume(), 0.0f) << "read afresh at every use";
 
-  GameObject::Destroy(holder);
+  SceneObject::Destroy(holder);
   Frames(1);
-  Prefs::SetFloat("SoundVolume", 0.5f);
+  Prefs::WriteFloat("SoundVolume", 0.5f);
   EXPECT_FLOAT_EQ(kits::SoundVolume(), 0.5f) << "without a manager the stored value is read directly";
 }
 

@@ -32,16 +32,16 @@ class SoundHookupsTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     Boot();
-    GameObject* o = GameObject::Create("Sound");
+    SceneObject* o = SceneObject::Create("Sound");
     o->SetActive(false);  // both components exist before either wakes, as in a scene file
-    manager_ = o->AddComponent<SoundManager>();
-    effects_ = o->AddComponent<GamePlaySoundManager>();
+    manager_ = o->Attach<SoundManager>();
+    effects_ = o->Attach<GamePlaySoundManager>();
     o->SetActive(true);
     engine().Frame(kFrame);  // the manager's start stores both volumes as 1
   }
   AudioSource* Source(const char* name, const char* clip = nullptr, bool loop = false) {
     auto* s = MakeWith<AudioSource>(name);
-    s->playOnAwake = false;
+    s->playOnCreate = false;
     s->loop = loop;
     if (clip) s->clip = Clip(clip);
     return s;
@@ -51,11 +51,11 @@ class SoundHookupsTest : public GameTest {
 };
 
 TEST_F(SoundHookupsTest, StateButtonsFollowTheWholePartOfTheStoredVolume) {
-  GameObject* row = GameObject::Create("Row");
+  SceneObject* row = SceneObject::Create("Row");
   row->SetActive(false);
-  row->AddComponent<Slider>();
-  auto* hook = row->AddComponent<AddSliderToSoundManager>();
-  hook->Buttons = {GameObject::Create("Off"), GameObject::Create("On")};
+  row->Attach<Slider>();
+  auto* hook = row->Attach<AddSliderToSoundManager>();
+  hook->Buttons = {SceneObject::Create("Off"), SceneObject::Create("On")};
   row->SetActive(true);  // registers as the sound slider
   ASSERT_EQ(manager_->SoundsSlider, row);
   const struct {
@@ -64,49 +64,49 @@ TEST_F(SoundHookupsTest, StateButtonsFollowTheWholePartOfTheStoredVolume) {
   } cases[] = {{0.99f, true, false}, {1.0f, false, true}, {0.0f, true, false}};
   for (const auto& c : cases) {
     hook->SetValue(c.volume);
-    EXPECT_FLOAT_EQ(Prefs::GetFloat("SoundVolume"), c.volume);
-    EXPECT_EQ(hook->Buttons[0]->activeSelf(), c.off) << c.volume;
-    EXPECT_EQ(hook->Buttons[1]->activeSelf(), c.on) << c.volume;
+    EXPECT_FLOAT_EQ(Prefs::ReadFloat("SoundVolume"), c.volume);
+    EXPECT_EQ(hook->Buttons[0]->ownActive(), c.off) << c.volume;
+    EXPECT_EQ(hook->Buttons[1]->ownActive(), c.on) << c.volume;
   }
 }
 
 TEST_F(SoundHookupsTest, ActivatingASliderHookStoresTheVolumeAgainAndAppliesIt) {
-  Prefs::SetFloat("MusicVolume", 0.25f);
+  Prefs::WriteFloat("MusicVolume", 0.25f);
   AudioSource* music = Source("Music");
   manager_->AddNewMusicAudioSource(music);
   music->volume = 0.9f;  // drifted
-  GameObject* row = GameObject::Create("MusicRow");
+  SceneObject* row = SceneObject::Create("MusicRow");
   row->SetActive(false);
-  auto* slider = row->AddComponent<Slider>();
-  row->AddComponent<AddSliderToSoundManager>()->isMusic = true;
+  auto* slider = row->Attach<Slider>();
+  row->Attach<AddSliderToSoundManager>()->isMusic = true;
   row->SetActive(true);
   EXPECT_EQ(manager_->MusicSlider, row);
   EXPECT_FLOAT_EQ(slider->value, 0.25f);
-  EXPECT_FLOAT_EQ(Prefs::GetFloat("MusicVolume"), 0.25f);
+  EXPECT_FLOAT_EQ(Prefs::ReadFloat("MusicVolume"), 0.25f);
   EXPECT_FLOAT_EQ(music->volume, 0.25f);
 }
 
 TEST_F(SoundHookupsTest, SourcesOfAnObjectRegisterAsMusicOrEffects) {
   for (const bool isMusic : {false, true}) {
-    GameObject* o = GameObject::Create(isMusic ? "Music" : "Effects");
+    SceneObject* o = SceneObject::Create(isMusic ? "Music" : "Effects");
     o->SetActive(false);
-    o->AddComponent<AudioSource>()->volume = 0.5f;
-    o->AddComponent<AudioSource>()->volume = 0.7f;
-    o->AddComponent<AddSourceToSoundManager>()->isMusic = isMusic;
+    o->Attach<AudioSource>()->volume = 0.5f;
+    o->Attach<AudioSource>()->volume = 0.7f;
+    o->Attach<AddSourceToSoundManager>()->isMusic = isMusic;
     o->SetActive(true);
   }
   engine().Frame(kFrame);
   ASSERT_EQ(manager_->_AudioSources.size(), 2u);
   ASSERT_EQ(manager_->_MusicAudioSources.size(), 2u);
   EXPECT_FLOAT_EQ(manager_->_AudioSources[1].maxVolume, 0.7f);
-  EXPECT_EQ(manager_->_MusicAudioSources[0].m_AudioSource->gameObject()->name(), "Music");
+  EXPECT_EQ(manager_->_MusicAudioSources[0].m_AudioSource->sceneObject()->name(), "Music");
 }
 
 TEST_F(SoundHookupsTest, ClickSoundListensOnlyWhileItsButtonIsActive) {
   manager_->ButtonClickAudioSource = Source("Click", "click");
-  GameObject* o = GameObject::Create("Button");
-  auto* button = o->AddComponent<Button>();
-  o->AddComponent<ButtonClickSoundController>();
+  SceneObject* o = SceneObject::Create("Button");
+  auto* button = o->Attach<Button>();
+  o->Attach<ButtonClickSoundController>();
   ASSERT_EQ(button->onClick.size(), 1u);
   InvokeAll(button->onClick);
   EXPECT_TRUE(manager_->ButtonClickAudioSource->isPlaying());

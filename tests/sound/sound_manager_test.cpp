@@ -31,13 +31,13 @@ class SoundManagerTest : public GameTest {
   }
   AudioSource* Source(const char* name, float volume) {
     auto* s = MakeWith<AudioSource>(name);
-    s->playOnAwake = false;
+    s->playOnCreate = false;
     s->volume = volume;
     return s;
   }
   Slider* SoundSlider() {
     auto* slider = MakeWith<Slider>("SoundSlider");
-    manager_->SoundsSlider = slider->gameObject();
+    manager_->SoundsSlider = slider->sceneObject();
     return slider;
   }
   SoundManager* manager_ = nullptr;
@@ -46,19 +46,19 @@ class SoundManagerTest : public GameTest {
 TEST_F(SoundManagerTest, FirstStartStoresFullVolumesAndMovesTheSliders) {
   auto* slider = SoundSlider();
   auto* music = MakeWith<Slider>("MusicSlider");
-  manager_->MusicSlider = music->gameObject();
+  manager_->MusicSlider = music->sceneObject();
   EXPECT_FALSE(Prefs::HasKey("SoundVolume"));
   EXPECT_EQ(SoundManager::SoundVolume(), 0.0f);
   EXPECT_EQ(SoundManager::MusicVolume(), 0.0f);
   engine().Frame(kFrame);
-  EXPECT_EQ(Prefs::GetFloat("SoundVolume"), 1.0f);
-  EXPECT_EQ(Prefs::GetFloat("MusicVolume"), 1.0f);
+  EXPECT_EQ(Prefs::ReadFloat("SoundVolume"), 1.0f);
+  EXPECT_EQ(Prefs::ReadFloat("MusicVolume"), 1.0f);
   EXPECT_EQ(slider->value, 1.0f);
   EXPECT_EQ(music->value, 1.0f);
 }
 
 TEST_F(SoundManagerTest, SourcesPlayAtTheStoredVolumeTimesTheirOwn) {
-  Prefs::SetFloat("SoundVolume", 0.5f);
+  Prefs::WriteFloat("SoundVolume", 0.5f);
   SoundSlider();
   engine().Frame(kFrame);
   AudioSource* s = Source("Engine", 0.6f);
@@ -66,14 +66,14 @@ TEST_F(SoundManagerTest, SourcesPlayAtTheStoredVolumeTimesTheirOwn) {
   EXPECT_FLOAT_EQ(s->volume, 0.3f);
   manager_->TurnOffSounds();
   EXPECT_FLOAT_EQ(s->volume, 0.0f);
-  EXPECT_EQ(Prefs::GetFloat("SoundVolume"), 0.0f);
+  EXPECT_EQ(Prefs::ReadFloat("SoundVolume"), 0.0f);
   manager_->TurnOnSounds();
   EXPECT_FLOAT_EQ(s->volume, 0.6f);
   EXPECT_FALSE(s->mute);  // volumes never touch mute flags
 }
 
 TEST_F(SoundManagerTest, RegisteringTwiceKeepsTheFirstMaximum) {
-  Prefs::SetFloat("SoundVolume", 1.0f);
+  Prefs::WriteFloat("SoundVolume", 1.0f);
   AudioSource* s = Source("Horn", 0.8f);
   manager_->AddNewAudioSource(s);
   s->volume = 0.2f;  // as if something else turned it down
@@ -111,7 +111,7 @@ TEST_F(SoundManagerTest, MuteSoundMakesOneSourceTheExceptionOfTheList) {
 }
 
 TEST_F(SoundManagerTest, MaxMusicVolumeOfAnUnknownSourceIsTheStoredVolume) {
-  Prefs::SetFloat("MusicVolume", 0.4f);
+  Prefs::WriteFloat("MusicVolume", 0.4f);
   AudioSource* music = Source("Music", 0.5f);
   manager_->AddNewMusicAudioSource(music);
   EXPECT_FLOAT_EQ(manager_->GetMaxMusicVolume(music), 0.2f);
@@ -119,7 +119,7 @@ TEST_F(SoundManagerTest, MaxMusicVolumeOfAnUnknownSourceIsTheStoredVolume) {
 }
 
 TEST_F(SoundManagerTest, FadeOutOfASilentSourceStopsItAndPutsItsVolumeBack) {
-  Prefs::SetFloat("MusicVolume", 0.5f);
+  Prefs::WriteFloat("MusicVolume", 0.5f);
   AudioSource* music = Source("Music", 1.0f);
   music->clip = Clip("menu_music");
   music->loop = true;
@@ -132,7 +132,7 @@ TEST_F(SoundManagerTest, FadeOutOfASilentSourceStopsItAndPutsItsVolumeBack) {
 }
 
 TEST_F(SoundManagerTest, FadeOutLowersByRateTimesFrameTime) {
-  Prefs::SetFloat("MusicVolume", 1.0f);
+  Prefs::WriteFloat("MusicVolume", 1.0f);
   AudioSource* music = Source("Music", 1.0f);
   music->clip = Clip("menu_music");
   manager_->AddNewMusicAudioSource(music);
@@ -147,13 +147,13 @@ TEST_F(SoundManagerTest, FadeOutLowersByRateTimesFrameTime) {
 }
 
 TEST_F(SoundManagerTest, FadeInWithMusicVolumeZeroStartsPlayingSilently) {
-  Prefs::SetFloat("MusicVolume", 0.0f);
-  Prefs::SetFloat("SoundVolume", 1.0f);
+  Prefs::WriteFloat("MusicVolume", 0.0f);
+  Prefs::WriteFloat("SoundVolume", 1.0f);
   AudioSource* music = Source("Music", 0.8f);
   music->clip = Clip("menu_music");
   music->loop = true;
   manager_->AddNewMusicAudioSource(music);
-  engine().Frame(kFrame);  // Start: volumes applied, then the fade-in
+  engine().Frame(kFrame);  // OnFirstFrame: volumes applied, then the fade-in
   EXPECT_TRUE(music->isPlaying());
   EXPECT_FLOAT_EQ(music->volume, 0.0f);
 }

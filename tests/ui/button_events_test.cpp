@@ -68,15 +68,15 @@ class ButtonEventsTest : public UiTest, public ::testing::WithParamInterface<Pre
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    log_ = GameObject::Create("Log")->AddComponent<PressLog>();
+    log_ = SceneObject::Create("Log")->Attach<PressLog>();
     buttons_[0] = MakeButton("Left", kLeft, "L");
     buttons_[1] = MakeButton("Right", kRight, "R");
   }
 
   Button* MakeButton(const std::string& name, Vec2 pos, const std::string& tag) {
-    GameObject* o = Add(canvas_, name, pos, Vec2(200, 100));
-    o->AddComponent<Image>();
-    auto* b = o->AddComponent<Button>();
+    SceneObject* o = Add(canvas_, name, pos, Vec2(200, 100));
+    o->Attach<Image>();
+    auto* b = o->Attach<Button>();
     b->onPointerDown.push_back(Note(tag + "-down"));
     b->onPointerUp.push_back(Note(tag + "-up"));
     b->onClick.push_back(Note(tag + "-click"));
@@ -85,7 +85,7 @@ class ButtonEventsTest : public UiTest, public ::testing::WithParamInterface<Pre
 
   UiBinding Note(const std::string& what) {
     UiBinding b;
-    b.target.reset(log_->gameObject());
+    b.target.reset(log_->sceneObject());
     b.type = &PressLog::StaticType();
     b.op = b.type->FindOp("Note");
     b.arg = what;
@@ -97,7 +97,7 @@ class ButtonEventsTest : public UiTest, public ::testing::WithParamInterface<Pre
       case Step::Down: ui().PointerDown(a.finger, Screen(a.at)); break;
       case Step::Move: ui().PointerMove(a.finger, Screen(a.at)); break;
       case Step::Up: ui().PointerUp(a.finger, Screen(a.at)); break;
-      case Step::Hide: buttons_[a.button]->gameObject()->SetActive(false); break;
+      case Step::Hide: buttons_[a.button]->sceneObject()->SetActive(false); break;
       case Step::Disable: buttons_[a.button]->interactable = false; break;
       case Step::Frame: Frames(1); break;
     }

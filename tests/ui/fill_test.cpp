@@ -23,7 +23,7 @@ void Measure(const std::vector<Vec2>& poly, float& area, Vec2& centroid) {
 
 struct FillCase {
   const char* name;
-  FillMethod method;
+  FillMode method;
   int origin;
   bool clockwise;
   float amount;
@@ -32,16 +32,16 @@ struct FillCase {
 };
 
 const FillCase kCases[] = {
-    {"radial quarter from the top, clockwise: the top right quadrant", FillMethod::Radial360, 2, true, 0.25f, 0.25f, {0.5f, 0.5f}},
-    {"radial quarter from the top, anticlockwise: top left", FillMethod::Radial360, 2, false, 0.25f, 0.25f, {-0.5f, 0.5f}},
-    {"radial half from the bottom, clockwise: the left half", FillMethod::Radial360, 0, true, 0.5f, 0.5f, {-0.5f, 0.0f}},
-    {"radial three quarters from the right", FillMethod::Radial360, 1, true, 0.75f, 0.75f, {NAN, NAN}},
-    {"radial eighth from the top: a triangle to the corner", FillMethod::Radial360, 2, true, 0.125f, 0.125f, {1.0f / 3.0f, 2.0f / 3.0f}},
-    {"radial full", FillMethod::Radial360, 0, true, 1.0f, 1.0f, {0.0f, 0.0f}},
-    {"horizontal from the left", FillMethod::Horizontal, 0, true, 0.3f, 0.3f, {-0.7f, 0.0f}},
-    {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.3f, 0.3f, {0.7f, 0.0f}},
-    {"vertical from the top", FillMethod::Vertical, 1, true, 0.5f, 0.5f, {0.0f, 0.5f}},
-    {"amounts above one are full", FillMethod::Vertical, 0, true, 7.0f, 1.0f, {0.0f, 0.0f}},
+    {"radial quarter from the top, clockwise: the top right quadrant", FillMode::Radial360, 2, true, 0.25f, 0.25f, {0.5f, 0.5f}},
+    {"radial quarter from the top, anticlockwise: top left", FillMode::Radial360, 2, false, 0.25f, 0.25f, {-0.5f, 0.5f}},
+    {"radial half from the bottom, clockwise: the left half", FillMode::Radial360, 0, true, 0.5f, 0.5f, {-0.5f, 0.0f}},
+    {"radial three quarters from the right", FillMode::Radial360, 1, true, 0.75f, 0.75f, {NAN, NAN}},
+    {"radial eighth from the top: a triangle to the corner", FillMode::Radial360, 2, true, 0.125f, 0.125f, {1.0f / 3.0f, 2.0f / 3.0f}},
+    {"radial full", FillMode::Radial360, 0, true, 1.0f, 1.0f, {0.0f, 0.0f}},
+    {"horizontal from the left", FillMode::Horizontal, 0, true, 0.3f, 0.3f, {-0.7f, 0.0f}},
+    {"horizontal from the right", FillMode::Horizontal, 1, true, 0.3f, 0.3f, {0.7f, 0.0f}},
+    {"vertical from the top", FillMode::Vertical, 1, true, 0.5f, 0.5f, {0.0f, 0.5f}},
+    {"amounts above one are full", FillMode::Vertical, 0, true, 7.0f, 1.0f, {0.0f, 0.0f}},
 };
 
 class FillTest : public ::testing::TestWithParam<FillCase> {};
@@ -49,8 +49,8 @@ class FillTest : public ::testing::TestWithParam<FillCase> {};
 TEST_P(FillTest, CoversTheExpectedPart) {
   const FillCase& c = GetParam();
   Image img;
-  img.fillMethod = c.method;
-  img.fillOrigin = c.origin;
+  img.fillMode = c.method;
+  img.fillFrom = c.origin;
   img.fillClockwise = c.clockwise;
   img.fillAmount = c.amount;
   // A wide rect: the radial sweep is measured on the rect squashed to a square.
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Image, FillTest, ::testing::ValuesIn(kCases), [](const 
 
 TEST(FillTest, NothingAtZero) {
   Image img;
-  img.fillMethod = FillMethod::Radial360;
+  img.fillMode = FillMode::Radial360;
   img.fillAmount = 0;
   std::vector<Vec2> poly;
   img.FillPolygon({-1, -1}, {1, 1}, poly);

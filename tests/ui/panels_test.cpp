@@ -22,7 +22,7 @@ class PanelsTest : public EngineTest {
   void Load(int steeringMode = 0) {
     StartEngine(BW_DEFAULT_CONTENT_DIR);
     ASSERT_TRUE(engine().LoadProject());
-    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<std::unique_ptr<SceneObject>> roots;
     SceneBuilder builder(engine().options().contentDir);
     std::string error;
     ASSERT_TRUE(builder.BuildFile(FixturePath("panels/panels.json"), roots, error)) << error;
@@ -30,7 +30,7 @@ class PanelsTest : public EngineTest {
     ASSERT_TRUE(SceneController::instance);
     SceneController::instance->CurrentSteeringMode = steeringMode;
     Frames(2);
-    car_ = Obj("/Car")->GetComponent<VehicleController>();
+    car_ = Obj("/Car")->FindComponent<VehicleController>();
   }
   void TearDown() override {
     Input::SetVirtualAxis("Horizontal", 0.0f);
@@ -38,14 +38,14 @@ class PanelsTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  static GameObject* Obj(const std::string& path) { return GameObject::FindPath(path, true); }
+  static SceneObject* Obj(const std::string& path) { return SceneObject::FindPath(path, true); }
 
   // Like the gameplay screen: the one panel shown, the others hidden (they share the thumbs' places).
   void ShowOnly(const std::string& panel) {
     for (const char* p : {"/Canvas/Driving", "/Canvas/Worker", "/Canvas/Tank"}) Obj(p)->SetActive(panel == p);
     Frames(1);
   }
-  static bool Within(const GameObject* o, const GameObject* root) {
+  static bool Within(const SceneObject* o, const SceneObject* root) {
     for (; o; o = o->parent())
       if (o == root) return true;
     return false;
@@ -65,26 +65,26 @@ class PanelsTest : public EngineTest {
 TEST_F(PanelsTest, EveryButtonCallsIntoItsOwnPanel) {
   Load();
   for (const char* panel : {"/Canvas/Driving", "/Canvas/Worker", "/Canvas/Tank"}) {
-    GameObject* root = Obj(panel);
+    SceneObject* root = Obj(panel);
     ASSERT_TRUE(root) << panel;
-    const std::vector<Button*> buttons = root->GetComponentsInChildren<Button>(true);
+    const std::vector<Button*> buttons = root->FindAllInChildren<Button>(true);
     EXPECT_FALSE(buttons.empty()) << panel;
     for (Button* b : buttons) {
       int bindings = 0;
       b->ForEachBinding([&](const UiBinding& binding) {
         ++bindings;
-        EXPECT_TRUE(Within(binding.target.get(), root)) << b->gameObject()->path() << " calls " << binding.opName();
-        EXPECT_TRUE(binding.op) << b->gameObject()->path();
+        EXPECT_TRUE(Within(binding.target.get(), root)) << b->sceneObject()->path() << " calls " << binding.opName();
+        EXPECT_TRUE(binding.op) << b->sceneObject()->path();
       });
-      EXPECT_GT(bindings, 0) << b->gameObject()->path() << " calls nothing";
+      EXPECT_GT(bindings, 0) << b->sceneObject()->path() << " calls nothing";
     }
   }
 }
 
 TEST_F(PanelsTest, GasPedalHeldDrivesForwardAndInReverseBackward) {
   Load();
-  EXPECT_TRUE(Obj("/Canvas/Driving/Gear/Forward")->activeSelf());
-  EXPECT_FALSE(Obj("/Canvas/Driving/Gear/Reverse")->activeSelf());
+  EXPECT_TRUE(Obj("/Canvas/Driving/Gear/Forward")->ownActive());
+  EXPECT_FALSE(Obj("/Canvas/Driving/Gear/Reverse")->ownActive());
 
   Run("down", "/Canvas/Driving/Brake");
   EXPECT_EQ(car_->handbrake, 1.0f);
@@ -100,8 +100,8 @@ TEST_F(PanelsTest, GasPedalHeldDrivesForwardAndInReverseBackward) {
   EXPECT_EQ(car_->throttle, 0.0f);
 
   Run("click", "/Canvas/Driving/Gear");
-  EXPECT_FALSE(Obj("/Canvas/Driving/Gear/Forward")->activeSelf());
-  EXPECT_TRUE(Obj("/Canvas/Driving/Gear/Reverse")->activeSelf());
+  EXPECT_FALSE(Obj("/Canvas/Driving/Gear/Forward")->ownActive());
+  EXPECT_TRUE(Obj("/Canvas/Driving/Gear/Reverse")->ownActive());
   Run("down", "op:MyVehicleUIController.ThrottleInput");
   EXPECT_EQ(car_->throttle, -1.0f);
   Run("up", "op:MyVehicleUIController.ThrottleInput");
@@ -129,7 +129,7 @@ class SteeringModeTest : public PanelsTest, public ::testing::WithParamInterface
 TEST_P(SteeringModeTest, ShowsOnlyTheControlOfTheMode) {
   Load(GetParam().mode);
   for (const char* control : {"Wheel", "Buttons", "Tilt"})
-    EXPECT_EQ(Obj(std::string("/Canvas/Driving/Steering/") + control)->activeSelf(),
+    EXPECT_EQ(Obj(std::string("/Canvas/Driving/Steering/") + control)->ownActive(),
               std::string(control) == GetParam().shown)
         << control;
 }
@@ -171,9 +171,9 @@ TEST_P(AxisPanelTest, HoldsTheAxisWhileHeld) {
   ShowOnly(std::string(c.button).substr(0, std::string(c.button).find('/', std::string("/Canvas/").size())));
   Run("down", c.button);
   Frames(10);
-  EXPECT_EQ(Input::GetAxis(c.axis), c.held);
+  EXPECT_EQ(Input::ReadAxis(c.axis), c.held);
   Run("up", c.button);
-  EXPECT_EQ(Input::GetAxis(c.axis), 0.0f);
+  EXPECT_EQ(Input::ReadAxis(c.axis), 0.0f);
 }
 
 const AxisCase kAxisCases[] = {
@@ -193,10 +193,10 @@ TEST_F(PanelsTest, HidingTheWorkerPanelStopsTheWorker) {
   Load();
   ShowOnly("/Canvas/Worker");
   Run("down", "/Canvas/Worker/Pad/Up");
-  EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
+  EXPECT_EQ(Input::ReadAxis("Vertical"), 1.0f);
   Obj("/Canvas/Worker")->SetActive(false);
   Frames(1);
-  EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  EXPECT_EQ(Input::ReadAxis("Vertical"), 0.0f);
   Run("up", "/Canvas/Worker/Pad/Up");
 }
 

@@ -10,9 +10,9 @@ namespace {
 class PointerTest : public UiTest {
  protected:
   Button* MakeButton(const std::string& name, Vec2 pos, const std::string& says) {
-    GameObject* o = Add(canvas_, name, pos, Vec2(200, 100));
-    o->AddComponent<Image>();
-    auto* b = o->AddComponent<Button>();
+    SceneObject* o = Add(canvas_, name, pos, Vec2(200, 100));
+    o->Attach<Image>();
+    auto* b = o->Attach<Button>();
     b->onClick.push_back(Say(says));
     return b;
   }
@@ -27,13 +27,13 @@ struct StackCase {
 
 const StackCase kStackCases[] = {
     {"topmost only", [](Button*, Button*) {}, "above"},
-    {"hidden top lets the one below take it", [](Button*, Button* above) { above->gameObject()->SetActive(false); }, "below"},
+    {"hidden top lets the one below take it", [](Button*, Button* above) { above->sceneObject()->SetActive(false); }, "below"},
     {"non-interactable top blocks", [](Button*, Button* above) { above->interactable = false; }, ""},
     {"disabled top component passes through to its graphic, which blocks",
      [](Button*, Button* above) { above->setEnabled(false); }, ""},
     {"hidden below is never reached", [](Button* below, Button* above) {
-       above->gameObject()->SetActive(false);
-       below->gameObject()->SetActive(false);
+       above->sceneObject()->SetActive(false);
+       below->sceneObject()->SetActive(false);
      }, ""},
 };
 
@@ -56,19 +56,19 @@ INSTANTIATE_TEST_SUITE_P(Pointer, StackTest, ::testing::ValuesIn(kStackCases),
 
 TEST_F(PointerTest, FullScreenPanelWithRaycastImageBlocksWhatIsBelow) {
   MakeButton("Play", Vec2(0), "played");
-  GameObject* panel = GameObject::Create("Panel", canvas_);  // no RectTransform: fills the canvas
-  panel->AddComponent<Image>()->color = Vec4(0, 0, 0, 0.5f);
+  SceneObject* panel = SceneObject::Create("Panel", canvas_);  // no LayoutRect: fills the canvas
+  panel->Attach<Image>()->color = Vec4(0, 0, 0, 0.5f);
   Tap(Vec2(0));
   EXPECT_EQ(probe_->text, "");
-  panel->GetComponent<Image>()->raycastTarget = false;
+  panel->FindComponent<Image>()->pointerTarget = false;
   Tap(Vec2(0));
   EXPECT_EQ(probe_->text, "played");
 }
 
 TEST_F(PointerTest, LabelOnAButtonPassesThePressToTheButton) {
   Button* b = MakeButton("Play", Vec2(0), "played");
-  auto* label = GameObject::Create("Label", b->gameObject())->AddComponent<Text>();
-  label->raycastTarget = true;
+  auto* label = SceneObject::Create("Label", b->sceneObject())->Attach<Text>();
+  label->pointerTarget = true;
   Tap(Vec2(0));
   EXPECT_EQ(probe_->text, "played");
 }
@@ -92,12 +92,12 @@ TEST_F(PointerTest, MissesOutsideTheRect) {
 
 TEST_F(PointerTest, RectsFollowAnchorsOnTheScaledCanvas) {
   // Top-right corner button, 100 reference units square, pivot at its corner.
-  GameObject* o = GameObject::Create("Corner", canvas_);
-  auto* rt = o->AddComponent<RectTransform>();
+  SceneObject* o = SceneObject::Create("Corner", canvas_);
+  auto* rt = o->Attach<LayoutRect>();
   rt->anchors = {Vec2(1), Vec2(1)};
   rt->pivot = Vec2(1);
   rt->size = Vec2(100);
-  o->AddComponent<Image>();
+  o->Attach<Image>();
   ui().Layout();
   const UiNode* n = rt->node();
   ASSERT_NE(n, nullptr);
@@ -110,12 +110,12 @@ TEST_F(PointerTest, RectsFollowAnchorsOnTheScaledCanvas) {
 class WidgetPointerTest : public PointerTest {
  protected:
   Slider* MakeSlider(Vec2 pos) {
-    GameObject* o = Add(canvas_, "Slider", pos, Vec2(400, 60));
-    auto* s = o->AddComponent<Slider>();
+    SceneObject* o = Add(canvas_, "Slider", pos, Vec2(400, 60));
+    auto* s = o->Attach<Slider>();
     s->onPointerDown.push_back(Say("down"));
     s->onPointerUp.push_back(Say("up"));
     UiBinding fill;
-    fill.target.reset(gauge_->gameObject());
+    fill.target.reset(gauge_->sceneObject());
     fill.type = &Image::StaticType();
     fill.op = fill.type->FindOp("SetFillAmount");
     fill.useValue = true;
@@ -123,13 +123,13 @@ class WidgetPointerTest : public PointerTest {
     return s;
   }
   SteeringWheel* MakeWheel(Vec2 pos) {
-    GameObject* o = Add(canvas_, "Wheel", pos, Vec2(300, 300));
-    o->AddComponent<Image>()->shape = ImageShape::Circle;
-    return o->AddComponent<SteeringWheel>();
+    SceneObject* o = Add(canvas_, "Wheel", pos, Vec2(300, 300));
+    o->Attach<Image>()->shape = ImageShape::Circle;
+    return o->Attach<SteeringWheel>();
   }
   void SetUp() override {
     PointerTest::SetUp();
-    gauge_ = Add(canvas_, "Gauge", Vec2(0, 400), Vec2(10))->AddComponent<Image>();
+    gauge_ = Add(canvas_, "Gauge", Vec2(0, 400), Vec2(10))->Attach<Image>();
     gauge_->fillAmount = -1;
   }
   Image* gauge_ = nullptr;
@@ -212,7 +212,7 @@ TEST_F(WidgetPointerTest, WheelReportsAngleOverMaximumAndSpringsBack) {
   Frames(60);  // one second at 400 degrees a second
   EXPECT_EQ(wheel->angle, 0.0f);
   EXPECT_EQ(wheel->value(), 0.0f);
-  EXPECT_NEAR(wheel->gameObject()->localEulerAngles().z, 0.0f, 1e-3f);
+  EXPECT_NEAR(wheel->sceneObject()->localEuler().z, 0.0f, 1e-3f);
 }
 
 TEST_F(WidgetPointerTest, HidingAHeldWidgetReleasesItWithoutAClick) {
@@ -220,7 +220,7 @@ TEST_F(WidgetPointerTest, HidingAHeldWidgetReleasesItWithoutAClick) {
   ui().Layout();
   ui().PointerDown(0, Screen(Vec2(0)));
   EXPECT_TRUE(s->pressed());
-  s->gameObject()->SetActive(false);
+  s->sceneObject()->SetActive(false);
   Frames(1);
   EXPECT_EQ(probe_->text, "up");
   EXPECT_FALSE(s->pressed());

@@ -49,16 +49,16 @@ TEST_F(ScriptCommandTest, RefusesWithAReason) {
     EXPECT_NE(error.find(r.says), std::string::npos) << r.command << " " << r.args[0] << ": " << error;
   }
   std::string text;
-  ASSERT_TRUE(ScriptHooks::ReadText(*GameObject::Find("/Canvas/Status"), text));
+  ASSERT_TRUE(ScriptHooks::ReadText(*SceneObject::Find("/Canvas/Status"), text));
   EXPECT_EQ(text, "ready");  // nothing was clicked
 }
 
 TEST_F(ScriptCommandTest, ClickUsesThePointerPathSoACoveredWidgetStaysUntouched) {
   std::string error;
-  GameObject::Find("/Canvas/Blocker")->SetActive(false);
+  SceneObject::Find("/Canvas/Blocker")->SetActive(false);
   ASSERT_TRUE(Run("click", {"/Canvas/Covered"}, error)) << error;
   std::string text;
-  ScriptHooks::ReadText(*GameObject::Find("/Canvas/Status"), text);
+  ScriptHooks::ReadText(*SceneObject::Find("/Canvas/Status"), text);
   EXPECT_EQ(text, "covered");
 }
 
@@ -87,7 +87,7 @@ TEST_F(ScriptCommandTest, BadBindingsDoNotLoad) {
         {"name": "Button", "components": [{"type": "Button", "onClick": [)" +
                             std::string(c.binding) + R"(]}]}]}]})";
     SceneBuilder builder(FixturePath("ui"));
-    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<std::unique_ptr<SceneObject>> roots;
     std::string error;
     EXPECT_FALSE(builder.BuildDocument(nlohmann::json::parse(doc), "bad.json", roots, error)) << c.binding;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.binding << " gave: " << error;

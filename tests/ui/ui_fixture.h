@@ -7,7 +7,7 @@
 #include "platform/ui/binding.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "tests/support/engine_fixture.h"
@@ -18,18 +18,18 @@ class UiTest : public EngineTest {
  protected:
   void SetUp() override {
     StartEngine();
-    canvas_ = GameObject::Create("Canvas");
-    canvas_->AddComponent<Canvas>();
+    canvas_ = SceneObject::Create("Canvas");
+    canvas_->Attach<Canvas>();
     // A label the widgets under test write into through their bindings.
-    probe_ = Add(canvas_, "Probe", Vec2(0), Vec2(10))->AddComponent<Text>();
+    probe_ = Add(canvas_, "Probe", Vec2(0), Vec2(10))->Attach<Text>();
   }
 
   UiSystem& ui() { return *UiSystem::Get(); }
 
   // A rect centred at `pos` (reference units from the canvas centre).
-  GameObject* Add(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto* rt = o->AddComponent<RectTransform>();
+  SceneObject* Add(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    auto* rt = o->Attach<LayoutRect>();
     rt->size = size;
     o->setLocalPosition({pos.x, pos.y, 0});
     return o;
@@ -38,7 +38,7 @@ class UiTest : public EngineTest {
   // A binding that writes `text` into the probe label.
   UiBinding Say(const std::string& text) {
     UiBinding b;
-    b.target.reset(probe_->gameObject());
+    b.target.reset(probe_->sceneObject());
     b.type = &Text::StaticType();
     b.op = b.type->FindOp("SetText");
     b.arg = text;
@@ -54,7 +54,7 @@ class UiTest : public EngineTest {
     ui().PointerUp(id, Screen(pos));
   }
 
-  GameObject* canvas_ = nullptr;
+  SceneObject* canvas_ = nullptr;
   Text* probe_ = nullptr;
 };
 

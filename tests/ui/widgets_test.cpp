@@ -1,5 +1,5 @@
 // Toggles, text fields, text layout and rich-text links.
-#include "platform/ui/input_field.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/toggle.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -9,14 +9,14 @@ namespace {
 class WidgetsTest : public UiTest {};
 
 TEST_F(WidgetsTest, ToggleFlipsShowsItsGraphicsAndReportsTheNewState) {
-  GameObject* o = Add(canvas_, "Toggle", Vec2(0), Vec2(120, 60));
-  GameObject* on = Add(o, "On", Vec2(0), Vec2(10));
-  GameObject* off = Add(o, "Off", Vec2(0), Vec2(10));
-  auto* t = o->AddComponent<Toggle>();
+  SceneObject* o = Add(canvas_, "Toggle", Vec2(0), Vec2(120, 60));
+  SceneObject* on = Add(o, "On", Vec2(0), Vec2(10));
+  SceneObject* off = Add(o, "Off", Vec2(0), Vec2(10));
+  auto* t = o->Attach<Toggle>();
   t->graphic = on;
   t->offGraphic = off;
   UiBinding b;
-  b.target.reset(probe_->gameObject());
+  b.target.reset(probe_->sceneObject());
   b.type = &Text::StaticType();
   b.op = b.type->FindOp("SetText");
   b.useValue = true;
@@ -25,25 +25,25 @@ TEST_F(WidgetsTest, ToggleFlipsShowsItsGraphicsAndReportsTheNewState) {
   Tap(Vec2(0));
   EXPECT_FALSE(t->isOn);
   EXPECT_EQ(probe_->text, "false");
-  EXPECT_FALSE(on->activeSelf());
-  EXPECT_TRUE(off->activeSelf());
+  EXPECT_FALSE(on->ownActive());
+  EXPECT_TRUE(off->ownActive());
   Tap(Vec2(0));
   EXPECT_TRUE(t->isOn);
   EXPECT_EQ(probe_->text, "true");
-  EXPECT_TRUE(on->activeSelf());
+  EXPECT_TRUE(on->ownActive());
 }
 
 TEST_F(WidgetsTest, InputFieldEditsWhileFocusedAndEndsOnAClickElsewhere) {
-  GameObject* o = Add(canvas_, "Field", Vec2(0), Vec2(300, 60));
-  auto* shown = Add(o, "Text", Vec2(0), Vec2(280, 50))->AddComponent<Text>();
-  GameObject* placeholder = Add(o, "Placeholder", Vec2(0), Vec2(280, 50));
-  auto* f = o->AddComponent<InputField>();
-  f->textComponent = shown;
+  SceneObject* o = Add(canvas_, "Field", Vec2(0), Vec2(300, 60));
+  auto* shown = Add(o, "Text", Vec2(0), Vec2(280, 50))->Attach<Text>();
+  SceneObject* placeholder = Add(o, "Placeholder", Vec2(0), Vec2(280, 50));
+  auto* f = o->Attach<TextField>();
+  f->textLabel = shown;
   f->placeholder = placeholder;
-  f->characterLimit = 5;
+  f->charLimit = 5;
   f->onEndEdit.push_back(Say("ended"));
   Frames(1);
-  EXPECT_TRUE(placeholder->activeSelf());
+  EXPECT_TRUE(placeholder->ownActive());
 
   Tap(Vec2(0));
   ASSERT_TRUE(f->focused());
@@ -54,7 +54,7 @@ TEST_F(WidgetsTest, InputFieldEditsWhileFocusedAndEndsOnAClickElsewhere) {
   EXPECT_EQ(f->text, "hél");
   Frames(1);
   EXPECT_EQ(shown->text, "hél");
-  EXPECT_FALSE(placeholder->activeSelf());
+  EXPECT_FALSE(placeholder->ownActive());
 
   Tap(Vec2(0, 300));  // elsewhere
   EXPECT_FALSE(f->focused());
@@ -62,7 +62,7 @@ TEST_F(WidgetsTest, InputFieldEditsWhileFocusedAndEndsOnAClickElsewhere) {
 }
 
 TEST_F(WidgetsTest, NumericFieldsRefuseOtherCharacters) {
-  auto* f = Add(canvas_, "Field", Vec2(0), Vec2(300, 60))->AddComponent<InputField>();
+  auto* f = Add(canvas_, "Field", Vec2(0), Vec2(300, 60))->Attach<TextField>();
   f->contentType = InputContentType::DecimalNumber;
   f->Insert("-1a2.5.3x");
   EXPECT_EQ(f->text, "-12.53");
@@ -72,11 +72,11 @@ TEST_F(WidgetsTest, NumericFieldsRefuseOtherCharacters) {
 }
 
 TEST_F(WidgetsTest, BestFitShrinksTextToItsRect) {
-  auto* t = Add(canvas_, "Label", Vec2(0), Vec2(300, 100))->AddComponent<Text>();
+  auto* t = Add(canvas_, "Label", Vec2(0), Vec2(300, 100))->Attach<Text>();
   t->text = "A rather long objective line";
   t->fontSize = 60;
   t->wrap = false;
-  t->bestFit = true;
+  t->shrinkToFit = true;
   Frames(1);
   EXPECT_LT(t->shownFontSize(), 30.0f);
   EXPECT_GT(t->shownFontSize(), 12.0f);
@@ -86,12 +86,12 @@ TEST_F(WidgetsTest, BestFitShrinksTextToItsRect) {
 }
 
 TEST_F(WidgetsTest, RichTextTagsAreHiddenAndLinksClickByName) {
-  auto* t = Add(canvas_, "Consent", Vec2(0), Vec2(1600, 100))->AddComponent<Text>();
+  auto* t = Add(canvas_, "Consent", Vec2(0), Vec2(1600, 100))->Attach<Text>();
   t->text = "Read our <color=#4dabf7><link=privacy>privacy policy</link></color> <b>now</b>";
   t->fontSize = 60;
   t->alignment = TextAnchor::MiddleLeft;
   UiBinding b;
-  b.target.reset(probe_->gameObject());
+  b.target.reset(probe_->sceneObject());
   b.type = &Text::StaticType();
   b.op = b.type->FindOp("SetText");
   b.useValue = true;

@@ -56,19 +56,19 @@ class ArmPanelsTest : public EngineTest {
     ASSERT_TRUE(engine().LoadSceneNow(0));
     Frames(2);
   }
-  static GameObject* Obj(const std::string& path) { return GameObject::FindPath(path, true); }
+  static SceneObject* Obj(const std::string& path) { return SceneObject::FindPath(path, true); }
 
   // Shows a machine's driving and arm panels, as the roster does when it becomes current.
   void Show(const std::string& machine) {
-    auto* panels = Obj("/Machines/" + machine)->GetComponent<PlayerUIController>();
+    auto* panels = Obj("/Machines/" + machine)->FindComponent<PlayerUIController>();
     panels->DeactivateAllUI();
     panels->ActivatePlayerUI();
     panels->ActivateCraneUI();
     Frames(1);
   }
   static Slider* LeverSlider(const LeverCase& c) {
-    GameObject* o = Obj(std::string("/Canvas/Gameplay/Panels/") + c.panel + "/" + c.lever + "/Slider");
-    return o ? o->GetComponent<Slider>() : nullptr;
+    SceneObject* o = Obj(std::string("/Canvas/Gameplay/Panels/") + c.panel + "/" + c.lever + "/Slider");
+    return o ? o->FindComponent<Slider>() : nullptr;
   }
   // A point of the slider's rect in screen pixels: `along` 0 at its low end, 1 at its high end.
   static Vec2 AlongSlider(const Slider* s, float along) {
@@ -105,19 +105,19 @@ TEST_F(ArmPanelsTest, EachLeverDrivesOnlyItsOwnAxisAndReturnsToZero) {
     Show(c.machine);
     Slider* lever = LeverSlider(c);
     ASSERT_NE(lever, nullptr);
-    ASSERT_TRUE(lever->isActiveAndEnabled());
+    ASSERT_TRUE(lever->enabledAndActive());
 
     Drag(lever, 0.75f);  // halfway from the centre toward the up or right arrow
-    EXPECT_NEAR(Input::GetVirtualAxis(c.axis), 0.5f, 0.02f);
+    EXPECT_NEAR(Input::ReadVirtualAxis(c.axis), 0.5f, 0.02f);
     for (const LeverCase& other : kLevers) {
       if (std::string(other.axis) == c.axis) continue;
-      EXPECT_EQ(Input::GetVirtualAxis(other.axis), 0.0f) << other.axis;
+      EXPECT_EQ(Input::ReadVirtualAxis(other.axis), 0.0f) << other.axis;
     }
 
     MoveTo(AlongSlider(lever, 0.0f));
-    EXPECT_NEAR(Input::GetVirtualAxis(c.axis), -1.0f, 0.02f);
+    EXPECT_NEAR(Input::ReadVirtualAxis(c.axis), -1.0f, 0.02f);
     Lift();
-    EXPECT_EQ(Input::GetVirtualAxis(c.axis), 0.0f);
+    EXPECT_EQ(Input::ReadVirtualAxis(c.axis), 0.0f);
     EXPECT_EQ(lever->value, 0.0f);
   }
 }
@@ -128,13 +128,13 @@ TEST_F(ArmPanelsTest, HidingThePanelUnderAHeldLeverLetsGoOfTheArm) {
   Slider* lever = LeverSlider(boom);
   ASSERT_NE(lever, nullptr);
   Drag(lever, 1.0f);
-  ASSERT_NEAR(Input::GetVirtualAxis(boom.axis), 1.0f, 0.02f);
+  ASSERT_NEAR(Input::ReadVirtualAxis(boom.axis), 1.0f, 0.02f);
 
   Show("Dumper");  // the task moves on to another machine while the finger is down
-  EXPECT_EQ(Input::GetVirtualAxis(boom.axis), 0.0f);
+  EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f);
   Lift();
   Show(boom.machine);
-  EXPECT_EQ(Input::GetVirtualAxis(boom.axis), 0.0f);
+  EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f);
 }
 
 TEST_F(ArmPanelsTest, TheHornSoundsAtTheSoundManagersVolume) {
@@ -142,12 +142,12 @@ TEST_F(ArmPanelsTest, TheHornSoundsAtTheSoundManagersVolume) {
   for (const auto& [machine, panel] : horns) {
     SCOPED_TRACE(panel);
     Show(machine);
-    GameObject* horn = Obj(std::string("/Canvas/Gameplay/Panels/") + panel + "/Horn");
-    auto* sound = horn->GetComponentInChildren<AudioSource>();
+    SceneObject* horn = Obj(std::string("/Canvas/Gameplay/Panels/") + panel + "/Horn");
+    auto* sound = horn->FindInChildren<AudioSource>();
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(SoundManager::instance->VerifySoundSourceExists(sound)) << "muting sounds must silence the horn";
     EXPECT_FALSE(sound->isPlaying());
-    const Vec2 centre = horn->GetComponent<Button>()->node()->ScreenCentre();
+    const Vec2 centre = horn->FindComponent<Button>()->node()->ScreenCentre();
     UiSystem::Get()->PointerDown(0, centre);
     UiSystem::Get()->PointerUp(0, centre);
     Frames(1);
@@ -157,10 +157,10 @@ TEST_F(ArmPanelsTest, TheHornSoundsAtTheSoundManagersVolume) {
 
 TEST_F(ArmPanelsTest, TheCutterButtonPulsesWhileItsAnimationPlays) {
   Show("CutterCrane");
-  GameObject* button = Obj("/Canvas/Gameplay/Panels/CutterUI/Cutter");
-  Animation* pulse = Obj("/Canvas/Gameplay")->GetComponent<GamplayUIController>()->cutterBtnAnim;
+  SceneObject* button = Obj("/Canvas/Gameplay/Panels/CutterUI/Cutter");
+  Animation* pulse = Obj("/Canvas/Gameplay")->FindComponent<GamplayUIController>()->cutterBtnAnim;
   ASSERT_NE(pulse, nullptr);
-  EXPECT_EQ(pulse->gameObject(), button);
+  EXPECT_EQ(pulse->sceneObject(), button);
   Frames(10);
   EXPECT_FLOAT_EQ(button->localScale().x, 1.0f) << "still until a tree is in reach";
 

@@ -19,16 +19,16 @@ class CameraViewsTest : public VehicleTest {
   void SetUp() override {
     VehicleTest::SetUp();
     GameController* hub = MakeHub();
-    rig = Make("MainCamera")->AddComponent<CameraRig>();
+    rig = Make("MainCamera")->Attach<CameraRig>();
     hub->cameraController = rig;
     roster = MakeRoster({P::Dumper, P::ScoopTank, P::RoadRoller, P::Worker1});
     AddViews(VehicleAt(roster, 0), 3);
     AddViews(VehicleAt(roster, 1), 1);
     AddViews(VehicleAt(roster, 2), 4);
-    GameObject* ui = Make("CameraButton");
-    label = Make("Number", ui)->AddComponent<Text>();
+    SceneObject* ui = Make("CameraButton");
+    label = Make("Number", ui)->Attach<Text>();
     label->text = "-";
-    views = ui->AddComponent<MultipleCameraAnglesUI>();
+    views = ui->Attach<MultipleCameraAnglesUI>();
     views->cameraNoText = label;
     hub->m_multipleCameraAngles = views;
     Frames(1);
@@ -37,13 +37,13 @@ class CameraViewsTest : public VehicleTest {
     Input::SetVirtualKey("C", false);
     VehicleTest::TearDown();
   }
-  static void AddViews(GameObject* vehicle, int count) {
-    Build("Views", vehicle, [&](GameObject* list) {
+  static void AddViews(SceneObject* vehicle, int count) {
+    Build("Views", vehicle, [&](SceneObject* list) {
       for (int i = 0; i < count; ++i) {
-        MyVehicleViewConfig* view = Make("View" + std::to_string(i), list)->AddComponent<MyVehicleViewConfig>();
+        MyVehicleViewConfig* view = Make("View" + std::to_string(i), list)->Attach<MyVehicleViewConfig>();
         view->smoothFollowDistance = 10.0f + static_cast<float>(i);
       }
-      list->AddComponent<VehicleCameraAnglesConfig>();
+      list->Attach<VehicleCameraAnglesConfig>();
     });
   }
   void PressC() {
@@ -96,8 +96,8 @@ TEST_F(CameraViewsTest, ADefaultViewWritesEveryRigSetting) {
   rig->minDistance = rig->maxDistance = rig->minVerticalAngle = rig->maxVerticalAngle = 99.0f;
   rig->orbitX = rig->orbitY = 99.0f;
   rig->height = 3.0f;  // not a view setting: stays
-  GameObject* view = Make("Plain");
-  views->ConfigureCamera(view->AddComponent<MyVehicleViewConfig>());
+  SceneObject* view = Make("Plain");
+  views->ConfigureCamera(view->Attach<MyVehicleViewConfig>());
   EXPECT_EQ(rig->mode, CameraRigMode::SmoothFollow);
   EXPECT_EQ(rig->target, view);
   EXPECT_EQ(rig->fixedPositionTarget, view);
@@ -112,7 +112,7 @@ TEST_F(CameraViewsTest, ADefaultViewWritesEveryRigSetting) {
   EXPECT_FLOAT_EQ(rig->maxVerticalAngle, 6.0f);
   EXPECT_FLOAT_EQ(rig->height, 3.0f);
 
-  MyVehicleViewConfig* aimed = Make("Aimed")->AddComponent<MyVehicleViewConfig>();
+  MyVehicleViewConfig* aimed = Make("Aimed")->Attach<MyVehicleViewConfig>();
   aimed->lookAtPoint = Make("Cab");
   aimed->mode = CameraRigMode::Orbit;
   aimed->startOrbitX = 30.0f;

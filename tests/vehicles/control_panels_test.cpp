@@ -16,22 +16,22 @@ class PanelsTest : public VehicleTest {
     VehicleTest::SetUp();
     MakeHub();
     roster = MakeRoster({P::ScoopTank, P::Dumper, P::Worker1});
-    Build("Canvas", nullptr, [&](GameObject* canvas) {
-      GameObject* screen = Make("Gameplay", canvas);
-      ui = screen->AddComponent<GamplayUIController>();
+    Build("Canvas", nullptr, [&](SceneObject* canvas) {
+      SceneObject* screen = Make("Gameplay", canvas);
+      ui = screen->Attach<GamplayUIController>();
       for (int i = 0; i <= static_cast<int>(C::RoadRollerUI); ++i) {
         // Entry 2 carries a wrong label: the position decides.
         const C label = i == 2 ? C::DumperUI : static_cast<C>(i);
         ui->controlsUI.push_back({label, Make("Panel" + std::to_string(i), screen)});
       }
-      canvas->AddComponent<DialogManager>();
+      canvas->Attach<DialogManager>();
     });
     tank = Dress(P::ScoopTank, {C::VehicleUI}, {C::ScoopUI});
     dumper = Dress(P::Dumper, {C::TankUI}, {});
     Frames(1);
   }
   PlayerUIController* Dress(P name, std::vector<C> own, std::vector<C> crane) {
-    PlayerUIController* c = roster->getVehicle(name)->AddComponent<PlayerUIController>();
+    PlayerUIController* c = roster->getVehicle(name)->Attach<PlayerUIController>();
     c->controlNames = std::move(own);
     c->craneControlsNames = std::move(crane);
     return c;
@@ -39,7 +39,7 @@ class PanelsTest : public VehicleTest {
   std::vector<int> Shown() const {
     std::vector<int> shown;
     for (size_t i = 0; i < ui->controlsUI.size(); ++i)
-      if (ui->controlsUI[i].ControlUIObject->activeSelf()) shown.push_back(static_cast<int>(i));
+      if (ui->controlsUI[i].ControlUIObject->ownActive()) shown.push_back(static_cast<int>(i));
     return shown;
   }
 

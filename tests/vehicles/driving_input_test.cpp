@@ -20,8 +20,8 @@ class DrivingInputTest : public VehicleTest {
  protected:
   void SetUp() override {
     VehicleTest::SetUp();
-    scenes = Make("Scenes")->AddComponent<SceneController>();
-    car = Make("Dumper")->AddComponent<VehicleController>();
+    scenes = Make("Scenes")->Attach<SceneController>();
+    car = Make("Dumper")->Attach<VehicleController>();
   }
   void TearDown() override {
     if (InputSystem* in = InputSystem::Get()) in->SetTilt(Vec3(0.0f, -1.0f, 0.0f));
@@ -30,18 +30,18 @@ class DrivingInputTest : public VehicleTest {
   // The driving panel: steering controls in mode order, pedal, gear toggle.
   void MakePanel(int mode) {
     scenes->CurrentSteeringMode = mode;
-    Build("CarUI", nullptr, [&](GameObject* panel) {
-      GameObject* steering = Make("Steering", panel);
-      GameObject* wheelUi = Make("Wheel", steering);
-      wheel = Make("Rim", wheelUi)->AddComponent<SteeringWheel>();
+    Build("CarUI", nullptr, [&](SceneObject* panel) {
+      SceneObject* steering = Make("Steering", panel);
+      SceneObject* wheelUi = Make("Wheel", steering);
+      wheel = Make("Rim", wheelUi)->Attach<SteeringWheel>();
       wheel->maximumSteeringAngle = 90.0f;
-      GameObject* buttons = Make("Buttons", steering);
+      SceneObject* buttons = Make("Buttons", steering);
       Make("Tilt", steering);
-      GameObject* gear = Make("Gear", panel);
-      input = panel->AddComponent<VehicleStandardInput>();
+      SceneObject* gear = Make("Gear", panel);
+      input = panel->Attach<VehicleStandardInput>();
       input->target = car;
       input->setEnabled(false);
-      ui = panel->AddComponent<MyVehicleUIController>();
+      ui = panel->Attach<MyVehicleUIController>();
       ui->SteeringWheelUI = wheelUi;
       ui->SteeringButtonsUI = buttons;
       ui->RaceUI = Make("Race", panel);
@@ -53,9 +53,9 @@ class DrivingInputTest : public VehicleTest {
     Frames(1);
   }
   std::vector<bool> SteeringShown() const {
-    GameObject* steering = ui->SteeringButtonsUI->parent();
+    SceneObject* steering = ui->SteeringButtonsUI->parent();
     std::vector<bool> shown;
-    for (int i = 0; i < steering->childCount(); ++i) shown.push_back(steering->child(i)->activeSelf());
+    for (int i = 0; i < steering->childCount(); ++i) shown.push_back(steering->child(i)->ownActive());
     return shown;
   }
   void ExpectInputs(float steer, float throttle, float brake, float handbrake) const {
@@ -76,8 +76,8 @@ TEST_F(DrivingInputTest, StartShowsTheModesControlAndForwardGear) {
   MakePanel(1);
   EXPECT_EQ(SteeringShown(), (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(ui->isForward);
-  EXPECT_TRUE(ui->ForwardGearUI->activeSelf());
-  EXPECT_FALSE(ui->ReverseGearUI->activeSelf());
+  EXPECT_TRUE(ui->ForwardGearUI->ownActive());
+  EXPECT_FALSE(ui->ReverseGearUI->ownActive());
   EXPECT_EQ(ui->steeringWheelScript, wheel);
 }
 
@@ -130,8 +130,8 @@ TEST_F(DrivingInputTest, GearToggle) {
     ui->ToggleGear();
     SCOPED_TRACE(std::string(c.gearShown ? "toggle shown, " : "toggle hidden, ") + (c.before ? "from forward" : "from reverse"));
     EXPECT_EQ(ui->isForward, c.after);
-    EXPECT_EQ(ui->ForwardGearUI->activeSelf(), c.after);
-    EXPECT_EQ(ui->ReverseGearUI->activeSelf(), !c.after);
+    EXPECT_EQ(ui->ForwardGearUI->ownActive(), c.after);
+    EXPECT_EQ(ui->ReverseGearUI->ownActive(), !c.after);
   }
   // A held pedal keeps its sign until it is pressed again.
   ui->GearUI->SetActive(true);
@@ -195,20 +195,20 @@ TEST_F(DrivingInputTest, EnabledStandardInputOrNoTargetWritesNoSteering) {
 // ---- steering options -------------------------------------------------------
 
 TEST_F(DrivingInputTest, OptionsMarkTheChoiceOnBothParentsAndAgainWhenShown) {
-  GameObject* marks = Make("Marks");
-  GameObject* gameplay = Make("GameplaySteering");
+  SceneObject* marks = Make("Marks");
+  SceneObject* gameplay = Make("GameplaySteering");
   for (int i = 0; i < 3; ++i) {
     Make("Mark" + std::to_string(i), marks);
     Make("Control" + std::to_string(i), gameplay);
   }
-  auto shown = [](GameObject* parent) {
+  auto shown = [](SceneObject* parent) {
     std::vector<bool> s;
-    for (int i = 0; i < parent->childCount(); ++i) s.push_back(parent->child(i)->activeSelf());
+    for (int i = 0; i < parent->childCount(); ++i) s.push_back(parent->child(i)->ownActive());
     return s;
   };
   SteeringOptions* options = nullptr;
-  GameObject* screen = Build("Settings", nullptr, [&](GameObject* o) {
-    options = o->AddComponent<SteeringOptions>();
+  SceneObject* screen = Build("Settings", nullptr, [&](SceneObject* o) {
+    options = o->Attach<SteeringOptions>();
     options->SteeringOptionsSelectedParent = marks;
     options->GP_SteeringModeParent = gameplay;
   });
@@ -239,24 +239,24 @@ TEST_F(DrivingInputTest, RollerDrumTurnsWithTheThirdWheelKeepingItsTilt) {
   };
   for (const Case& c : {Case{4, 20.0f}, Case{2, 0.0f}}) {
     VehicleController* roller = nullptr;
-    GameObject* drum = nullptr;
-    GameObject* root = Build("RoadRoller", nullptr, [&](GameObject* o) {
-      roller = o->AddComponent<VehicleController>();
+    SceneObject* drum = nullptr;
+    SceneObject* root = Build("RoadRoller", nullptr, [&](SceneObject* o) {
+      roller = o->Attach<VehicleController>();
       for (int i = 0; i < c.wheels; ++i) {
-        Wheel* w = Make("Wheel" + std::to_string(i), o)->AddComponent<Wheel>();
+        Wheel* w = Make("Wheel" + std::to_string(i), o)->Attach<Wheel>();
         w->steerAngle = 5.0f * static_cast<float>(i * i);  // wheel 2: 20 degrees
         roller->wheels.push_back(w);
       }
       drum = Make("Drum", o);
-      drum->setLocalEulerAngles(Vec3(10.0f, 0.0f, 0.0f));
-      drum->AddComponent<RoadRollerSteer>();
+      drum->setLocalEuler(Vec3(10.0f, 0.0f, 0.0f));
+      drum->Attach<RoadRollerSteer>();
     });
     Frames(1);
-    const Vec3 euler = drum->localEulerAngles();
+    const Vec3 euler = drum->localEuler();
     EXPECT_NEAR(euler.x, 10.0f, 1e-3f) << c.wheels << " wheels";
     EXPECT_NEAR(euler.y, c.expectedYaw, 1e-3f) << c.wheels << " wheels";
-    EXPECT_EQ(drum->GetComponent<RoadRollerSteer>()->controller, roller);
-    GameObject::Destroy(root);
+    EXPECT_EQ(drum->FindComponent<RoadRollerSteer>()->controller, roller);
+    SceneObject::Destroy(root);
     Frames(1);
   }
 }

@@ -7,7 +7,7 @@
 #include "platform/kits/vehicle_standard_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 #include "platform/ui/ui_system.h"
 #include "tests/vehicles/vehicle_rig.h"
 #include "vehicles/driving_panel_target.h"
@@ -22,36 +22,36 @@ class DrivingPanelTargetTest : public VehicleTest {
     MakeHub();
     roster = MakeRoster({PlayerName::Dumper, PlayerName::RoadRoller, PlayerName::Worker1});
     for (int i = 0; i < 2; ++i) {
-      GameObject* v = VehicleAt(roster, i);
-      controllers[i] = v->AddComponent<VehicleController>();
-      v->AddComponent<VehicleStandardInput>()->target = controllers[i];
+      SceneObject* v = VehicleAt(roster, i);
+      controllers[i] = v->Attach<VehicleController>();
+      v->Attach<VehicleStandardInput>()->target = controllers[i];
     }
-    Build("Canvas", nullptr, [&](GameObject* canvas) {
-      canvas->AddComponent<Canvas>();
-      GameObject* panel = Make("CarUI", canvas);
-      panel->AddComponent<RectTransform>();
-      panelInput = panel->AddComponent<VehicleStandardInput>();
+    Build("Canvas", nullptr, [&](SceneObject* canvas) {
+      canvas->Attach<Canvas>();
+      SceneObject* panel = Make("CarUI", canvas);
+      panel->Attach<LayoutRect>();
+      panelInput = panel->Attach<VehicleStandardInput>();
       panelInput->setEnabled(false);
-      target = panel->AddComponent<DrivingPanelTarget>();
+      target = panel->Attach<DrivingPanelTarget>();
       pedal = Make("Pedal", panel);
-      pedal->AddComponent<RectTransform>();
-      pedal->AddComponent<Button>();
+      pedal->Attach<LayoutRect>();
+      pedal->Attach<Button>();
     });
   }
   void TearDown() override {
     Input::SetVirtualAxis("Vertical", 0.0f);
     VehicleTest::TearDown();
   }
-  Vec2 PedalCentre() const { return pedal->GetComponent<UiBehaviour>()->node()->ScreenCentre(); }
+  Vec2 PedalCentre() const { return pedal->FindComponent<UiBehaviour>()->node()->ScreenCentre(); }
   bool OwnInputEnabled(int i) const {
-    return VehicleAt(roster, i)->GetComponent<VehicleStandardInput>()->enabled();
+    return VehicleAt(roster, i)->FindComponent<VehicleStandardInput>()->enabled();
   }
 
   PlayerController* roster = nullptr;
   VehicleController* controllers[2] = {};
   VehicleStandardInput* panelInput = nullptr;
   DrivingPanelTarget* target = nullptr;
-  GameObject* pedal = nullptr;
+  SceneObject* pedal = nullptr;
 };
 
 TEST_F(DrivingPanelTargetTest, FollowsTheCurrentVehicleAndSilencesItsOwnInput) {

@@ -20,25 +20,25 @@ class ParkingTest : public VehicleTest {
     level = MakeLevel({"DrivingTask A", "DrivingTask B", "DrivingTask C"});
     player = Make("DumperBody");
     player->setTag("Player");
-    playerCollider = player->AddComponent<BoxCollider>();
-    GameObject* rock = Make("Rock");
-    rockCollider = rock->AddComponent<BoxCollider>();
+    playerCollider = player->Attach<BoxCollider>();
+    SceneObject* rock = Make("Rock");
+    rockCollider = rock->Attach<BoxCollider>();
   }
 
   // A spot beside the tasks, so it outlives each task it completes.
   ParkingController* MakeSpot(bool hide, bool complete) {
     ParkingController* spot = nullptr;
-    Build("Gate", level, [&](GameObject* o) {
-      o->AddComponent<BoxCollider>()->isTrigger = true;
-      spot = o->AddComponent<ParkingController>();
+    Build("Gate", level, [&](SceneObject* o) {
+      o->Attach<BoxCollider>()->isTrigger = true;
+      spot = o->Attach<ParkingController>();
       spot->shouldHidePointer = hide;
       spot->shouldCompleteTask = complete;
     });
     return spot;
   }
 
-  GameObject* level = nullptr;
-  GameObject* player = nullptr;
+  SceneObject* level = nullptr;
+  SceneObject* player = nullptr;
   Collider* playerCollider = nullptr;
   Collider* rockCollider = nullptr;
 };
@@ -47,13 +47,13 @@ TEST_F(ParkingTest, SpotThatHidesAndCompletes) {
   ParkingController* spot = MakeSpot(true, true);
   Frames(1);
   ASSERT_EQ(CurrentTask(), "DrivingTask A");
-  spot->OnTriggerEnter(rockCollider);
+  spot->OnTriggerBegin(rockCollider);
   Frames(2);
-  EXPECT_TRUE(spot->gameObject()->activeSelf());
+  EXPECT_TRUE(spot->sceneObject()->ownActive());
   EXPECT_FALSE(BlinkShown());
 
-  spot->OnTriggerEnter(playerCollider);
-  EXPECT_FALSE(spot->gameObject()->activeSelf());
+  spot->OnTriggerBegin(playerCollider);
+  EXPECT_FALSE(spot->sceneObject()->ownActive());
   Frames(1);
   EXPECT_TRUE(BlinkShown());
 }
@@ -62,22 +62,22 @@ TEST_F(ParkingTest, SpotThatStaysCompletesATaskOnEveryEntry) {
   ParkingController* spot = MakeSpot(false, true);
   Frames(1);
   for (const char* next : {"DrivingTask B", "DrivingTask C"}) {
-    spot->OnTriggerEnter(playerCollider);
+    spot->OnTriggerBegin(playerCollider);
     Frames(1);
     ASSERT_TRUE(BlinkShown());
     DismissBlink();
     Frames(1);
     EXPECT_EQ(CurrentTask(), next);
-    EXPECT_TRUE(spot->gameObject()->activeSelf());
+    EXPECT_TRUE(spot->sceneObject()->ownActive());
   }
 }
 
 TEST_F(ParkingTest, SpotThatOnlyHides) {
   ParkingController* spot = MakeSpot(true, false);
   Frames(1);
-  spot->OnTriggerEnter(playerCollider);
+  spot->OnTriggerBegin(playerCollider);
   Frames(5);
-  EXPECT_FALSE(spot->gameObject()->activeSelf());
+  EXPECT_FALSE(spot->sceneObject()->ownActive());
   EXPECT_FALSE(BlinkShown());
   EXPECT_EQ(CurrentTask(), "DrivingTask A");
 }
@@ -86,38 +86,38 @@ class SpotSequenceTest : public ParkingTest {
  protected:
   void SetUp() override {
     ParkingTest::SetUp();
-    GameObject* piles = Make("Piles", level);
-    GameObject* patches = Make("Patches", level);
+    SceneObject* piles = Make("Piles", level);
+    SceneObject* patches = Make("Patches", level);
     for (int i = 0; i < 3; ++i) {
       Make("Pile" + std::to_string(i), piles);
       Make("Patch" + std::to_string(i), patches);
     }
-    Build("Spots", level, [&](GameObject* o) {
+    Build("Spots", level, [&](SceneObject* o) {
       for (int i = 0; i < 3; ++i) {
-        GameObject* s = Make("Spot" + std::to_string(i), o);
-        s->AddComponent<BoxCollider>()->isTrigger = true;
-        s->AddComponent<ParkingController>()->shouldCompleteTask = true;
+        SceneObject* s = Make("Spot" + std::to_string(i), o);
+        s->Attach<BoxCollider>()->isTrigger = true;
+        s->Attach<ParkingController>()->shouldCompleteTask = true;
         spots.push_back(s);
       }
-      sequence = o->AddComponent<MultipleParkingController>();
+      sequence = o->Attach<MultipleParkingController>();
       sequence->pileParent = piles;
       sequence->roadPatchesParent = patches;
     });
   }
   std::vector<bool> SpotsShown() const {
     std::vector<bool> shown;
-    for (GameObject* s : spots) shown.push_back(s->activeSelf());
+    for (SceneObject* s : spots) shown.push_back(s->ownActive());
     return shown;
   }
   std::vector<std::string> Tags(const char* parent) const {
     std::vector<std::string> tags;
-    GameObject* p = level->FindChild(parent);
+    SceneObject* p = level->FindChild(parent);
     for (int i = 0; i < p->childCount(); ++i) tags.push_back(p->child(i)->tag());
     return tags;
   }
-  void Reach(int i) { spots[static_cast<size_t>(i)]->GetComponent<ParkingController>()->OnTriggerEnter(playerCollider); }
+  void Reach(int i) { spots[static_cast<size_t>(i)]->FindComponent<ParkingController>()->OnTriggerBegin(playerCollider); }
 
-  std::vector<GameObject*> spots;
+  std::vector<SceneObject*> spots;
   MultipleParkingController* sequence = nullptr;
 };
 
@@ -164,7 +164,7 @@ TEST_F(SpotSequenceTest, ReachingTheLastSpotAgainAfterTheEndChangesNothing) {
 
 TEST_F(SpotSequenceTest, UntaggedCollidersAreIgnored) {
   Frames(1);
-  spots[0]->GetComponent<ParkingController>()->OnTriggerEnter(rockCollider);
+  spots[0]->FindComponent<ParkingController>()->OnTriggerBegin(rockCollider);
   EXPECT_EQ(SpotsShown(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(sequence->totalParkings, 3);
 }
@@ -173,12 +173,12 @@ class FillBarTest : public ParkingTest {
  protected:
   void SetUp() override {
     ParkingTest::SetUp();
-    Build("Bar", level, [&](GameObject* o) {
-      fill = Make("Fill", Make("Frame", o))->AddComponent<Image>();
-      bar = o->AddComponent<ParkingBarLoaded>();
+    Build("Bar", level, [&](SceneObject* o) {
+      fill = Make("Fill", Make("Frame", o))->Attach<Image>();
+      bar = o->Attach<ParkingBarLoaded>();
       o->SetActive(false);  // Build shows it again: keep it hidden until used
     });
-    bar->gameObject()->SetActive(false);
+    bar->sceneObject()->SetActive(false);
   }
   ParkingBarLoaded* bar = nullptr;
   Image* fill = nullptr;
@@ -189,16 +189,16 @@ TEST_F(FillBarTest, FillsOverFourteenFramesThenChangesTheTask) {
   ASSERT_EQ(bar->fillBar, fill);
   for (const char* next : {"DrivingTask B", "DrivingTask C"}) {
     fill->fillAmount = 1.0f;
-    bar->gameObject()->SetActive(true);
+    bar->sceneObject()->SetActive(true);
     EXPECT_TRUE(Log::Contains("ParkingBarLoaded OnEnble"));
     EXPECT_NEAR(fill->fillAmount, 0.05f, 1e-6f);  // restarted from 0
     Frames(13);
     EXPECT_NEAR(fill->fillAmount, 0.7f, 1e-5f);
-    EXPECT_TRUE(bar->gameObject()->activeSelf());
+    EXPECT_TRUE(bar->sceneObject()->ownActive());
     EXPECT_NE(CurrentTask(), next);
     Frames(1);
     EXPECT_NEAR(fill->fillAmount, 0.7f, 1e-5f);
-    EXPECT_FALSE(bar->gameObject()->activeSelf());
+    EXPECT_FALSE(bar->sceneObject()->ownActive());
     EXPECT_EQ(CurrentTask(), next);
   }
 }

@@ -55,7 +55,7 @@ TEST_F(RosterTest, UnknownNamesLeaveNoCurrentVehicleOrChangeNothing) {
   EXPECT_EQ(roster->getVehicle(P::StandLifter), nullptr);
 
   // Writing m_player without a current vehicle changes no entry.
-  GameObject* stray = Make("Stray", roster->gameObject());
+  SceneObject* stray = Make("Stray", roster->sceneObject());
   roster->set_m_player(stray);
   for (const VehicleProperties& p : roster->players) EXPECT_NE(p.VehicleObject, stray);
 }
@@ -70,29 +70,29 @@ TEST_F(RosterTest, DuplicateNamesFindTheFirstEntry) {
 TEST_F(RosterTest, SetPlayerMakesCurrentWithoutShowing) {
   roster->SetPlayer(P::CutterCrane);
   EXPECT_EQ(roster->m_player(), VehicleAt(roster, 2));
-  EXPECT_FALSE(roster->m_player()->activeSelf());
+  EXPECT_FALSE(roster->m_player()->ownActive());
   roster->SetActiveVehicle(P::CutterCrane);
-  EXPECT_TRUE(roster->m_player()->activeSelf());
+  EXPECT_TRUE(roster->m_player()->ownActive());
 }
 
 TEST_F(RosterTest, WritingThePlayerReplacesTheCurrentEntry) {
   roster->SetPlayer(P::LifterCrane);
-  GameObject* replacement = Make("NewCrane", roster->gameObject());
+  SceneObject* replacement = Make("NewCrane", roster->sceneObject());
   roster->set_m_player(replacement);
   EXPECT_EQ(roster->getVehicle(P::LifterCrane), replacement);
   EXPECT_EQ(roster->m_player(), replacement);
 }
 
 TEST_F(RosterTest, StartingPointMovesTheCurrentVehicleOrOnlyLogs) {
-  GameObject* spot = Make("Spot");
+  SceneObject* spot = Make("Spot");
   spot->setPosition(Vec3(4.0f, 1.0f, -7.0f));
-  spot->setEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+  spot->setWorldEuler(Vec3(0.0f, 90.0f, 0.0f));
 
   roster->SetVehicle(P::Dumper);
   roster->SetPlayerStartingPoint(spot);
   EXPECT_TRUE(Log::Contains("currentVehicleNo:3"));
   EXPECT_NEAR(glm::distance(VehicleAt(roster, 3)->position(), spot->position()), 0.0f, 1e-4f);
-  EXPECT_NEAR(VehicleAt(roster, 3)->eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_NEAR(VehicleAt(roster, 3)->worldEuler().y, 90.0f, 1e-3f);
 
   roster->SetVehicle(P::none);
   const Vec3 before = VehicleAt(roster, 0)->position();
@@ -112,9 +112,9 @@ TEST_F(RosterTest, SetCharactersShowsKnownNamesAndSkipsOthers) {
 
 TEST_F(RosterTest, GameplaySoundsCarryThePressureBrakeOfTheVehicleInUse) {
   GamePlaySoundManager* sounds = nullptr;
-  Build("SoundManager", nullptr, [&](GameObject* o) {
-    sounds = o->AddComponent<GamePlaySoundManager>();
-    o->AddComponent<SoundManager>();
+  Build("SoundManager", nullptr, [&](SceneObject* o) {
+    sounds = o->Attach<GamePlaySoundManager>();
+    o->Attach<SoundManager>();
   });
   roster->players[3].isPressureBrake = true;  // the dumper; the last entry has none
   roster->SetVehicle(P::Dumper);

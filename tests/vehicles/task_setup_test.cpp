@@ -38,58 +38,58 @@ class TaskSetupTest : public VehicleTest {
   // With `run`, the first frame starts the level and the first set-up.
   void Start(const std::vector<std::pair<std::string, TaskPlan>>& tasks, bool run = true) {
     GameController* hub = MakeHub();
-    hub->cameraController = Make("MainCamera")->AddComponent<CameraRig>();
+    hub->cameraController = Make("MainCamera")->Attach<CameraRig>();
     roster = MakeRoster({P::ScoopTank, P::Dumper, P::RoadRoller});
     DressVehicle(P::ScoopTank, C::TankUI, 3);
     DressVehicle(P::Dumper, C::CarUI, 1);
     DressVehicle(P::RoadRoller, C::VehicleUI, 2);
-    views = Make("CameraButton")->AddComponent<MultipleCameraAnglesUI>();
+    views = Make("CameraButton")->Attach<MultipleCameraAnglesUI>();
     hub->m_multipleCameraAngles = views;
 
     std::vector<std::string> names;
     for (const auto& t : tasks) names.push_back(t.first);
     size_t next = 0;
-    MakeLevel(names, [&](GameObject* task) { DressTask(task, tasks[next++].second); });
-    GameObject* screen = GameObject::FindByName("Gameplay", true);
-    ui = screen->GetComponent<GamplayUIController>();
+    MakeLevel(names, [&](SceneObject* task) { DressTask(task, tasks[next++].second); });
+    SceneObject* screen = SceneObject::FindByName("Gameplay", true);
+    ui = screen->FindComponent<GamplayUIController>();
     for (int i = 0; i <= static_cast<int>(C::RoadRollerUI); ++i)
       ui->controlsUI.push_back({static_cast<C>(i), Make("Panel" + std::to_string(i), screen)});
     if (run) Frames(1);
   }
   void DressVehicle(P name, C panel, int viewCount) {
-    GameObject* v = roster->getVehicle(name);
-    v->AddComponent<BoxCollider>();
-    v->AddComponent<Rigidbody>()->useGravity = false;
-    v->AddComponent<PlayerUIController>()->controlNames = {panel};
-    Build("Views", v, [&](GameObject* list) {
-      for (int i = 0; i < viewCount; ++i) Make("View" + std::to_string(i), list)->AddComponent<MyVehicleViewConfig>();
-      list->AddComponent<VehicleCameraAnglesConfig>();
+    SceneObject* v = roster->getVehicle(name);
+    v->Attach<BoxCollider>();
+    v->Attach<Rigidbody>()->useGravity = false;
+    v->Attach<PlayerUIController>()->controlNames = {panel};
+    Build("Views", v, [&](SceneObject* list) {
+      for (int i = 0; i < viewCount; ++i) Make("View" + std::to_string(i), list)->Attach<MyVehicleViewConfig>();
+      list->Attach<VehicleCameraAnglesConfig>();
     });
   }
-  static void DressTask(GameObject* task, const TaskPlan& plan) {
-    GameObject* start = Make("Start", task);
+  static void DressTask(SceneObject* task, const TaskPlan& plan) {
+    SceneObject* start = Make("Start", task);
     start->setPosition(plan.start);
-    start->setEulerAngles(Vec3(0.0f, 45.0f, 0.0f));
+    start->setWorldEuler(Vec3(0.0f, 45.0f, 0.0f));
     if (plan.driving >= 0 && plan.drivingFirst)
-      task->AddComponent<DrivingTaskController>()->shouldMove = plan.driving == 1;
-    PlayerConfig* config = task->AddComponent<PlayerConfig>();
+      task->Attach<DrivingTaskController>()->shouldMove = plan.driving == 1;
+    PlayerConfig* config = task->Attach<PlayerConfig>();
     config->playerVehicleConfig.m_vehicleName = plan.vehicle;
     config->hasPlayerStartingPoint = plan.startPoint;
     for (const auto& [name, place] : plan.others) {
-      GameObject* spot = Make("Place", task);
+      SceneObject* spot = Make("Place", task);
       spot->setPosition(place);
       config->activeVehicles.push_back({name, spot});
     }
     if (plan.driving >= 0 && !plan.drivingFirst)
-      task->AddComponent<DrivingTaskController>()->shouldMove = plan.driving == 1;
+      task->Attach<DrivingTaskController>()->shouldMove = plan.driving == 1;
   }
   PlayerConfig* ConfigOf(const std::string& task) const {
-    return GameObject::FindByName(task, true)->GetComponent<PlayerConfig>();
+    return SceneObject::FindByName(task, true)->FindComponent<PlayerConfig>();
   }
   std::vector<int> PanelsShown() const {
     std::vector<int> shown;
     for (size_t i = 0; i < ui->controlsUI.size(); ++i)
-      if (ui->controlsUI[i].ControlUIObject->activeSelf()) shown.push_back(static_cast<int>(i));
+      if (ui->controlsUI[i].ControlUIObject->ownActive()) shown.push_back(static_cast<int>(i));
     return shown;
   }
   void NextTask() {
@@ -98,7 +98,7 @@ class TaskSetupTest : public VehicleTest {
     DismissBlink();
     Frames(2);
   }
-  GameObject* V(P name) const { return roster->getVehicle(name); }
+  SceneObject* V(P name) const { return roster->getVehicle(name); }
 
   PlayerController* roster = nullptr;
   MultipleCameraAnglesUI* views = nullptr;
@@ -141,7 +141,7 @@ TEST_F(TaskSetupTest, SameVehicleAgainMovesToTheNewStartButKeepsPanelsAndCamera)
   EXPECT_TRUE(ConfigOf("DrivingTask B")->hasPlayerInitialized);
   EXPECT_TRUE(Log::Contains("playerTransform:DrivingTask B"));
   EXPECT_NEAR(glm::distance(V(P::RoadRoller)->position(), b.start), 0.0f, 1e-3f);
-  EXPECT_NEAR(V(P::RoadRoller)->eulerAngles().y, 45.0f, 1e-2f);
+  EXPECT_NEAR(V(P::RoadRoller)->worldEuler().y, 45.0f, 1e-2f);
   EXPECT_EQ(PanelsShown(), (std::vector<int>{1, 4}));  // untouched
   EXPECT_EQ(views->currentCameraIndex, 1);
 }
@@ -188,8 +188,8 @@ TEST_F(TaskSetupTest, HeldVehicleCannotMoveAndShowsItsSecondView) {
     free.driving = 1;
     Start({{"DrivingTask A", held}, {"DrivingTask B", free}});
     Frames(3);
-    Rigidbody* body = V(c.vehicle)->GetComponent<Rigidbody>();
-    EXPECT_EQ(body->constraints, RigidbodyConstraints::FreezeAll);
+    Rigidbody* body = V(c.vehicle)->FindComponent<Rigidbody>();
+    EXPECT_EQ(body->frozenAxes, FrozenAxes::All);
     EXPECT_EQ(views->currentCameraIndex, c.expectedView);
     const Vec3 before = V(c.vehicle)->position();
     const Quat turnedBefore = V(c.vehicle)->rotation();
@@ -202,7 +202,7 @@ TEST_F(TaskSetupTest, HeldVehicleCannotMoveAndShowsItsSecondView) {
     EXPECT_NEAR(std::fabs(glm::dot(V(c.vehicle)->rotation(), turnedBefore)), 1.0f, 1e-5f);
 
     NextTask();
-    EXPECT_EQ(body->constraints, RigidbodyConstraints::None);
+    EXPECT_EQ(body->frozenAxes, FrozenAxes::None);
   }
 }
 
@@ -213,21 +213,21 @@ TEST_F(TaskSetupTest, ATaskShownAgainHoldsItsOwnVehicleNotTheOneCurrentMeanwhile
   plan.drivingFirst = true;
   Start({{"DrivingTask A", plan}});
   Frames(2);
-  GameObject* task = GameObject::FindByName("DrivingTask A", true);
-  Rigidbody* dumper = V(P::Dumper)->GetComponent<Rigidbody>();
-  Rigidbody* roller = V(P::RoadRoller)->GetComponent<Rigidbody>();
-  ASSERT_EQ(dumper->constraints, RigidbodyConstraints::FreezeAll);
+  SceneObject* task = SceneObject::FindByName("DrivingTask A", true);
+  Rigidbody* dumper = V(P::Dumper)->FindComponent<Rigidbody>();
+  Rigidbody* roller = V(P::RoadRoller)->FindComponent<Rigidbody>();
+  ASSERT_EQ(dumper->frozenAxes, FrozenAxes::All);
 
   task->SetActive(false);
-  EXPECT_FALSE(task->GetComponent<PlayerConfig>()->hasPlayerInitialized);
-  dumper->constraints = RigidbodyConstraints::None;
+  EXPECT_FALSE(task->FindComponent<PlayerConfig>()->hasPlayerInitialized);
+  dumper->frozenAxes = FrozenAxes::None;
   roster->SetVehicle(P::RoadRoller);
   task->SetActive(true);
   Frames(2);
-  EXPECT_TRUE(task->GetComponent<PlayerConfig>()->hasPlayerInitialized);
+  EXPECT_TRUE(task->FindComponent<PlayerConfig>()->hasPlayerInitialized);
   EXPECT_EQ(roster->m_player(), V(P::Dumper));
-  EXPECT_EQ(dumper->constraints, RigidbodyConstraints::FreezeAll);
-  EXPECT_EQ(roller->constraints, RigidbodyConstraints::None);
+  EXPECT_EQ(dumper->frozenAxes, FrozenAxes::All);
+  EXPECT_EQ(roller->frozenAxes, FrozenAxes::None);
 }
 
 // ---- screen-edge pointers ------------------------------------------------------
@@ -236,8 +236,8 @@ class PointerTest : public VehicleTest {
  protected:
   OffScreenIndicator* MakeIndicators() {
     OffScreenIndicator* indicators = nullptr;
-    Build("Indicators", nullptr, [&](GameObject* o) {
-      indicators = o->AddComponent<OffScreenIndicator>();
+    Build("Indicators", nullptr, [&](SceneObject* o) {
+      indicators = o->Attach<OffScreenIndicator>();
       indicators->styles.resize(3);
     });
     return indicators;
@@ -246,8 +246,8 @@ class PointerTest : public VehicleTest {
 
 TEST_F(PointerTest, RegistersOnceTheHubKnowsTheKitAndGoesWithItsTarget) {
   GameController* hub = MakeHub();
-  GameObject* spot = Make("Spot");
-  OffScreenPointerItem* item = spot->AddComponent<OffScreenPointerItem>();
+  SceneObject* spot = Make("Spot");
+  OffScreenPointerItem* item = spot->Attach<OffScreenPointerItem>();
   item->indicatorId = -3;
   Frames(3);
   EXPECT_EQ(item->m_OffScreenIndicator, nullptr);
@@ -268,8 +268,8 @@ TEST_F(PointerTest, RegistersOnceTheHubKnowsTheKitAndGoesWithItsTarget) {
 }
 
 TEST_F(PointerTest, DisablingBeforeTheKitIsKnownRemovesNothing) {
-  GameObject* spot = Make("Spot");
-  OffScreenPointerItem* item = spot->AddComponent<OffScreenPointerItem>();
+  SceneObject* spot = Make("Spot");
+  OffScreenPointerItem* item = spot->Attach<OffScreenPointerItem>();
   Frames(2);
   item->setEnabled(false);
   spot->SetActive(false);
@@ -281,8 +281,8 @@ TEST_F(PointerTest, StyleIdsOutsideTheListStillShowAPointer) {
   GameController* hub = MakeHub();
   hub->m_OffScreenIndicator = MakeIndicators();
   for (int id : {-3, 0, 2, 7}) {
-    GameObject* target = Make("Target" + std::to_string(id));
-    target->AddComponent<OffScreenPointerItem>()->indicatorId = id;
+    SceneObject* target = Make("Target" + std::to_string(id));
+    target->Attach<OffScreenPointerItem>()->indicatorId = id;
     EXPECT_TRUE(hub->m_OffScreenIndicator->HasIndicator(target)) << id;
   }
 }

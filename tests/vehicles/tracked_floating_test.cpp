@@ -28,9 +28,9 @@ class TrackTest : public VehicleTest {
  protected:
   void SetUp() override {
     VehicleTest::SetUp();
-    Build("ScoopTank", nullptr, [&](GameObject* o) {
+    Build("ScoopTank", nullptr, [&](SceneObject* o) {
       Make("Track", o);
-      animation = o->AddComponent<Animation>();
+      animation = o->Attach<Animation>();
       for (const char* name : {"ExcavatorBothRails", "ExcavatorLeftRails", "ExcavatorRightRails"}) {
         std::string error;
         AnimationClip* clip = AnimationClip::Load(FixturePath(std::string("vehicles/anims/") + name + ".json"), error);
@@ -38,8 +38,8 @@ class TrackTest : public VehicleTest {
         animation->clips.push_back(clip);
       }
       animation->clip = animation->clips[0];
-      animation->playAutomatically = false;
-      tank = o->AddComponent<TankMovement>();
+      animation->autoPlay = false;
+      tank = o->Attach<TankMovement>();
     });
   }
   void TearDown() override {
@@ -92,13 +92,13 @@ TEST_F(TrackTest, StickPicksTheClipAndItsSpeed) {
 class FloaterTest : public VehicleTest {
  protected:
   TankFloater* MakeFloater(float height, float floatHeight, float offsetZ) {
-    Build("Pontoon", nullptr, [&](GameObject* o) {
+    Build("Pontoon", nullptr, [&](SceneObject* o) {
       o->setPosition(Vec3(0.0f, height, 0.0f));
-      o->AddComponent<BoxCollider>();
-      body = o->AddComponent<Rigidbody>();
+      o->Attach<BoxCollider>();
+      body = o->Attach<Rigidbody>();
       body->useGravity = false;
       body->mass = 1.0f;
-      floater = o->AddComponent<TankFloater>();
+      floater = o->Attach<TankFloater>();
       floater->floatHeight = floatHeight;
       floater->buoyancyCentreOffset = Vec3(0.0f, 0.0f, offsetZ);
       floater->floatingSpeed = 0.0f;  // only the buoyancy moves it here
@@ -142,14 +142,14 @@ TEST_F(FloaterTest, UpliftGrowsWithDepthBelowFullStrengthHeight) {
   for (const Case& c : cases) {
     SetUp();
     MakeFloater(c.height, 2.0f, 0.0f);
-    engine().Frame(Time::fixedDeltaTime());
+    engine().Frame(Clocks::physicsStep());
     EXPECT_NEAR(body->velocity().y, c.expectedRise, 1e-3f) << "at height " << c.height;
   }
 }
 
 TEST_F(FloaterTest, NoFullStrengthDepthMeansNoForce) {
   MakeFloater(-1.0f, 0.0f, 0.0f);
-  engine().Frame(Time::fixedDeltaTime());
+  engine().Frame(Clocks::physicsStep());
   EXPECT_FLOAT_EQ(body->velocity().y, 0.0f);
 }
 
@@ -159,17 +159,17 @@ class WaterTest : public VehicleTest {
  protected:
   void SetUp() override {
     VehicleTest::SetUp();
-    Make("Scenes")->AddComponent<SceneController>()->currentLevel = 3;
-    Build("Canvas", nullptr, [&](GameObject* o) {
+    Make("Scenes")->Attach<SceneController>()->currentLevel = 3;
+    Build("Canvas", nullptr, [&](SceneObject* o) {
       fail = Make("Fail", o);
       fail->SetActive(false);
-      o->AddComponent<DialogManager>()->Screens.push_back({ScreenName::LevelFail, fail});
+      o->Attach<DialogManager>()->Screens.push_back({ScreenName::LevelFail, fail});
     });
-    Build("River", nullptr, [&](GameObject* o) {
-      MeshRenderer* renderer = o->AddComponent<MeshRenderer>();
+    Build("River", nullptr, [&](SceneObject* o) {
+      MeshDrawer* renderer = o->Attach<MeshDrawer>();
       renderer->materials.push_back(std::make_shared<Material>());
-      o->AddComponent<BoxCollider>()->isTrigger = true;
-      water = o->AddComponent<WaterMovement>();
+      o->Attach<BoxCollider>()->isTrigger = true;
+      water = o->Attach<WaterMovement>();
     });
     AnalyticsInitialization::analyticsInitialized = true;
   }
@@ -178,20 +178,20 @@ class WaterTest : public VehicleTest {
     VehicleTest::TearDown();
   }
   Collider* PlayerCollider(const std::string& name) {
-    GameObject* o = Make(name);
+    SceneObject* o = Make(name);
     o->setTag("Player");
-    return o->AddComponent<BoxCollider>();
+    return o->Attach<BoxCollider>();
   }
-  GameObject* fail = nullptr;
+  SceneObject* fail = nullptr;
   WaterMovement* water = nullptr;
 };
 
 TEST_F(WaterTest, TextureScrollsWithGameTimeSwappedAxes) {
   water->scrollSpeedX = 0.01f;
   water->scrollSpeedY = 0.02f;
-  while (Time::time() < 100.0f - 1e-3f) engine().Frame(0.5);
-  ASSERT_NEAR(Time::time(), 100.0f, 1e-3f);
-  const Vec2 offset = water->GetComponent<MeshRenderer>()->material(0)->offset;
+  while (Clocks::gameTime() < 100.0f - 1e-3f) engine().Frame(0.5);
+  ASSERT_NEAR(Clocks::gameTime(), 100.0f, 1e-3f);
+  const Vec2 offset = water->FindComponent<MeshDrawer>()->material(0)->offset;
   EXPECT_NEAR(offset.x, 2.0f, 1e-3f);
   EXPECT_NEAR(offset.y, 1.0f, 1e-3f);
 }
@@ -199,44 +199,44 @@ TEST_F(WaterTest, TextureScrollsWithGameTimeSwappedAxes) {
 TEST_F(WaterTest, EachPlayerColliderFailsTheLevelOnce) {
   Collider* hull = PlayerCollider("Hull");
   Collider* cab = PlayerCollider("Cab");
-  GameObject* log = Make("Log");
-  water->OnTriggerEnter(log->AddComponent<BoxCollider>());
+  SceneObject* log = Make("Log");
+  water->OnTriggerBegin(log->Attach<BoxCollider>());
   Frames(90);
-  EXPECT_FALSE(fail->activeSelf());
+  EXPECT_FALSE(fail->ownActive());
 
-  water->OnTriggerEnter(hull);
+  water->OnTriggerBegin(hull);
   for (int i = 0; i < 9; ++i) engine().Frame(0.1);
-  EXPECT_FALSE(fail->activeSelf());
+  EXPECT_FALSE(fail->ownActive());
   engine().Frame(0.1);
   engine().Frame(0.1);
-  EXPECT_TRUE(fail->activeSelf());
+  EXPECT_TRUE(fail->ownActive());
   EXPECT_EQ(CountLogLines("KelvarroLevel3Failed"), 1);
 
-  water->OnTriggerEnter(hull);  // bobbing out and back in
+  water->OnTriggerBegin(hull);  // bobbing out and back in
   Frames(90);
   EXPECT_EQ(CountLogLines("KelvarroLevel3Failed"), 1);
 
-  water->OnTriggerEnter(cab);
+  water->OnTriggerBegin(cab);
   Frames(90);
   EXPECT_EQ(CountLogLines("KelvarroLevel3Failed"), 2);
 }
 
 TEST_F(WaterTest, AFinishedLevelIsNotFailedByAMachineRollingIntoTheRiver) {
   GameController* hub = MakeHub();
-  auto* levels = Make("Levels", hub->gameObject()->child(0))->AddComponent<LevelsController>();
+  auto* levels = Make("Levels", hub->sceneObject()->child(0))->Attach<LevelsController>();
   hub->m_levelController = levels;
   levels->m_level.m_Tasks = {Task1::DrivingTask, Task1::none};
   levels->m_level.m_TaskObjects = {nullptr, nullptr};
   levels->m_level.currentTaskNo = 1;  // past the last task: the level is complete
-  water->OnTriggerEnter(PlayerCollider("Hull"));
+  water->OnTriggerBegin(PlayerCollider("Hull"));
   Frames(90);
-  EXPECT_FALSE(fail->activeSelf());
+  EXPECT_FALSE(fail->ownActive());
   EXPECT_EQ(CountLogLines("KelvarroLevel3Failed"), 0);
 
   levels->m_level.currentTaskNo = 0;  // still driving: the river fails it
-  water->OnTriggerEnter(PlayerCollider("Cab"));
+  water->OnTriggerBegin(PlayerCollider("Cab"));
   Frames(90);
-  EXPECT_TRUE(fail->activeSelf());
+  EXPECT_TRUE(fail->ownActive());
 }
 
 // ---- beacons -------------------------------------------------------------
@@ -251,9 +251,9 @@ TEST_F(VehicleTest, RotateTurnsAboutItsOwnAxisByAFixedStepPerFrame) {
   for (const Case& c : cases) {
     const Quat tilted = EulerToQuat(Vec3(0.0f, 0.0f, 90.0f));
     Rotate* spin = nullptr;
-    GameObject* beacon = Build("Beacon", nullptr, [&](GameObject* o) {
+    SceneObject* beacon = Build("Beacon", nullptr, [&](SceneObject* o) {
       o->setLocalRotation(tilted);
-      spin = o->AddComponent<Rotate>();
+      spin = o->Attach<Rotate>();
       spin->coordinateAxis = c.axis;
       spin->speed = 2.0f;
     });
@@ -263,7 +263,7 @@ TEST_F(VehicleTest, RotateTurnsAboutItsOwnAxisByAFixedStepPerFrame) {
     const Quat expected = tilted * glm::angleAxis(glm::radians(6.0f), c.localAxis);
     EXPECT_NEAR(std::fabs(glm::dot(beacon->localRotation(), expected)), 1.0f, 1e-5f)
         << "axis " << static_cast<int>(c.axis);
-    GameObject::Destroy(beacon);
+    SceneObject::Destroy(beacon);
   }
 }
 

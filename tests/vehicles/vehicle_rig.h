@@ -19,18 +19,18 @@
 namespace bw::test {
 
 // Creates `name` under `parent` hidden, lets `fill` add components and set
-// fields, then shows it, so Awake sees the filled fields.
+// fields, then shows it, so OnCreate sees the filled fields.
 template <class Fill>
-GameObject* Build(const std::string& name, GameObject* parent, Fill&& fill) {
-  GameObject* o = GameObject::Create(name, parent);
+SceneObject* Build(const std::string& name, SceneObject* parent, Fill&& fill) {
+  SceneObject* o = SceneObject::Create(name, parent);
   o->SetActive(false);
   fill(o);
   o->SetActive(true);
   return o;
 }
 
-inline GameObject* Make(const std::string& name, GameObject* parent = nullptr) {
-  return GameObject::Create(name, parent);
+inline SceneObject* Make(const std::string& name, SceneObject* parent = nullptr) {
+  return SceneObject::Create(name, parent);
 }
 
 inline int CountLogLines(const std::string& text) {
@@ -46,19 +46,19 @@ class VehicleTest : public EngineTest {
 
   // The hub; its first child stays active (game mode 0).
   GameController* MakeHub() {
-    GameObject* hub = Make("Hub");
+    SceneObject* hub = Make("Hub");
     Make("Mode0", hub);
-    return hub->AddComponent<GameController>();
+    return hub->Attach<GameController>();
   }
 
   // A roster holding one vehicle object per name, in order, below it.
   PlayerController* MakeRoster(const std::vector<PlayerName>& names) {
     PlayerController* roster = nullptr;
-    Build("Roster", nullptr, [&](GameObject* o) {
-      roster = o->AddComponent<PlayerController>();
+    Build("Roster", nullptr, [&](SceneObject* o) {
+      roster = o->Attach<PlayerController>();
       for (size_t i = 0; i < names.size(); ++i) {
         const std::string* label = EnumInfoOf<PlayerName>().NameOf(static_cast<int>(names[i]));
-        GameObject* vehicle = Make(*label + std::to_string(i), o);
+        SceneObject* vehicle = Make(*label + std::to_string(i), o);
         roster->players.push_back({names[i], vehicle, false});
       }
     });
@@ -70,46 +70,46 @@ class VehicleTest : public EngineTest {
   // and a gameplay screen whose blink panel shows between tasks. Call
   // before the first frame; the first frame starts the level.
   // `fill` dresses each child before anything comes alive.
-  GameObject* MakeLevel(const std::vector<std::string>& children,
-                        const std::function<void(GameObject*)>& fill = {}) {
+  SceneObject* MakeLevel(const std::vector<std::string>& children,
+                        const std::function<void(SceneObject*)>& fill = {}) {
     GameController* hub = GameController::instance ? GameController::instance : MakeHub();
-    GameObject* level = nullptr;
-    Build("Levels", hub->gameObject()->child(0), [&](GameObject* o) {
+    SceneObject* level = nullptr;
+    Build("Levels", hub->sceneObject()->child(0), [&](SceneObject* o) {
       level = Make("Level1", o);
       for (const std::string& name : children) {
-        GameObject* child = Make(name, level);
+        SceneObject* child = Make(name, level);
         if (fill) fill(child);
       }
-      o->AddComponent<LevelsController>()->currentLevel = 1;
+      o->Attach<LevelsController>()->currentLevel = 1;
     });
-    hub->m_levelController = level->parent()->GetComponent<LevelsController>();
-    Build("Canvas", nullptr, [&](GameObject* canvas) {
-      GameObject* screen = Make("Gameplay", canvas);
-      GameObject* blink = Make("Blink", screen);
+    hub->m_levelController = level->parent()->FindComponent<LevelsController>();
+    Build("Canvas", nullptr, [&](SceneObject* canvas) {
+      SceneObject* screen = Make("Gameplay", canvas);
+      SceneObject* blink = Make("Blink", screen);
       blink->SetActive(false);
-      blink_ = blink->AddComponent<ResetBlink>();
-      screen->AddComponent<GamplayUIController>()->blinkPanel = blink_;
-      canvas->AddComponent<DialogManager>();
+      blink_ = blink->Attach<ResetBlink>();
+      screen->Attach<GamplayUIController>()->blinkPanel = blink_;
+      canvas->Attach<DialogManager>();
     });
     return level;
   }
-  bool BlinkShown() const { return blink_ && blink_->gameObject()->activeInHierarchy(); }
+  bool BlinkShown() const { return blink_ && blink_->sceneObject()->activeInTree(); }
   // Dismisses the blink panel, which starts the next task.
-  void DismissBlink() { blink_->gameObject()->SetActive(false); }
+  void DismissBlink() { blink_->sceneObject()->SetActive(false); }
   static std::string CurrentTask() {
     const Level& level = GameController::instance->m_levelController->m_level;
     if (level.currentTaskNo < 0 || level.currentTaskNo >= static_cast<int>(level.m_TaskObjects.size()))
       return "<none>";
-    GameObject* task = level.m_TaskObjects[static_cast<size_t>(level.currentTaskNo)];
+    SceneObject* task = level.m_TaskObjects[static_cast<size_t>(level.currentTaskNo)];
     return task ? task->name() : "<end>";
   }
 
-  static GameObject* VehicleAt(PlayerController* roster, int index) {
+  static SceneObject* VehicleAt(PlayerController* roster, int index) {
     return roster->players[static_cast<size_t>(index)].VehicleObject;
   }
   static std::vector<bool> ActiveFlags(PlayerController* roster) {
     std::vector<bool> flags;
-    for (const VehicleProperties& p : roster->players) flags.push_back(p.VehicleObject->activeSelf());
+    for (const VehicleProperties& p : roster->players) flags.push_back(p.VehicleObject->ownActive());
     return flags;
   }
 

@@ -25,33 +25,33 @@ constexpr float kDeg = 180.0f / 3.14159265f;
 constexpr int kSecond = 60;
 
 // The machine's own frame, so that a machine settling on its wheels does not count as arm motion.
-Vec3 Local(const GameObject* machine, const Vec3& world) { return machine->InverseTransformPoint(world); }
-Vec3 LocalDir(const GameObject* machine, const Vec3& world) { return machine->InverseTransformDirection(world); }
+Vec3 Local(const SceneObject* machine, const Vec3& world) { return machine->WorldToLocalPoint(world); }
+Vec3 LocalDir(const SceneObject* machine, const Vec3& world) { return machine->WorldToLocalDir(world); }
 
 // Readings of a part, in degrees or metres. Turns are read against the
 // part's parent, so each joint is seen on its own.
-Vec3 ForwardInParent(const GameObject* part) { return part->parent()->InverseTransformDirection(part->forward()); }
-float Heading(const GameObject*, const GameObject* part) {
+Vec3 ForwardInParent(const SceneObject* part) { return part->parent()->WorldToLocalDir(part->forward()); }
+float Heading(const SceneObject*, const SceneObject* part) {
   const Vec3 f = ForwardInParent(part);
   return std::atan2(f.x, f.z) * kDeg;
 }
 // Positive raised, all the way round without a jump at the vertical.
-float Raise(const GameObject*, const GameObject* part) {
+float Raise(const SceneObject*, const SceneObject* part) {
   const Vec3 f = ForwardInParent(part);
   return std::atan2(f.y, f.z) * kDeg;
 }
-float LeanForward(const GameObject* m, const GameObject* part) {
+float LeanForward(const SceneObject* m, const SceneObject* part) {
   const Vec3 u = LocalDir(m, part->up());
   return std::atan2(u.z, u.y) * kDeg;
 }
-float Height(const GameObject* m, const GameObject* part) { return Local(m, part->position()).y; }
-float Along(const GameObject* m, const GameObject* part) { return Local(m, part->position()).z; }
+float Height(const SceneObject* m, const SceneObject* part) { return Local(m, part->position()).y; }
+float Along(const SceneObject* m, const SceneObject* part) { return Local(m, part->position()).z; }
 // How far the rope's top sits out from the boom's pivot (rope, tip, mid section, boom).
-float ReachFromBoomPivot(const GameObject*, const GameObject* rope) {
+float ReachFromBoomPivot(const SceneObject*, const SceneObject* rope) {
   return glm::length(rope->position() - rope->parent()->parent()->parent()->position());
 }
 
-using Reading = float (*)(const GameObject*, const GameObject*);
+using Reading = float (*)(const SceneObject*, const SceneObject*);
 
 struct SliderCase {
   PlayerName machine;
@@ -77,34 +77,34 @@ class ArmsTest : public EngineTest {
 
   // A freshly loaded pad (the drive pad, or the one with a tree beside the
   // cutter crane's bay) with `name` switched in and settled.
-  GameObject* Bring(PlayerName name, int scene = 1) {
+  SceneObject* Bring(PlayerName name, int scene = 1) {
     op_ = nullptr;
     const bool loaded = engine().LoadSceneNow(scene);
     EXPECT_TRUE(loaded);
     if (!loaded) return nullptr;
     Frames(1);
-    GameObject* rosterObject = GameObject::Find("/Roster");
-    auto* roster = rosterObject ? rosterObject->GetComponent<PlayerController>() : nullptr;
+    SceneObject* rosterObject = SceneObject::Find("/Roster");
+    auto* roster = rosterObject ? rosterObject->FindComponent<PlayerController>() : nullptr;
     EXPECT_NE(roster, nullptr);
     if (!roster) return nullptr;
     roster->SetVehicle(name);
-    GameObject* machine = roster->m_player();
+    SceneObject* machine = roster->m_player();
     EXPECT_NE(machine, nullptr);
     if (!machine) return nullptr;
-    op_ = machine->GetComponent<CraneOperator>();
+    op_ = machine->FindComponent<CraneOperator>();
     EXPECT_NE(op_, nullptr) << machine->name();
     Frames(kSecond);
     return machine;
   }
 
-  GameObject* Part(GameObject* machine, const std::string& path) {
-    GameObject* o = machine->FindChild(path);
+  SceneObject* Part(SceneObject* machine, const std::string& path) {
+    SceneObject* o = machine->FindChild(path);
     EXPECT_NE(o, nullptr) << machine->name() << "/" << path;
     return o;
   }
 
   // Holds the slider at `value` until the reading stands still (or `limit` seconds pass); the seconds held.
-  float HoldToStop(const std::string& axis, float value, GameObject* m, GameObject* part, Reading read,
+  float HoldToStop(const std::string& axis, float value, SceneObject* m, SceneObject* part, Reading read,
                    float limit = 30.0f) {
     Input::SetVirtualAxis(axis, value);
     int frames = 0;
@@ -145,11 +145,11 @@ TEST_F(ArmsTest, EverySliderMovesItsPartAtAHydraulicPaceUntilTheEndOfItsTravel) 
   };
   for (const SliderCase& c : cases) {
     SCOPED_TRACE(c.axis);
-    GameObject* m = Bring(c.machine);
+    SceneObject* m = Bring(c.machine);
     ASSERT_NE(m, nullptr);
-    GameObject* part = Part(m, c.part);
+    SceneObject* part = Part(m, c.part);
     ASSERT_NE(part, nullptr);
-    GameObject* const parent = part->parent();
+    SceneObject* const parent = part->parent();
     const float rest = c.reading(m, part);
 
     // One second at full deflection: the right way, slowly and steadily.
@@ -198,10 +198,10 @@ TEST_F(ArmsTest, TelescopicPartsRunOutOneStageAfterAnother) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.axis);
-    GameObject* m = Bring(c.machine);
+    SceneObject* m = Bring(c.machine);
     ASSERT_NE(m, nullptr);
-    GameObject* first = Part(m, c.first);
-    GameObject* second = Part(m, c.second);
+    SceneObject* first = Part(m, c.first);
+    SceneObject* second = Part(m, c.second);
     ASSERT_TRUE(first && second);
     const float first0 = first->localPosition()[c.direction];
     const float second0 = second->localPosition()[c.direction];
@@ -211,7 +211,7 @@ TEST_F(ArmsTest, TelescopicPartsRunOutOneStageAfterAnother) {
     EXPECT_GT(first->localPosition()[c.direction], first0 + 0.2f) << "the first stage runs out first";
     EXPECT_FLOAT_EQ(second->localPosition()[c.direction], second0) << "while the second waits";
     // Both stages slide along one local axis, so summing both positions sees either move.
-    HoldToStop(c.axis, 1.0f, m, second, [](const GameObject*, const GameObject* s) {
+    HoldToStop(c.axis, 1.0f, m, second, [](const SceneObject*, const SceneObject* s) {
       const Vec3 sum = s->localPosition() + s->parent()->localPosition();
       return sum.y + sum.z;
     });
@@ -229,10 +229,10 @@ TEST_F(ArmsTest, TelescopicPartsRunOutOneStageAfterAnother) {
 }
 
 TEST_F(ArmsTest, HookHangsPlumbAndUnstretchedUnderTheRaisedBoomAndStopsAtTheGround) {
-  GameObject* m = Bring(PlayerName::LifterCrane);
+  SceneObject* m = Bring(PlayerName::LifterCrane);
   ASSERT_NE(m, nullptr);
-  GameObject* rope = Part(m, "Upper/Boom/Section1/Section2/Rope");
-  GameObject* hook = Part(m, "Upper/Boom/Section1/Section2/Rope/Hook");
+  SceneObject* rope = Part(m, "Upper/Boom/Section1/Section2/Rope");
+  SceneObject* hook = Part(m, "Upper/Boom/Section1/Section2/Rope/Hook");
   ASSERT_TRUE(rope && hook);
   // Against the machine's vertical: the rope follows the boom's tilt, not the ground's.
   auto plumb = [&] {
@@ -250,7 +250,7 @@ TEST_F(ArmsTest, HookHangsPlumbAndUnstretchedUnderTheRaisedBoomAndStopsAtTheGrou
   Input::SetVirtualAxis("LifterRope", 0.0f);
   ASSERT_GT(rope->localScale().y, 4.0f);
   EXPECT_LT(plumb(), 0.05f) << "the rope hangs plumb under a luffed boom";
-  EXPECT_NEAR(hook->lossyScale().y, 1.0f, 1e-3f) << "the hook is not stretched with the rope";
+  EXPECT_NEAR(hook->worldScale().y, 1.0f, 1e-3f) << "the hook is not stretched with the rope";
   EXPECT_GT(LocalDir(m, hook->up()).y, 0.999f);
 
   // Paid out all the way the hook comes down onto the pad and stops there, not below it.
@@ -276,10 +276,10 @@ float OffLine(const Vec3& point, const Vec3& origin, const Vec3& direction) {
 }
 
 TEST_F(ArmsTest, LuffingRamStaysPinnedBetweenHouseAndBoomOverTheBoomsWholeTravel) {
-  GameObject* m = Bring(PlayerName::LifterCrane);
+  SceneObject* m = Bring(PlayerName::LifterCrane);
   ASSERT_NE(m, nullptr);
-  GameObject* barrel = Part(m, "Upper/House/Ram");
-  GameObject* rod = Part(m, "Upper/Boom/RamRod");
+  SceneObject* barrel = Part(m, "Upper/House/Ram");
+  SceneObject* rod = Part(m, "Upper/Boom/RamRod");
   ASSERT_TRUE(barrel && rod);
   auto check = [&](const char* where) {
     SCOPED_TRACE(where);
@@ -287,7 +287,7 @@ TEST_F(ArmsTest, LuffingRamStaysPinnedBetweenHouseAndBoomOverTheBoomsWholeTravel
     EXPECT_LT(OffLine(rod->position(), barrel->position(), barrel->up()), 0.12f);
     EXPECT_LT(OffLine(barrel->position(), rod->position(), rod->up()), 0.12f);
     const float gap = glm::length(rod->position() - barrel->position());
-    const float barrelLength = 1.4f * barrel->lossyScale().y, rodLength = 2.7f;
+    const float barrelLength = 1.4f * barrel->worldScale().y, rodLength = 2.7f;
     EXPECT_GT(barrelLength + rodLength, gap + 0.1f) << "the rod still sits in the barrel";
   };
   check("at rest");
@@ -311,9 +311,9 @@ TEST_F(ArmsTest, AnArmThatRunsIntoTheGroundCanOnlyBeBackedOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.axis);
-    GameObject* m = Bring(c.machine);
+    SceneObject* m = Bring(c.machine);
     ASSERT_NE(m, nullptr);
-    GameObject* tip = Part(m, c.tip);
+    SceneObject* tip = Part(m, c.tip);
     ASSERT_NE(tip, nullptr);
     HoldToStop(c.axis, -1.0f, m, tip, Height);
     EXPECT_GT(op_->noOfCollidingObjects, 0) << "it stopped on the ground";
@@ -331,14 +331,14 @@ TEST_F(ArmsTest, AnArmThatRunsIntoTheGroundCanOnlyBeBackedOut) {
 }
 
 TEST_F(ArmsTest, CutterSwungIntoATreeStopsThereAndFellsItOnlyWithTheCutterSwitchOn) {
-  GameObject* m = Bring(PlayerName::CutterCrane, 2);
+  SceneObject* m = Bring(PlayerName::CutterCrane, 2);
   ASSERT_NE(m, nullptr);
-  auto* tool = m->GetComponent<ArmMovement>();
-  GameObject* disc = Part(m, "Turret/Boom/Arm/ToolHead/Cutter");
-  auto* cutter = disc ? disc->GetComponent<TreeCuttingController>() : nullptr;
-  GameObject* trunk = GameObject::Find("/CutTree/Trunk");
+  auto* tool = m->FindComponent<ArmMovement>();
+  SceneObject* disc = Part(m, "Turret/Boom/Arm/ToolHead/Cutter");
+  auto* cutter = disc ? disc->FindComponent<TreeCuttingController>() : nullptr;
+  SceneObject* trunk = SceneObject::Find("/CutTree/Trunk");
   ASSERT_TRUE(tool && cutter && trunk);
-  GameObject* turret = Part(m, "Turret");
+  SceneObject* turret = Part(m, "Turret");
 
   // The tree stands a little to the right of the disc: swinging right runs into it and stops there.
   HoldToStop("CutterSwing", 1.0f, m, turret, Heading, 10.0f);
@@ -347,29 +347,29 @@ TEST_F(ArmsTest, CutterSwungIntoATreeStopsThereAndFellsItOnlyWithTheCutterSwitch
   EXPECT_LT(Heading(m, turret), 20.0f) << "the swing stopped at the trunk, not at a limit";
 
   Frames(3 * kSecond);
-  EXPECT_EQ(trunk->GetComponent<Rigidbody>(), nullptr) << "touching alone cuts nothing";
+  EXPECT_EQ(trunk->FindComponent<Rigidbody>(), nullptr) << "touching alone cuts nothing";
   tool->isCutting = true;
   Frames(2 * kSecond);
-  EXPECT_EQ(trunk->GetComponent<Rigidbody>(), nullptr) << "not yet: the trunk takes three seconds";
+  EXPECT_EQ(trunk->FindComponent<Rigidbody>(), nullptr) << "not yet: the trunk takes three seconds";
   // The shaking head must not lose the trunk: the cut runs on without a break.
-  for (int i = 0; i < kSecond && !trunk->GetComponent<Rigidbody>(); ++i) {
+  for (int i = 0; i < kSecond && !trunk->FindComponent<Rigidbody>(); ++i) {
     Frames(1);
     ASSERT_GT(op_->noOfCollidingObjects, 0) << "frame " << i;
   }
   Frames(5);
-  EXPECT_NE(trunk->GetComponent<Rigidbody>(), nullptr) << "felled: the trunk comes loose to fall";
+  EXPECT_NE(trunk->FindComponent<Rigidbody>(), nullptr) << "felled: the trunk comes loose to fall";
 }
 
 TEST_F(ArmsTest, CutterDiscSpinsAndItsHeadShakesOnlyWhileASwitchIsOn) {
-  GameObject* m = Bring(PlayerName::CutterCrane);
+  SceneObject* m = Bring(PlayerName::CutterCrane);
   ASSERT_NE(m, nullptr);
-  auto* tool = m->GetComponent<ArmMovement>();
+  auto* tool = m->FindComponent<ArmMovement>();
   ASSERT_NE(tool, nullptr);
-  GameObject* disc = Part(m, "Turret/Boom/Arm/ToolHead/Cutter");
+  SceneObject* disc = Part(m, "Turret/Boom/Arm/ToolHead/Cutter");
   ASSERT_NE(disc, nullptr);
   EXPECT_EQ(tool->armObject, disc);
-  ASSERT_NE(disc->GetComponent<TreeCuttingController>(), nullptr) << "the disc fells trees";
-  GameObject* head = disc->parent();
+  ASSERT_NE(disc->FindComponent<TreeCuttingController>(), nullptr) << "the disc fells trees";
+  SceneObject* head = disc->parent();
   const Vec3 head0 = head->localPosition();
   const Quat disc0 = disc->localRotation();
 
@@ -383,7 +383,7 @@ TEST_F(ArmsTest, CutterDiscSpinsAndItsHeadShakesOnlyWhileASwitchIsOn) {
     float nearest = 1e9f, farthest = -1e9f, wobble = 1.0f;
     for (int i = 0; i < kSecond; ++i) {
       Frames(1);
-      wobble = std::min(wobble, disc->parent()->InverseTransformDirection(disc->up()).y);
+      wobble = std::min(wobble, disc->parent()->WorldToLocalDir(disc->up()).y);
       const float z = head->localPosition().z - head0.z;
       nearest = std::min(nearest, z);
       farthest = std::max(farthest, z);

@@ -30,7 +30,7 @@ constexpr float kBayZ = -24.0f;
 constexpr float kStep = 1.0f / 60.0f;
 
 // Heading in degrees about the vertical, positive to the right of +z.
-float Heading(const GameObject* o) {
+float Heading(const SceneObject* o) {
   const Vec3 f = o->forward();
   return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
 }
@@ -44,9 +44,9 @@ class RosterDriveTest : public EngineTest {
     for (const LogLine& line : Log::Recent()) log += line.text + "\n";
     ASSERT_TRUE(loaded) << log;
     Frames(1);
-    GameObject* rosterObject = GameObject::Find("/Roster");
+    SceneObject* rosterObject = SceneObject::Find("/Roster");
     ASSERT_NE(rosterObject, nullptr);
-    roster_ = rosterObject->GetComponent<PlayerController>();
+    roster_ = rosterObject->FindComponent<PlayerController>();
     ASSERT_NE(roster_, nullptr);
   }
   void TearDown() override {
@@ -56,13 +56,13 @@ class RosterDriveTest : public EngineTest {
   }
 
   // Switches `name` in as the only active machine and lets it settle.
-  GameObject* Bring(PlayerName name, float bayX) {
+  SceneObject* Bring(PlayerName name, float bayX) {
     roster_->SetVehicle(name);
-    GameObject* machine = roster_->m_player();
+    SceneObject* machine = roster_->m_player();
     EXPECT_NE(machine, nullptr);
     if (!machine) return nullptr;
     for (const VehicleProperties& p : roster_->players)
-      EXPECT_EQ(p.VehicleObject->activeSelf(), p.VehicleObject == machine) << p.VehicleObject->name();
+      EXPECT_EQ(p.VehicleObject->ownActive(), p.VehicleObject == machine) << p.VehicleObject->name();
     Frames(60);
     const Vec3 at = machine->position();
     EXPECT_NEAR(at.x, bayX, 0.05f) << machine->name() << " parks in its bay";
@@ -70,14 +70,14 @@ class RosterDriveTest : public EngineTest {
     EXPECT_NEAR(at.y, 0.0f, 0.15f) << machine->name() << " rests on its wheels at ground level";
     EXPECT_GT(machine->up().y, 0.998f) << machine->name() << " stands level";
     // The touch panel drives; keyboard input only comes on when the panel asks.
-    if (auto* keys = machine->GetComponent<VehicleStandardInput>()) {
+    if (auto* keys = machine->FindComponent<VehicleStandardInput>()) {
       EXPECT_FALSE(keys->enabled()) << machine->name();
     }
     // Parking spots and the water only see the vehicle through tagged colliders;
     // the arms' contact triggers are not the body and must stay untagged.
-    for (Collider* c : machine->GetComponentsInChildren<Collider>(true))
-      EXPECT_EQ(c->gameObject()->tag(), c->isTrigger ? "Untagged" : "Player")
-          << machine->name() << "/" << c->gameObject()->name();
+    for (Collider* c : machine->FindAllInChildren<Collider>(true))
+      EXPECT_EQ(c->sceneObject()->tag(), c->isTrigger ? "Untagged" : "Player")
+          << machine->name() << "/" << c->sceneObject()->name();
     return machine;
   }
 
@@ -87,7 +87,7 @@ class RosterDriveTest : public EngineTest {
     int fewestGrounded = 1 << 30;
   };
   // Runs `seconds` of frames, watching tilt, heading and wheel contact.
-  Run Watch(GameObject* machine, float seconds, const VehicleController* vehicle = nullptr) {
+  Run Watch(SceneObject* machine, float seconds, const VehicleController* vehicle = nullptr) {
     Run run;
     float heading = Heading(machine);
     const int frames = static_cast<int>(seconds / kStep);
@@ -121,9 +121,9 @@ TEST_F(RosterDriveTest, WheeledMachinesDriveTurnAndBrakeLikeHeavyMachines) {
   };
   for (const WheeledCase& c : cases) {
     SCOPED_TRACE(*EnumInfoOf<PlayerName>().NameOf(static_cast<int>(c.name)));
-    GameObject* machine = Bring(c.name, c.bayX);
+    SceneObject* machine = Bring(c.name, c.bayX);
     ASSERT_NE(machine, nullptr);
-    auto* vehicle = machine->GetComponent<VehicleController>();
+    auto* vehicle = machine->FindComponent<VehicleController>();
     ASSERT_NE(vehicle, nullptr);
     const float startHeading = Heading(machine);
     const Vec3 start = machine->position();
@@ -146,10 +146,10 @@ TEST_F(RosterDriveTest, WheeledMachinesDriveTurnAndBrakeLikeHeavyMachines) {
     const Run turn = Watch(machine, 8.0f, vehicle);
     if (c.name == PlayerName::RoadRoller) {
       // The drum's yoke follows the front (third) wheel of the kit; the rear tyres never steer.
-      GameObject* yoke = machine->FindChild("Yoke");
+      SceneObject* yoke = machine->FindChild("Yoke");
       ASSERT_NE(yoke, nullptr);
       EXPECT_GT(vehicle->WheelSteerAngle(2), 10.0f);
-      EXPECT_NEAR(yoke->localEulerAngles().y, vehicle->WheelSteerAngle(2), 0.5f);
+      EXPECT_NEAR(yoke->localEuler().y, vehicle->WheelSteerAngle(2), 0.5f);
       EXPECT_FLOAT_EQ(vehicle->WheelSteerAngle(0), 0.0f);
     }
     EXPECT_GT(turn.turned, 60.0f) << "steer +1 brings it round to the right";
@@ -166,18 +166,18 @@ TEST_F(RosterDriveTest, WheeledMachinesDriveTurnAndBrakeLikeHeavyMachines) {
   }
 }
 
-float TrackOffset(GameObject* machine, const char* track) {
-  GameObject* o = machine->FindChild(track);
-  Renderer* r = o ? o->GetComponent<Renderer>() : nullptr;
+float TrackOffset(SceneObject* machine, const char* track) {
+  SceneObject* o = machine->FindChild(track);
+  Renderer* r = o ? o->FindComponent<Renderer>() : nullptr;
   return r ? r->material(0)->offset.y : NAN;
 }
 
 TEST_F(RosterDriveTest, ScoopTankDrivesOnItsTracksAndTheTrackBeltsFollowTheStick) {
-  GameObject* tank = Bring(PlayerName::ScoopTank, -28);
+  SceneObject* tank = Bring(PlayerName::ScoopTank, -28);
   ASSERT_NE(tank, nullptr);
-  auto* tracks = tank->GetComponent<TankController>();
+  auto* tracks = tank->FindComponent<TankController>();
   ASSERT_NE(tracks, nullptr);
-  Animation* animation = tank->GetComponent<Animation>();
+  Animation* animation = tank->FindComponent<Animation>();
   ASSERT_NE(animation, nullptr);
   for (const char* clip : {"ExcavatorLeftRails", "ExcavatorRightRails", "ExcavatorBothRails"})
     EXPECT_NE(animation->State(clip), nullptr) << clip;
@@ -193,8 +193,8 @@ TEST_F(RosterDriveTest, ScoopTankDrivesOnItsTracksAndTheTrackBeltsFollowTheStick
   const float left1 = TrackOffset(tank, "TrackL"), right1 = TrackOffset(tank, "TrackR");
   EXPECT_NE(left1, left0) << "both belts run when driving straight";
   EXPECT_NE(right1, right0);
-  GameObject* clank = tank->FindChild("TrackSound");
-  auto* clankSource = clank ? clank->GetComponent<AudioSource>() : nullptr;
+  SceneObject* clank = tank->FindChild("TrackSound");
+  auto* clankSource = clank ? clank->FindComponent<AudioSource>() : nullptr;
   ASSERT_NE(clankSource, nullptr);
   EXPECT_TRUE(clankSource->isPlaying()) << "the tracks clank while they run";
   EXPECT_GT(clankSource->volume, 0.0f);
@@ -214,9 +214,9 @@ TEST_F(RosterDriveTest, WorkersWalkWhereTheStickPoints) {
   const struct { PlayerName name; float bayX; } cases[] = {{PlayerName::Worker1, 14}, {PlayerName::Worker2, 21}};
   for (const auto& c : cases) {
     SCOPED_TRACE(*EnumInfoOf<PlayerName>().NameOf(static_cast<int>(c.name)));
-    GameObject* worker = Bring(c.name, c.bayX);
+    SceneObject* worker = Bring(c.name, c.bayX);
     ASSERT_NE(worker, nullptr);
-    ASSERT_NE(worker->GetComponent<WalkingCharacter>(), nullptr);
+    ASSERT_NE(worker->FindComponent<WalkingCharacter>(), nullptr);
     const Vec3 start = worker->position();
     Input::SetVirtualAxis("Vertical", 1.0f);
     Frames(120);

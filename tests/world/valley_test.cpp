@@ -31,22 +31,22 @@ class ValleyTest : public EngineTest {
     ASSERT_TRUE(engine().LoadProject());
     ASSERT_TRUE(engine().LoadSceneNow(0));
     engine().Frame(1.0 / 60.0);
-    GameObject* ground = GameObject::Find("/World/Ground");
+    SceneObject* ground = SceneObject::Find("/World/Ground");
     ASSERT_NE(ground, nullptr);
-    terrain_ = ground->GetComponent<Terrain>();
-    collider_ = ground->GetComponent<TerrainCollider>();
+    terrain_ = ground->FindComponent<Terrain>();
+    collider_ = ground->FindComponent<TerrainCollider>();
     ASSERT_NE(terrain_, nullptr);
     ASSERT_NE(collider_, nullptr);
   }
 
   // The first thing a ray straight down from high above (x, z) meets.
   static Hit Down(float x, float z, QueryTriggers triggers, int mask = kAllLayers) {
-    RaycastHit hit;
+    RayHit hit;
     Hit out;
     out.found = Physics::Raycast(Vec3(x, 80, z), Vec3(0, -1, 0), hit, 200.0f, mask, triggers);
     if (out.found) {
       out.y = hit.point.y;
-      out.name = hit.collider->gameObject()->name();
+      out.name = hit.collider->sceneObject()->name();
     }
     return out;
   }
@@ -83,7 +83,7 @@ TEST_F(ValleyTest, DrawnGroundIsTheGroundMachinesDriveOn) {
   const int ground = Physics::LayerMask({"Ground"});
   const MeshRef mesh = terrain_->drawMesh();
   ASSERT_NE(mesh, nullptr);
-  const Vec3 origin = terrain_->gameObject()->position();
+  const Vec3 origin = terrain_->sceneObject()->position();
   for (const auto& p : points) {
     SCOPED_TRACE(testing::Message() << "at x " << p[0] << ", z " << p[1]);
     const float drawn = origin.y + MeshHeight(*mesh, p[0] - origin.x, p[1] - origin.z);
@@ -134,10 +134,10 @@ TEST_F(ValleyTest, WaterCatchesWhatDrivesInButNotTheBridges) {
     const Hit bed = Down(c.x, c.z, QueryTriggers::Ignore);
     EXPECT_EQ(bed.name, "Ground");
     EXPECT_NEAR(bed.y, c.bed, 1e-3f);
-    GameObject* surface = GameObject::Find(std::string("/World/") + c.water);
+    SceneObject* surface = SceneObject::Find(std::string("/World/") + c.water);
     ASSERT_NE(surface, nullptr);
-    EXPECT_NE(surface->GetComponent<WaterMovement>(), nullptr);
-    EXPECT_NE(surface->GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_NE(surface->FindComponent<WaterMovement>(), nullptr);
+    EXPECT_NE(surface->FindComponent<MeshDrawer>(), nullptr);
     EXPECT_NEAR(surface->position().y, c.surface, 1e-4f);
   }
   // Nothing of either bridge above the foundations reaches into a water trigger.
@@ -145,14 +145,14 @@ TEST_F(ValleyTest, WaterCatchesWhatDrivesInButNotTheBridges) {
   for (const char* piece : {"/World/Bridge0/LeftSlab", "/World/Bridge0/RightSlab", "/World/Bridge0/Deck",
                             "/World/Bridge1/LeftSlab", "/World/Bridge1/RightSlab", "/World/Bridge1/Deck"}) {
     SCOPED_TRACE(piece);
-    GameObject* o = GameObject::Find(piece);
+    SceneObject* o = SceneObject::Find(piece);
     ASSERT_NE(o, nullptr);
-    auto* col = o->GetComponent<Collider>();
+    auto* col = o->FindComponent<Collider>();
     ASSERT_NE(col, nullptr);
     Vec3 lo, hi;
     col->LocalBox(lo, hi);
-    Physics::OverlapBox(o->TransformPoint((lo + hi) * 0.5f), (hi - lo) * 0.5f, o->rotation(), touching);
-    for (Collider* t : touching) EXPECT_FALSE(t->isTrigger) << t->gameObject()->name();
+    Physics::OverlapBox(o->LocalToWorldPoint((lo + hi) * 0.5f), (hi - lo) * 0.5f, o->rotation(), touching);
+    for (Collider* t : touching) EXPECT_FALSE(t->isTrigger) << t->sceneObject()->name();
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(ValleyTest, SolidPropsStopAMachineOnTheirLayers) {
     const char* name;
     const char* layer;
   };
-  GameObject* tree = GameObject::Find("/World/Trees/Tree0");
+  SceneObject* tree = SceneObject::Find("/World/Trees/Tree0");
   ASSERT_NE(tree, nullptr);
   const Case cases[] = {
       {{-30, 0.6f, -10}, {-1, 0, 0}, "Fence", "WorldCollision"},
@@ -179,9 +179,9 @@ TEST_F(ValleyTest, SolidPropsStopAMachineOnTheirLayers) {
   const std::vector<std::string>& layers = engine().layerNames();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast(c.from, c.direction, hit, 60.0f, kAllLayers, QueryTriggers::Ignore));
-    GameObject* o = hit.collider->gameObject();
+    SceneObject* o = hit.collider->sceneObject();
     EXPECT_EQ(o->name(), c.name);
     ASSERT_LT(static_cast<size_t>(o->layer()), layers.size());
     EXPECT_EQ(layers[static_cast<size_t>(o->layer())], c.layer);
@@ -202,12 +202,12 @@ TEST_F(ValleyTest, BridgePiecesCarryAMachineAtTheirHeights) {
                         {"/World/Bridge1", -155, 75, -150, 75, -0.5f, -3, "Ground"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bridge);
-    GameObject* bridge = GameObject::Find(c.bridge);
+    SceneObject* bridge = SceneObject::Find(c.bridge);
     ASSERT_NE(bridge, nullptr);
-    GameObject* deck = GameObject::Find(std::string(c.bridge) + "/Deck");
-    GameObject* left = GameObject::Find(std::string(c.bridge) + "/LeftSlab");
-    GameObject* right = GameObject::Find(std::string(c.bridge) + "/RightSlab");
-    GameObject* pillar = GameObject::Find(std::string(c.bridge) + "/Pillar");
+    SceneObject* deck = SceneObject::Find(std::string(c.bridge) + "/Deck");
+    SceneObject* left = SceneObject::Find(std::string(c.bridge) + "/LeftSlab");
+    SceneObject* right = SceneObject::Find(std::string(c.bridge) + "/RightSlab");
+    SceneObject* pillar = SceneObject::Find(std::string(c.bridge) + "/Pillar");
     ASSERT_TRUE(deck && left && right && pillar);
 
     Hit h = Down(c.x, c.z, QueryTriggers::Ignore);
@@ -228,10 +228,10 @@ TEST_F(ValleyTest, BridgePiecesCarryAMachineAtTheirHeights) {
     EXPECT_NEAR(h.y, c.footing, 1e-3f);
   }
   // With the deck back, a machine rolls from the road up its ramps.
-  GameObject::FindPath("/World/Bridge0/Deck", true)->SetActive(true);
+  SceneObject::FindPath("/World/Bridge0/Deck", true)->SetActive(true);
   // With the decks back, a machine rolls from the road up their ramps: no lip
   // where a ramp meets the ground or the deck.
-  GameObject::FindPath("/World/Bridge1/Deck", true)->SetActive(true);
+  SceneObject::FindPath("/World/Bridge1/Deck", true)->SetActive(true);
   struct Ramp {
     const char* name;
     float x, z;

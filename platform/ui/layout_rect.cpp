@@ -1,9 +1,9 @@
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/layout_rect.h"
 
 namespace bw {
 
 BW_REGISTER_COMPONENT(UiBehaviour)
-BW_REGISTER_COMPONENT(RectTransform)
+BW_REGISTER_COMPONENT(LayoutRect)
 
 namespace {
 struct Preset {
@@ -49,15 +49,15 @@ bool UiBehaviour::SetFromScript(const std::string&, std::string& error) {
   return false;
 }
 
-void RectTransform::Describe(TypeBuilder<RectTransform>& r) {
-  r.field("anchors", &RectTransform::anchors);
-  r.field("pivot", &RectTransform::pivot);
-  r.field("size", &RectTransform::size);
+void LayoutRect::Describe(TypeBuilder<LayoutRect>& r) {
+  r.field("anchors", &LayoutRect::anchors);
+  r.field("pivot", &LayoutRect::pivot);
+  r.field("size", &LayoutRect::size);
 }
 
-void RectTransform::setAnchoredPosition(const Vec2& p) {
-  const Vec3 old = gameObject()->localPosition();
-  gameObject()->setLocalPosition({p.x, p.y, old.z});
+void LayoutRect::setAnchoredPosition(const Vec2& p) {
+  const Vec3 old = sceneObject()->localPosition();
+  sceneObject()->setLocalPosition({p.x, p.y, old.z});
 }
 
 }  // namespace bw

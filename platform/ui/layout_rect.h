@@ -2,7 +2,7 @@
 // Rects. A UI object's rect is placed inside its parent's rect:
 //
 //   { "name": "Play", "position": [0, -180, 0],
-//     "components": [ { "type": "RectTransform", "anchors": "bottom", "pivot": [0.5, 0.5],
+//     "components": [ { "type": "LayoutRect", "anchors": "bottom", "pivot": [0.5, 0.5],
 //                       "size": [420, 130] } ] }
 //
 // `anchors` are fractions of the parent rect (a preset name: "center",
@@ -14,7 +14,7 @@
 // (so [-40, -40] leaves a 20-unit margin). The object's position (x, y) moves
 // the pivot away from the anchors; its scale and z rotation apply around the
 // pivot. Units are those of the 1920x1080 reference canvas. Objects without a
-// RectTransform fill their parent's rect.
+// LayoutRect fill their parent's rect.
 #include "platform/ui/ui_behaviour.h"
 
 namespace bw {
@@ -31,15 +31,15 @@ struct FieldCodec<UiAnchors> : PlainCopy<UiAnchors> {
   static Json Write(const UiAnchors& v);
 };
 
-class RectTransform : public UiBehaviour {
-  BW_COMPONENT(RectTransform)
+class LayoutRect : public UiBehaviour {
+  BW_COMPONENT(LayoutRect)
  public:
   UiAnchors anchors;
   Vec2 pivot{0.5f};
   Vec2 size{100.0f};
 
   // Position of the pivot relative to the anchors (the object's local x, y).
-  Vec2 anchoredPosition() const { return Vec2(gameObject()->localPosition()); }
+  Vec2 anchoredPosition() const { return Vec2(sceneObject()->localPosition()); }
   void setAnchoredPosition(const Vec2& p);
 };
 
