@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
-#include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/script_hooks.h"
 

@@ -10,7 +10,7 @@
 
 #include "bench/bench.h"
 #include "platform/core/engine.h"
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 
 namespace bw::bench {
 namespace {

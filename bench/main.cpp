@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "platform/core/field_codec.h"
 
 namespace bw::bench {
 namespace {

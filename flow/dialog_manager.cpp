@@ -1,6 +1,6 @@
 #include "flow/dialog_manager.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 #include "services/analytics_initialization.h"
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"

@@ -9,36 +9,13 @@
 
 namespace bw {
 
-enum class ScreenName {
-  MainMenu = 0,
-  Settings = 1,
-  Exit = 2,
-  LevelSelection = 3,
-  Objective = 4,
-  Loading = 5,
-  Gameplay = 6,
-  Pause = 7,
-  LevelComplete = 8,
-  GameComplete = 9,
-  TimesUp = 10,
-  LevelFail = 11,
-  RateUs = 12,
-  TimesUpRewardedVideo = 13,
-  HealthRewardedVideo = 14,
-  VideoNotAvailable = 15,
-  ModeSelection = 16,
-  TaskSelection = 17,
-};
-BW_ENUM(ScreenName, {"MainMenu", 0}, {"Settings", 1}, {"Exit", 2}, {"LevelSelection", 3}, {"Objective", 4},
-        {"Loading", 5}, {"Gameplay", 6}, {"Pause", 7}, {"LevelComplete", 8}, {"GameComplete", 9},
-        {"TimesUp", 10}, {"LevelFail", 11}, {"RateUs", 12}, {"TimesUpRewardedVideo", 13},
-        {"HealthRewardedVideo", 14}, {"VideoNotAvailable", 15}, {"ModeSelection", 16},
-        {"TaskSelection", 17})
+BW_DECLARE_ENUM(ScreenName, (MainMenu, 0), (Settings, 1), (Exit, 2), (LevelSelection, 3), (Objective, 4),
+    (Loading, 5), (Gameplay, 6), (Pause, 7), (LevelComplete, 8), (GameComplete, 9), (TimesUp, 10),
+    (LevelFail, 11), (RateUs, 12), (TimesUpRewardedVideo, 13), (HealthRewardedVideo, 14),
+    (VideoNotAvailable, 15), (ModeSelection, 16), (TaskSelection, 17))
 
 // Level outcomes; each non-none value is named like its screen.
-enum class LevelProgress { none = 0, LevelComplete = 1, GameComplete = 2, TimesUp = 3, LevelFail = 4 };
-BW_ENUM(LevelProgress, {"none", 0}, {"LevelComplete", 1}, {"GameComplete", 2}, {"TimesUp", 3},
-        {"LevelFail", 4})
+BW_DECLARE_ENUM(LevelProgress, (none, 0), (LevelComplete, 1), (GameComplete, 2), (TimesUp, 3), (LevelFail, 4))
 
 struct DialogScreen {
   ScreenName _ScreenName = ScreenName::MainMenu;

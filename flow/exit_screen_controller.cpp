@@ -2,6 +2,7 @@
 
 #include "flow/dialog_manager.h"
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 
 namespace bw {

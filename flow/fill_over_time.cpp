@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/ui/graphic.h"
 

@@ -6,6 +6,7 @@
 #include "flow/scene_lookup.h"
 #include "flow/stored_keys.h"
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "services/ads_manager_wrapper.h"

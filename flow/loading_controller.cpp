@@ -1,6 +1,7 @@
 #include "flow/loading_controller.h"
 
 #include "flow/scene_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/ui/graphic.h"
 
 namespace bw {

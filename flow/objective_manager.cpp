@@ -3,6 +3,7 @@
 #include "flow/dialog_manager.h"
 #include "flow/generic_ui_functions.h"
 #include "flow/scene_controller.h"
+#include "platform/core/field_codec.h"
 #include "services/analytics_initialization.h"
 
 namespace bw {

@@ -2,6 +2,7 @@
 
 #include "flow/dialog_manager.h"
 #include "flow/generic_ui_functions.h"
+#include "platform/core/field_codec.h"
 
 namespace bw {
 

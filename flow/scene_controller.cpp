@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "sound/sound_manager.h"

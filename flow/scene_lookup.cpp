@@ -1,6 +1,6 @@
 #include "flow/scene_lookup.h"
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 
 namespace bw {
 namespace {

@@ -1,6 +1,7 @@
 #include "flow/settings_screen_controller.h"
 
 #include "flow/dialog_manager.h"
+#include "platform/core/field_codec.h"
 
 namespace bw {
 

@@ -1,6 +1,7 @@
 #include "flow/splash_screen.h"
 
 #include "flow/scene_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/scene.h"
 #include "services/ads_manager_wrapper.h"
 

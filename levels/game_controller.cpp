@@ -4,6 +4,7 @@
 #include "flow/stored_keys.h"
 #include "levels/levels_controller.h"
 #include "levels/timer.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/kits/camera_rig.h"
 #include "platform/kits/off_screen_indicator.h"

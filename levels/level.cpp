@@ -1,5 +1,7 @@
 #include "levels/level.h"
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 bool TaskKindInName(std::string_view objectName, Task1& kind) {

@@ -11,21 +11,8 @@ namespace bw {
 
 // Task kinds. The order matters: a name is matched against the kinds in
 // this order and the first contained one wins.
-enum class Task1 {
-  none = 0,
-  PlayerMoveTask = 1,
-  DrivingTask = 2,
-  ScoopTask = 3,
-  LifterTask = 4,
-  CutterTask = 5,
-  ForkLifterTask = 6,
-  DumperTask = 7,
-  RoadRollerTask = 8,
-  StandLifterTask = 9,
-};
-BW_ENUM(Task1, {"none", 0}, {"PlayerMoveTask", 1}, {"DrivingTask", 2}, {"ScoopTask", 3}, {"LifterTask", 4},
-        {"CutterTask", 5}, {"ForkLifterTask", 6}, {"DumperTask", 7}, {"RoadRollerTask", 8},
-        {"StandLifterTask", 9})
+BW_DECLARE_ENUM(Task1, (none, 0), (PlayerMoveTask, 1), (DrivingTask, 2), (ScoopTask, 3), (LifterTask, 4),
+    (CutterTask, 5), (ForkLifterTask, 6), (DumperTask, 7), (RoadRollerTask, 8), (StandLifterTask, 9))
 
 // The first task kind whose name the object name contains (case-sensitive);
 // false when it contains none of them.

@@ -1,6 +1,7 @@
 #include "levels/level_entry_button.h"
 
 #include "levels/level_row_scroll.h"
+#include "platform/core/field_codec.h"
 
 namespace bw {
 

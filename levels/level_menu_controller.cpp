@@ -4,6 +4,7 @@
 
 #include "flow/scene_controller.h"
 #include "flow/stored_keys.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager_wrapper.h"

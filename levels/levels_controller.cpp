@@ -7,6 +7,7 @@
 #include "flow/game_constants.h"
 #include "levels/star_controller.h"
 #include "levels/timer.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "vehicles/gamplay_ui_controller.h"

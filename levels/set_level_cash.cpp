@@ -2,6 +2,7 @@
 
 #include "levels/first_child_text.h"
 #include "flow/game_constants.h"
+#include "platform/core/field_codec.h"
 
 namespace bw {
 

@@ -2,6 +2,7 @@
 
 #include "flow/stored_keys.h"
 #include "levels/first_child_text.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 
 namespace bw {

@@ -4,6 +4,7 @@
 #include "flow/stored_keys.h"
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 

@@ -8,6 +8,7 @@
 #include "levels/game_controller.h"
 #include "flow/game_constants.h"
 #include "levels/levels_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"

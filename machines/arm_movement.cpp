@@ -1,6 +1,7 @@
 #include "machines/arm_movement.h"
 
 #include "machines/tree_cutting_controller.h"
+#include "platform/core/field_codec.h"
 
 namespace bw {
 

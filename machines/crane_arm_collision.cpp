@@ -2,6 +2,7 @@
 
 #include "machines/crane_operator.h"
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/physics/collider.h"
 
 namespace bw {

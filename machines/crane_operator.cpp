@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"

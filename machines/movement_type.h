@@ -4,7 +4,6 @@
 
 namespace bw {
 
-enum class MovementType : int { Rotate = 0, Translate = 1, Scale = 2 };
-BW_ENUM(MovementType, {"Rotate", 0}, {"Translate", 1}, {"Scale", 2})
+BW_DECLARE_ENUM(MovementType, (Rotate, 0), (Translate, 1), (Scale, 2))
 
 }  // namespace bw

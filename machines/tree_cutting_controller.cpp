@@ -5,6 +5,7 @@
 #include "levels/levels_controller.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"

@@ -1,6 +1,7 @@
 #include "services/ads_manager_wrapper.h"
 
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "services/app_open.h"

@@ -43,7 +43,8 @@ class AdsManagerWrapper : public Component {
   bool InitSucceded = false;
   bool AdShown = false;
   std::vector<std::string> testDeviceIds;
-  Text* _log = nullptr;
+  // A log text may sit in a scene; the manager outlives scene loads.
+  WeakRef<Text> _log;
   SceneObject* NoRewardedNotifierPanel = nullptr;
   SceneObject* AdsNotifierPanel = nullptr;
 

@@ -1,5 +1,6 @@
 #include "services/ads_unit_loader.h"
 
+#include "platform/core/field_codec.h"
 #include "services/services_config.h"
 
 namespace bw {

@@ -1,5 +1,7 @@
 #include "services/ads_unit_model.h"
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 void AdsUnitModel::Describe(RecordBuilder<AdsUnitModel>& r) {

@@ -1,6 +1,7 @@
 #include "services/analytics_initialization.h"
 
 #include "flow/scene_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 
 namespace bw {

@@ -1,5 +1,6 @@
 #include "services/app_open.h"
 
+#include "platform/core/field_codec.h"
 #include "services/ads_manager_wrapper.h"
 
 namespace bw {

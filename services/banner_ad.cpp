@@ -1,5 +1,6 @@
 #include "services/banner_ad.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/kits/consent_prompt.h"
 #include "services/ads_manager_wrapper.h"
 

@@ -1,5 +1,7 @@
 #include "services/hyper_link_details.h"
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 void HyperLinkDetails::Describe(RecordBuilder<HyperLinkDetails>& r) {

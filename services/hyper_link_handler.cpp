@@ -1,6 +1,7 @@
 #include "services/hyper_link_handler.h"
 
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 
 namespace bw {

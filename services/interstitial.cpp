@@ -1,5 +1,7 @@
 #include "services/interstitial.h"
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 BW_REGISTER_COMPONENT(Interstitial)

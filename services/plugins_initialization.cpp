@@ -1,5 +1,6 @@
 #include "services/plugins_initialization.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 
 namespace bw {

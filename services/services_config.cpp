@@ -1,6 +1,7 @@
 #include "services/services_config.h"
 
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 

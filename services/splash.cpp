@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"

@@ -1,5 +1,6 @@
 #include "services/unlock_character_panel.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager_wrapper.h"
 

@@ -4,6 +4,7 @@
 #include "flow/splash_screen.h"
 #include "flow/stored_keys.h"
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/ui/canvas.h"
 #include "services/ads_manager_wrapper.h"

@@ -1,5 +1,6 @@
 #include "sound/add_slider_to_sound_manager.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/ui/slider.h"
 #include "sound/sound_manager.h"

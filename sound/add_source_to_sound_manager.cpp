@@ -1,6 +1,7 @@
 #include "sound/add_source_to_sound_manager.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "sound/sound_manager.h"
 
 namespace bw {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "platform/ui/button.h"
 #include "sound/sound_manager.h"
 

@@ -1,6 +1,7 @@
 #include "sound/game_play_sound_manager.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "sound/sound_manager.h"

@@ -4,6 +4,7 @@
 
 #include "flow/stored_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "platform/kits/kit_audio.h"

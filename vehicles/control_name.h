@@ -5,23 +5,8 @@
 
 namespace bw {
 
-enum class ControlName : int {
-  none = -1,
-  CarUI = 0,
-  VehicleUI = 1,
-  TankUI = 2,
-  PlayerUI = 3,
-  ScoopUI = 4,
-  LifterUI = 5,
-  CutterUI = 6,
-  ForkLifterUI = 7,
-  StandLifterUI = 8,
-  DumperUI = 9,
-  RoadRollerUI = 10,
-};
-BW_ENUM(ControlName, {"none", -1}, {"CarUI", 0}, {"VehicleUI", 1}, {"TankUI", 2}, {"PlayerUI", 3},
-        {"ScoopUI", 4}, {"LifterUI", 5}, {"CutterUI", 6}, {"ForkLifterUI", 7}, {"StandLifterUI", 8},
-        {"DumperUI", 9}, {"RoadRollerUI", 10})
+BW_DECLARE_ENUM(ControlName, (none, -1), (CarUI, 0), (VehicleUI, 1), (TankUI, 2), (PlayerUI, 3), (ScoopUI, 4),
+    (LifterUI, 5), (CutterUI, 6), (ForkLifterUI, 7), (StandLifterUI, 8), (DumperUI, 9), (RoadRollerUI, 10))
 
 // One panel of the gameplay screen. The label only documents the scene: the
 // panel is chosen by its position in the list.
@@ -29,10 +14,7 @@ struct ControlScreen {
   ControlName _ControlName = ControlName::none;
   SceneObject* ControlUIObject = nullptr;
 
-  static void Describe(RecordBuilder<ControlScreen>& r) {
-    r.field("_ControlName", &ControlScreen::_ControlName);
-    r.field("ControlUIObject", &ControlScreen::ControlUIObject);
-  }
+  static void Describe(RecordBuilder<ControlScreen>& r);  // in gamplay_ui_controller.cpp
 };
 
 }  // namespace bw

@@ -4,7 +4,6 @@
 
 namespace bw {
 
-enum class CoordinateAxis : int { x = 0, y = 1, z = 2 };
-BW_ENUM(CoordinateAxis, {"x", 0}, {"y", 1}, {"z", 2})
+BW_DECLARE_ENUM(CoordinateAxis, (x, 0), (y, 1), (z, 2))
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 #include "vehicles/driving_panel_target.h"
 
 #include "levels/game_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/kits/vehicle_standard_input.h"

@@ -1,6 +1,7 @@
 #include "vehicles/driving_task_controller.h"
 
 #include "levels/game_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicles/multiple_camera_angles_ui.h"
 #include "vehicles/player_config.h"

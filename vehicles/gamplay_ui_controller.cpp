@@ -4,12 +4,18 @@
 #include "machines/arm_movement.h"
 #include "machines/crane_operator.h"
 #include "platform/anim/animation.h"
+#include "platform/core/field_codec.h"
 #include "vehicles/player_controller.h"
 #include "vehicles/reset_blink.h"
 
 namespace bw {
 
 BW_REGISTER_COMPONENT(GamplayUIController)
+
+void ControlScreen::Describe(RecordBuilder<ControlScreen>& r) {
+  r.field("_ControlName", &ControlScreen::_ControlName);
+  r.field("ControlUIObject", &ControlScreen::ControlUIObject);
+}
 
 void GamplayUIController::Describe(TypeBuilder<GamplayUIController>& r) {
   r.field("ChangeTaskBtn", &GamplayUIController::ChangeTaskBtn);

@@ -1,6 +1,7 @@
 #include "vehicles/info_board_tips.h"
 
 #include "levels/game_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/random.h"
 #include "platform/ui/text.h"
 #include "vehicles/player_controller.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "levels/game_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/kits/camera_rig.h"

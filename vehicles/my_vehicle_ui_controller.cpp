@@ -1,6 +1,7 @@
 #include "vehicles/my_vehicle_ui_controller.h"
 
 #include "flow/scene_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/kits/steering_wheel.h"
 #include "platform/kits/vehicle_controller.h"

@@ -1,5 +1,7 @@
 #include "vehicles/my_vehicle_view_config.h"
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 BW_REGISTER_COMPONENT(MyVehicleViewConfig)

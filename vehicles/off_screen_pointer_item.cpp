@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levels/game_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/kits/off_screen_indicator.h"
 
 namespace bw {

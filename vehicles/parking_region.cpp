@@ -1,5 +1,7 @@
 #include "vehicles/parking_region.h"
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 BW_REGISTER_COMPONENT(ParkingRegion)

@@ -1,6 +1,7 @@
 #include "vehicles/player_config.h"
 
 #include "levels/game_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "vehicles/multiple_camera_angles_ui.h"
 #include "vehicles/player_controller.h"
@@ -9,6 +10,11 @@
 namespace bw {
 
 BW_REGISTER_COMPONENT(PlayerConfig)
+
+void TaskVehicleConfig::Describe(RecordBuilder<TaskVehicleConfig>& r) {
+  r.field("m_vehicleName", &TaskVehicleConfig::m_vehicleName);
+  r.field("vehicleTransform", &TaskVehicleConfig::vehicleTransform);
+}
 
 void PlayerConfig::Describe(TypeBuilder<PlayerConfig>& r) {
   r.field("playerVehicleConfig", &PlayerConfig::playerVehicleConfig);

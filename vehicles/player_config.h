@@ -26,10 +26,7 @@ struct TaskVehicleConfig {
   PlayerName m_vehicleName = PlayerName::none;
   SceneObject* vehicleTransform = nullptr;
 
-  static void Describe(RecordBuilder<TaskVehicleConfig>& r) {
-    r.field("m_vehicleName", &TaskVehicleConfig::m_vehicleName);
-    r.field("vehicleTransform", &TaskVehicleConfig::vehicleTransform);
-  }
+  static void Describe(RecordBuilder<TaskVehicleConfig>& r);  // in player_config.cpp
 };
 
 class PlayerConfig : public Component {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"
@@ -9,6 +10,16 @@
 namespace bw {
 
 BW_REGISTER_COMPONENT(PlayerController)
+
+void LevelCharacters::Describe(RecordBuilder<LevelCharacters>& r) {
+  r.field("m_playerName", &LevelCharacters::m_playerName);
+}
+
+void VehicleProperties::Describe(RecordBuilder<VehicleProperties>& r) {
+  r.field("m_playerName", &VehicleProperties::m_playerName);
+  r.field("VehicleObject", &VehicleProperties::VehicleObject);
+  r.field("isPressureBrake", &VehicleProperties::isPressureBrake);
+}
 
 void PlayerController::Describe(TypeBuilder<PlayerController>& r) {
   r.field("players", &PlayerController::players);

@@ -5,21 +5,8 @@
 
 namespace bw {
 
-enum class PlayerName : int {
-  none = 0,
-  ScoopTank = 1,
-  LifterCrane = 2,
-  CutterCrane = 3,
-  ForkLifter = 4,
-  RoadRoller = 5,
-  Dumper = 6,
-  Worker1 = 7,
-  Worker2 = 8,
-  StandLifter = 9,
-};
-BW_ENUM(PlayerName, {"none", 0}, {"ScoopTank", 1}, {"LifterCrane", 2}, {"CutterCrane", 3},
-        {"ForkLifter", 4}, {"RoadRoller", 5}, {"Dumper", 6}, {"Worker1", 7}, {"Worker2", 8},
-        {"StandLifter", 9})
+BW_DECLARE_ENUM(PlayerName, (none, 0), (ScoopTank, 1), (LifterCrane, 2), (CutterCrane, 3), (ForkLifter, 4),
+    (RoadRoller, 5), (Dumper, 6), (Worker1, 7), (Worker2, 8), (StandLifter, 9))
 
 // One roster entry: which vehicle, its root object, its pressure brake.
 struct VehicleProperties {
@@ -27,20 +14,14 @@ struct VehicleProperties {
   SceneObject* VehicleObject = nullptr;
   bool isPressureBrake = false;
 
-  static void Describe(RecordBuilder<VehicleProperties>& r) {
-    r.field("m_playerName", &VehicleProperties::m_playerName);
-    r.field("VehicleObject", &VehicleProperties::VehicleObject);
-    r.field("isPressureBrake", &VehicleProperties::isPressureBrake);
-  }
+  static void Describe(RecordBuilder<VehicleProperties>& r);  // in player_controller.cpp
 };
 
 // A vehicle or character named in a level's content.
 struct LevelCharacters {
   PlayerName m_playerName = PlayerName::none;
 
-  static void Describe(RecordBuilder<LevelCharacters>& r) {
-    r.field("m_playerName", &LevelCharacters::m_playerName);
-  }
+  static void Describe(RecordBuilder<LevelCharacters>& r);  // in player_controller.cpp
 };
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 #include "vehicles/player_ui_controller.h"
 
 #include "flow/dialog_manager.h"
+#include "platform/core/field_codec.h"
 #include "vehicles/gamplay_ui_controller.h"
 #include "vehicles/player_controller.h"
 

@@ -3,6 +3,7 @@
 #include "flow/dialog_manager.h"
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
+#include "platform/core/field_codec.h"
 
 namespace bw {
 

@@ -1,5 +1,7 @@
 #include "vehicles/reset_panel.h"
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 BW_REGISTER_COMPONENT(ResetPanel)

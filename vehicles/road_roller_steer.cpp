@@ -1,5 +1,6 @@
 #include "vehicles/road_roller_steer.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/kits/vehicle_controller.h"
 
 namespace bw {

@@ -5,8 +5,7 @@
 
 namespace bw {
 
-enum class SteeringMode : int { Wheel = 0, Buttons = 1, Tilt = 2 };
-BW_ENUM(SteeringMode, {"Wheel", 0}, {"Buttons", 1}, {"Tilt", 2})
+BW_DECLARE_ENUM(SteeringMode, (Wheel, 0), (Buttons, 1), (Tilt, 2))
 
 // Shows child `mode` of `parent` and hides the others.
 void MarkSteeringOption(SceneObject* parent, int mode);

@@ -1,6 +1,7 @@
 #include "vehicles/steering_options.h"
 
 #include "flow/scene_controller.h"
+#include "platform/core/field_codec.h"
 #include "vehicles/steering_mode.h"
 
 namespace bw {

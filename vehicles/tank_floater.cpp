@@ -1,5 +1,6 @@
 #include "vehicles/tank_floater.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 

@@ -1,6 +1,7 @@
 #include "vehicles/tank_movement.h"
 
 #include "platform/anim/animation.h"
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 
 namespace bw {

@@ -1,5 +1,6 @@
 #include "vehicles/touch_axes.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 
 namespace bw {

@@ -1,5 +1,7 @@
 #include "vehicles/vehicle_camera_angles_config.h"
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 BW_REGISTER_COMPONENT(VehicleCameraAnglesConfig)

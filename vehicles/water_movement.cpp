@@ -4,6 +4,7 @@
 
 #include "flow/dialog_manager.h"
 #include "levels/levels_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/hooks.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_file.h"
 
 namespace bw {

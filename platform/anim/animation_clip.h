@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec_fwd.h"
 
 namespace bw {
 
-enum class WrapMode { Once, Loop, PingPong, Clamp };
-BW_ENUM(WrapMode, {"once", 0}, {"loop", 1}, {"pingpong", 2}, {"clamp", 3})
+BW_DECLARE_ENUM(WrapMode, (Once, 0, "once"), (Loop, 1, "loop"), (PingPong, 2, "pingpong"),
+    (Clamp, 3, "clamp"))
 
 // What a curve drives.
 enum class AnimChannel : int {

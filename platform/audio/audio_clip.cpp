@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 AudioClip* AudioClip::Load(const std::string& file, std::string& error) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec_fwd.h"
 
 namespace bw {
 

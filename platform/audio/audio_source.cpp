@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 BW_REGISTER_COMPONENT(AudioSource)

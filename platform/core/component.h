@@ -1,7 +1,7 @@
 #pragma once
 // Behaviour components. Derive from Component, override the lifecycle hooks
 // you need, and declare the type once with BW_COMPONENT in the class and
-// BW_REGISTER_COMPONENT in its source (see registry.h).
+// BW_REGISTER_COMPONENT in its source (see registry.h and field_codec.h).
 //
 // Lifecycle, as the engine drives it:
 //   OnCreate        once, when the object is first active in the hierarchy

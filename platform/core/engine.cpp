@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/time.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
-#include "platform/core/registry.h"
 
 namespace bw {
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 

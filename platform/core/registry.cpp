@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 
 namespace bw {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 
 namespace bw {
 

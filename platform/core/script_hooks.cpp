@@ -3,8 +3,8 @@
 #include <map>
 
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/object.h"
-#include "platform/core/registry.h"
 
 namespace bw {
 namespace {

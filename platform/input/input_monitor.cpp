@@ -1,5 +1,6 @@
 #include "platform/input/input_monitor.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 
 namespace bw {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/hooks.h"
 #include "platform/core/log.h"
-#include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/script_hooks.h"
 #include "platform/input/input.h"

@@ -1,5 +1,6 @@
 #include "platform/kits/ads_banner_strip.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/kits/ads_service.h"
 #include "platform/ui/text.h"

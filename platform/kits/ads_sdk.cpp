@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 #include "platform/kits/ads_banner_strip.h"

@@ -80,8 +80,7 @@ struct Reward {
 
 enum class ScreenOrientation { Portrait, Landscape };
 
-enum class FullScreenKind { Interstitial, Rewarded, RewardedInterstitial, AppOpen };
-BW_ENUM(FullScreenKind, {"Interstitial", 0}, {"Rewarded", 1}, {"RewardedInterstitial", 2}, {"AppOpen", 3})
+BW_DECLARE_ENUM(FullScreenKind, (Interstitial, 0), (Rewarded, 1), (RewardedInterstitial, 2), (AppOpen, 3))
 
 // ---- full-screen ads ---------------------------------------------------------------------
 
@@ -147,12 +146,10 @@ class LoadedAppOpen : public FullScreenAd {
 
 // ---- banners ---------------------------------------------------------------------------------
 
-enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
-BW_ENUM(AdPosition, {"Top", 0}, {"Bottom", 1}, {"TopLeft", 2}, {"TopRight", 3}, {"BottomLeft", 4},
-        {"BottomRight", 5}, {"Center", 6})
+BW_DECLARE_ENUM(AdPosition, (Top, 0), (Bottom, 1), (TopLeft, 2), (TopRight, 3), (BottomLeft, 4),
+    (BottomRight, 5), (Center, 6))
 
-enum class AdSize { Banner, SmartBanner, MediumRectangle };
-BW_ENUM(AdSize, {"Banner", 0}, {"SmartBanner", 1}, {"MediumRectangle", 2})
+BW_DECLARE_ENUM(AdSize, (Banner, 0), (SmartBanner, 1), (MediumRectangle, 2))
 
 // A banner slot. LoadAd fetches a banner; once loaded it stays on screen
 // until Destroy (or the view's destruction).

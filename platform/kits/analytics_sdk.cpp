@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/script_hooks.h"

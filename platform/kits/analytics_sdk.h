@@ -14,19 +14,8 @@
 
 namespace bw::analytics {
 
-enum class DependencyState {
-  Available,
-  Disabled,
-  Invalid,
-  Missing,
-  NoPermission,
-  NeedsUpdate,
-  Updating,
-  Unavailable,
-};
-BW_ENUM(DependencyState, {"Available", 0}, {"Disabled", 1}, {"Invalid", 2},
-        {"Missing", 3}, {"NoPermission", 4}, {"NeedsUpdate", 5},
-        {"Updating", 6}, {"Unavailable", 7})
+BW_DECLARE_ENUM(DependencyState, (Available, 0), (Disabled, 1), (Invalid, 2), (Missing, 3), (NoPermission, 4),
+    (NeedsUpdate, 5), (Updating, 6), (Unavailable, 7))
 
 const char* StateName(DependencyState status);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/kits/kit_physics.h"
 #include "platform/kits/screen_drag.h"

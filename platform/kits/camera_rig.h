@@ -29,8 +29,7 @@
 
 namespace bw {
 
-enum class CameraRigMode { Fixed = 0, SmoothFollow = 1, Orbit = 2 };
-BW_ENUM(CameraRigMode, {"Fixed", 0}, {"SmoothFollow", 1}, {"Orbit", 2})
+BW_DECLARE_ENUM(CameraRigMode, (Fixed, 0), (SmoothFollow, 1), (Orbit, 2))
 
 class CameraRig : public Component {
   BW_COMPONENT(CameraRig)

@@ -1,5 +1,6 @@
 #include "platform/kits/consent_prompt.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 
 namespace bw {

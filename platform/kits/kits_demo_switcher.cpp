@@ -1,5 +1,6 @@
 #include "platform/kits/kits_demo_switcher.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/kits/camera_rig.h"
 #include "platform/kits/off_screen_indicator.h"

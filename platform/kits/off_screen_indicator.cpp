@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/field_codec.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/layout_rect.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"

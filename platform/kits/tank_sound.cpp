@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/kits/kit_audio.h"
 #include "platform/kits/tank_controller.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/kits/kit_audio.h"
 #include "platform/kits/vehicle_controller.h"

@@ -1,5 +1,6 @@
 #include "platform/kits/vehicle_standard_input.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/kits/vehicle_controller.h"
 

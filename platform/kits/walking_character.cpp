@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/kits/kit_physics.h"

@@ -1,5 +1,6 @@
 #include "platform/physics/box_collider.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/physics/bullet_access.h"
 
 namespace bw {

@@ -1,5 +1,6 @@
 #include "platform/physics/joint.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/physics/physics_world.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"

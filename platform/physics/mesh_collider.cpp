@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/physics/bullet_access.h"
 

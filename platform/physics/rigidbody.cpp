@@ -1,5 +1,6 @@
 #include "platform/physics/rigidbody.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/physics/physics.h"
 
 class btCompoundShape;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/field_codec.h"
 #include "platform/physics/bullet_access.h"
 
 namespace bw {

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/height_grid.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"

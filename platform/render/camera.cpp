@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/field_codec.h"
 #include "platform/render/screen.h"
 
 namespace bw {

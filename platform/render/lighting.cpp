@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 BW_REGISTER_COMPONENT(Light)

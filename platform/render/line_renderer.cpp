@@ -1,5 +1,6 @@
 #include "platform/render/line_renderer.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/render/camera.h"
 
 namespace bw {

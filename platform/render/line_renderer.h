@@ -14,10 +14,8 @@
 
 namespace bw {
 
-enum class LineAlignment { View, TransformZ, Normal };
-BW_ENUM(LineAlignment, {"View", 0}, {"TransformZ", 1}, {"Normal", 2})
-enum class LineTextureMode { Stretch, Tile };
-BW_ENUM(LineTextureMode, {"Stretch", 0}, {"Tile", 1})
+BW_DECLARE_ENUM(LineAlignment, (View, 0), (TransformZ, 1), (Normal, 2))
+BW_DECLARE_ENUM(LineTextureMode, (Stretch, 0), (Tile, 1))
 
 class LineRenderer : public Renderer {
   BW_COMPONENT(LineRenderer)

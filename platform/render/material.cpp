@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_file.h"
 
 namespace bw {

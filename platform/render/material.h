@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/render/texture.h"
 
 namespace bw {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_file.h"
 #include "platform/render/material.h"
 

@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/core/hooks.h"
 
 namespace bw {

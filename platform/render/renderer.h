@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/height_grid.h"
 #include "platform/core/noise.h"
 #include "platform/core/log.h"

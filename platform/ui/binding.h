@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "platform/core/registry.h"
+#include "platform/core/field_codec_fwd.h"
 
 namespace bw {
 

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>

@@ -9,8 +9,7 @@
 
 namespace bw {
 
-enum class CanvasScaleMode { Expand, MatchWidthOrHeight };
-BW_ENUM(CanvasScaleMode, {"Expand", 0}, {"MatchWidthOrHeight", 1})
+BW_DECLARE_ENUM(CanvasScaleMode, (Expand, 0), (MatchWidthOrHeight, 1))
 
 class Canvas : public UiBehaviour {
   BW_COMPONENT(Canvas)

@@ -19,8 +19,7 @@ namespace ttf {
 struct FontFile;
 }
 
-enum class FontStyle { Normal, Bold };
-BW_ENUM(FontStyle, {"Normal", 0}, {"Bold", 1})
+BW_DECLARE_ENUM(FontStyle, (Normal, 0), (Bold, 1))
 
 struct Glyph {
   int index = 0;          // in the font file

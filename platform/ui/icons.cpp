@@ -10,7 +10,7 @@ namespace bw {
 namespace {
 
 constexpr int kCell = 128, kPad = 6, kColumns = 8;
-constexpr int kRows = (static_cast<int>(Icon::Count) + kColumns - 1) / kColumns;
+constexpr int kRows = (kIconCount + kColumns - 1) / kColumns;
 constexpr float kPi = 3.14159265f;
 
 // Icon outlines on a 1000 x 1000 square, y up. Solid parts overlap freely;
@@ -98,8 +98,7 @@ void Speaker(Shape& s) {
 void Build(Icon icon, Shape& s) {
   const Vec2 c(500, 500);
   switch (icon) {
-    case Icon::None:
-    case Icon::Count: break;
+    case Icon::None: break;
     case Icon::ArrowLeft: Arrow(s, 0); break;
     case Icon::ArrowDown: Arrow(s, 1); break;
     case Icon::ArrowRight: Arrow(s, 2); break;
@@ -251,7 +250,7 @@ void Build(Icon icon, Shape& s) {
 Bitmap Draw() {
   Bitmap img(kColumns * kCell, kRows * kCell, 1);
   const float scale = static_cast<float>(kCell - 2 * kPad) / 1000.0f;
-  for (int i = 1; i < static_cast<int>(Icon::Count); ++i) {
+  for (int i = 1; i < kIconCount; ++i) {
     Shape s;
     Build(static_cast<Icon>(i), s);
     if (s.path.empty()) continue;

@@ -17,10 +17,8 @@
 
 namespace bw {
 
-enum class ImageShape { Rect, RoundedRect, Circle };
-BW_ENUM(ImageShape, {"Rect", 0}, {"RoundedRect", 1}, {"Circle", 2})
-enum class FillMode { None, Horizontal, Vertical, Radial360 };
-BW_ENUM(FillMode, {"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial360", 3})
+BW_DECLARE_ENUM(ImageShape, (Rect, 0), (RoundedRect, 1), (Circle, 2))
+BW_DECLARE_ENUM(FillMode, (None, 0), (Horizontal, 1), (Vertical, 2), (Radial360, 3))
 
 class Image : public Graphic {
   BW_COMPONENT(Image)

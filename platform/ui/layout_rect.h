@@ -15,6 +15,7 @@
 // the pivot away from the anchors; its scale and z rotation apply around the
 // pivot. Units are those of the 1920x1080 reference canvas. Objects without a
 // LayoutRect fill their parent's rect.
+#include "platform/core/field_codec_fwd.h"
 #include "platform/ui/ui_behaviour.h"
 
 namespace bw {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/ui/layout_rect.h"
 

@@ -16,8 +16,7 @@
 
 namespace bw {
 
-enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-BW_ENUM(SliderDirection, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3})
+BW_DECLARE_ENUM(SliderDirection, (LeftToRight, 0), (RightToLeft, 1), (BottomToTop, 2), (TopToBottom, 3))
 
 class Slider : public Selectable {
   BW_COMPONENT(Slider)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/field_codec.h"
 #include "platform/ui/painter.h"
 
 namespace bw {

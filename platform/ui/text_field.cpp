@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/ui/font.h"
 #include "platform/ui/painter.h"

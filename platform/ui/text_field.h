@@ -14,8 +14,7 @@ namespace bw {
 
 class Text;
 
-enum class InputContentType { Standard, IntegerNumber, DecimalNumber };
-BW_ENUM(InputContentType, {"Standard", 0}, {"IntegerNumber", 1}, {"DecimalNumber", 2})
+BW_DECLARE_ENUM(InputContentType, (Standard, 0), (IntegerNumber, 1), (DecimalNumber, 2))
 
 class TextField : public Selectable {
   BW_COMPONENT(TextField)

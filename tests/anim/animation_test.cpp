@@ -6,6 +6,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "tests/support/engine_fixture.h"
 #include "platform/core/hooks.h"
 #include "platform/core/scene_file.h"

@@ -11,6 +11,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bw {

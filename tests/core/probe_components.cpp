@@ -1,3 +1,4 @@
+#include "platform/core/field_codec.h"
 #include "probe_components.h"
 
 namespace bw::test {
@@ -26,7 +27,9 @@ void Holder::Describe(TypeBuilder<Holder>& r) {
       .field("spots", &Holder::spots)
       .field("target", &Holder::target)
       .field("probe", &Holder::probe)
-      .field("others", &Holder::others);
+      .field("others", &Holder::others)
+      .field("watched", &Holder::watched)
+      .field("watchedProbe", &Holder::watchedProbe);
   r.op("Ping", &Holder::Ping);
   r.op("SetSpeed", &Holder::SetSpeed);
 }

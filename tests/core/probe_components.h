@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 
 namespace bw::test {
 
@@ -28,8 +28,7 @@ class Probe : public Component {
   void OnAppPause(bool p) override { Events().push_back(label + (p ? ".Pause" : ".Resume")); }
 };
 
-enum class Mood { Calm = 0, Busy = 1, Gone = -1 };
-BW_ENUM(Mood, {"Calm", 0}, {"Busy", 1}, {"Gone", -1})
+BW_DECLARE_ENUM(Mood, (Calm, 0), (Busy, 1), (Gone, -1))
 
 struct Spot {
   std::string name;
@@ -58,6 +57,8 @@ class Holder : public Component {
   SceneObject* target = nullptr;
   Probe* probe = nullptr;
   std::vector<SceneObject*> others;
+  WeakRef<SceneObject> watched;
+  WeakRef<Probe> watchedProbe;
   int calls = 0;
   float lastArg = 0.0f;
   void Ping() { ++calls; }

@@ -1,7 +1,7 @@
 // Timed routines: when they resume, and that stopped ones never do.
 #include <gtest/gtest.h>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "tests/support/engine_fixture.h"
 

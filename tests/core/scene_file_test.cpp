@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_file.h"
 #include "probe_components.h"
 #include "tests/support/engine_fixture.h"
@@ -116,6 +117,11 @@ TEST_F(SceneFileTest, FaultsAreRefusedWithOneLineNamingFileObjectFieldAndReason)
        "test.json: /A: Holder.target: dangling reference: nothing at '/A/Gone'"},
       {"reference to a missing component", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "probe": "/A"}]}]})",
        "test.json: /A: Holder.probe: '/A' has no Probe"},
+      {"dangling weak reference", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "watched": "/B"}]}]})",
+       "test.json: /A: Holder.watched: dangling reference: nothing at '/B'"},
+      {"weak reference to a missing component",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder", "watchedProbe": "/A"}]}]})",
+       "test.json: /A: Holder.watchedProbe: '/A' has no Probe"},
       {"record field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "spots": [{"radius": true}]}]}]})",
        "test.json: /A: Holder.spots: in [0]: .radius: expected float, found boolean"},
       {"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})", "test.json: /A: postion: unknown key"},
@@ -166,6 +172,35 @@ TEST_F(SceneFileTest, InstantiateCopiesTheSubtreeAndMapsItsReferences) {
   EXPECT_EQ(h->others, (std::vector<SceneObject*>{yard, copy->FindChild("Lid")})) << "outside references stay";
   EXPECT_EQ(copy->FindChild("Label")->FindComponent<Holder>()->target, copy);
   EXPECT_EQ(original->FindComponent<Holder>()->target, original->FindChild("Lid")) << "the original is untouched";
+}
+
+// Weak references read, write and clone like raw ones, and lapse to null
+// (and write null) once their target is destroyed.
+TEST_F(SceneFileTest, WeakReferencesResolveCloneAndLapseWhenTheTargetGoes) {
+  ASSERT_EQ(Build(R"({"objects": [{"name": "Hub",
+      "components": [{"type": "Holder", "watched": "./Marker", "watchedProbe": "/Hub/Marker"}],
+      "children": [{"name": "Marker", "components": [{"type": "Probe"}]}]}]})"),
+            "");
+  SceneObject* hub = SceneObject::Find("/Hub");
+  SceneObject* marker = hub->FindChild("Marker");
+  const auto* h = hub->FindComponent<Holder>();
+  EXPECT_EQ(h->watched.get(), marker);
+  EXPECT_EQ(h->watchedProbe.get(), marker->FindComponent<Probe>());
+  const TypeInfo& type = Holder::StaticType();
+  EXPECT_EQ(WriteField(*h, *type.FindField("watched")), Json("/Hub/Marker"));
+  EXPECT_EQ(WriteField(*h, *type.FindField("watchedProbe")), Json("/Hub/Marker"));
+
+  SceneObject* copy = SceneObject::Clone(*hub, nullptr);
+  const auto* c = copy->FindComponent<Holder>();
+  EXPECT_EQ(c->watched.get(), copy->FindChild("Marker")) << "references inside the copy go to the copy's parts";
+  EXPECT_EQ(c->watchedProbe.get(), copy->FindChild("Marker")->FindComponent<Probe>());
+
+  SceneObject::Destroy(marker);
+  Frames(1);
+  EXPECT_EQ(h->watched.get(), nullptr);
+  EXPECT_EQ(h->watchedProbe.get(), nullptr);
+  EXPECT_TRUE(WriteField(*h, *type.FindField("watched")).is_null());
+  EXPECT_EQ(c->watched.get(), copy->FindChild("Marker")) << "the copy's own marker lives on";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Scene switches, carried objects and background loads.
 #include <gtest/gtest.h>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "probe_components.h"

@@ -6,6 +6,7 @@
 
 #include "flow/dialog_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "services/analytics_initialization.h"
 #include "sound/game_play_sound_manager.h"

@@ -14,6 +14,7 @@
 #include "flow/scene_lookup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"

@@ -7,6 +7,7 @@
 
 #include "machines/crane_arm_collision.h"
 #include "machines/crane_operator.h"
+#include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"

@@ -9,6 +9,7 @@
 #include "machines/tree_cutting_controller.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
+#include "platform/core/field_codec.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/machines/machine_rig.h"

@@ -1,4 +1,5 @@
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigidbody.h"

@@ -1,3 +1,4 @@
+#include "platform/core/field_codec.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace bw::test {

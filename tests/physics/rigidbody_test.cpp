@@ -1,6 +1,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_file.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"

@@ -1,3 +1,4 @@
+#include "platform/core/field_codec.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"

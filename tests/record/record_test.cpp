@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/script.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/hooks.h"
-#include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
 #include "platform/input/input_recorder.h"
 #include "tests/support/engine_fixture.h"

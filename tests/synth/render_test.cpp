@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/field_codec.h"
 #include "tools/synth/recipe.h"
 #include "tools/synth/render.h"
 #include "tools/synth/wav.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/field_codec.h"
 #include "platform/ui/button.h"
 #include "tests/ui/ui_fixture.h"
 

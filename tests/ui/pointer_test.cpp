@@ -1,4 +1,5 @@
 // Pointer routing: which widget a press reaches, and widgets held by fingers.
+#include "platform/core/field_codec.h"
 #include "platform/kits/steering_wheel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"

@@ -1,4 +1,5 @@
 // Scripted-session commands on a fixture scene: what they refuse, and why.
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/script_hooks.h"
 #include "tests/ui/ui_fixture.h"

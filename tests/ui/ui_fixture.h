@@ -2,7 +2,7 @@
 // Builds small canvases in code for the UI tests.
 #include <string>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 #include "platform/render/screen.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/canvas.h"

@@ -1,4 +1,5 @@
 // Toggles, text fields, text layout and rich-text links.
+#include "platform/core/field_codec.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/toggle.h"
 #include "tests/ui/ui_fixture.h"

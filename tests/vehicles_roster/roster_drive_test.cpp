@@ -11,6 +11,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 #include "platform/kits/tank_controller.h"

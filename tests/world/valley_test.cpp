@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/app.h"
+#include "platform/core/field_codec.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/terrain_collider.h"

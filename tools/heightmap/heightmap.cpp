@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/noise.h"
 
 namespace bw::heightmap {

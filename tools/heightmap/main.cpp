@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/core/field_codec.h"
 #include "tools/heightmap/heightmap.h"
 
 int main(int argc, char** argv) {

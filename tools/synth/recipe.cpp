@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/field_codec.h"
 #include "tools/synth/random.h"
 
 namespace bw::synth {
