@@ -2,6 +2,7 @@
 
 #include "flow/scene_controller.h"
 #include "flow/stored_keys.h"
+#include "levels/bridge_controller.h"
 #include "levels/levels_controller.h"
 #include "levels/timer.h"
 #include "platform/core/field_codec.h"
@@ -25,6 +26,7 @@ void GameController::Describe(TypeBuilder<GameController>& r) {
   r.field("m_multipleCameraAngles", &GameController::m_multipleCameraAngles);
   r.field("m_levelController", &GameController::m_levelController);
   r.field("asphaltRoadLineRenderer", &GameController::asphaltRoadLineRenderer);
+  r.field("bridgeControllers", &GameController::bridgeControllers);
   r.op("LockModes", &GameController::LockModes);
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The hub of the gameplay scene: other gameplay components reach the timer,
 // the follow camera, the off-screen indicators, the level sequencing and the
-// road strip template (and, as they arrive, the roster, the camera switcher
-// and the bridges) through its instance. Its object has one child per game
+// road strip template, the roster, the camera switcher and the bridges
+// through its instance. Its object has one child per game
 // mode, in mode order; only the current mode's child is active.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 
 namespace bw {
 
+class BridgeController;
 class CameraRig;
 class LevelsController;
 class MultipleCameraAnglesUI;
@@ -35,6 +38,8 @@ class GameController : public Component {
   LevelsController* m_levelController = nullptr;
   // Template for the painted asphalt strips of road machines.
   SceneObject* asphaltRoadLineRenderer = nullptr;
+  // The bridges under construction; tasks name them by index.
+  std::vector<BridgeController*> bridgeControllers;
 
   // Mode 1 always plays level 1. Then only the mode's root stays active.
   void LockModes();

@@ -1,0 +1,58 @@
+#include "machines/lifter_controller.h"
+
+#include "levels/game_controller.h"
+#include "levels/levels_controller.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(LifterController)
+
+void LifterController::Describe(TypeBuilder<LifterController>& r) {
+  r.field("isPickingTask", &LifterController::isPickingTask_);
+  r.field("pickUpObject", &LifterController::pickUpObject);
+  r.field("dropAlias", &LifterController::dropAlias);
+  r.field("childDropObjects", &LifterController::childDropObjects);
+}
+
+void LifterController::SetTaskType(bool _isPickingTask, SceneObject* _dropAlias) {
+  isPickingTask_ = _isPickingTask;
+  dropAlias = _dropAlias;
+}
+
+void LifterController::OnTriggerBegin(Collider* other) {
+  if (!other) return;
+  SceneObject* touched = other->sceneObject();
+  if (isPickingTask_ && !isCarrying() && touched->tag() == "PickUpObject") {
+    Pick(touched);
+    return;
+  }
+  if (!isPickingTask_ && isCarrying() && touched->tag() == "ObjectDropArea") Drop();
+}
+
+void LifterController::Pick(SceneObject* load) {
+  pickUpObject = load;
+  load->setTag("Untagged");
+  load->SetActive(false);
+  for (SceneObject* shown : childDropObjects)
+    if (shown) shown->SetActive(shown == dropAlias);
+  Log::Debug("Picked " + load->name());
+  EndTask();
+}
+
+void LifterController::Drop() {
+  for (SceneObject* shown : childDropObjects)
+    if (shown) shown->SetActive(false);
+  if (dropAlias) dropAlias->SetActive(true);
+  Log::Debug("Dropped " + pickUpObject->name());
+  pickUpObject = nullptr;
+  EndTask();
+}
+
+void LifterController::EndTask() {
+  const GameController* hub = GameController::instance;
+  if (hub && hub->m_levelController) hub->m_levelController->TaskComplete(0.0f);
+}
+
+}  // namespace bw

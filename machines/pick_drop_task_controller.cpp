@@ -1,0 +1,50 @@
+#include "machines/pick_drop_task_controller.h"
+
+#include "levels/game_controller.h"
+#include "machines/set_pick_drop.h"
+#include "vehicles/player_config.h"
+#include "vehicles/player_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(PickDropTaskController)
+
+namespace {
+const char* const kPickable = "PickUpObject";
+const char* const kUntagged = "Untagged";
+}  // namespace
+
+void PickDropTaskController::Describe(TypeBuilder<PickDropTaskController>& r) {
+  r.field("shouldPick", &PickDropTaskController::shouldPick);
+  r.field("taskObject", &PickDropTaskController::taskObject);
+  r.field("taskObjectParent", &PickDropTaskController::taskObjectParent);
+  r.field("taskDropAlias", &PickDropTaskController::taskDropAlias);
+  r.op("SetTag", &PickDropTaskController::SetTag);
+}
+
+void PickDropTaskController::OnCreate() { playerConfig = FindComponent<PlayerConfig>(); }
+
+void PickDropTaskController::OnActivate() { StartRoutine(Initialize()); }
+
+void PickDropTaskController::OnDeactivate() { SetTag(kUntagged); }
+
+void PickDropTaskController::SetTag(const std::string& tagName) {
+  if (taskObjectParent)
+    for (int i = 0; i < taskObjectParent->childCount(); ++i) taskObjectParent->child(i)->setTag(tagName);
+  if (taskObject) taskObject->setTag(tagName);
+}
+
+Routine PickDropTaskController::Initialize() {
+  SetTag(kPickable);
+  while (!playerConfig || !playerConfig->hasPlayerInitialized) co_await NextFrame();
+  TellTheMachines();
+}
+
+void PickDropTaskController::TellTheMachines() {
+  const GameController* hub = GameController::instance;
+  if (!hub || !hub->m_playerController) return;
+  for (SetPickDrop* machine : hub->m_playerController->sceneObject()->FindAllInChildren<SetPickDrop>(true))
+    machine->SetTaskType(shouldPick, taskDropAlias);
+}
+
+}  // namespace bw

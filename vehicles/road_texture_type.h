@@ -1,0 +1,11 @@
+#pragma once
+// The surface a road task lays, and the deck material of a bridge state, as
+// scene content names it.
+#include "platform/core/registry.h"
+
+namespace bw {
+
+enum class RoadTextureType : int { none = 0, Asphalt = 1, Road = 2 };
+BW_ENUM(RoadTextureType, {"none", 0}, {"Asphalt", 1}, {"Road", 2})
+
+}  // namespace bw
