@@ -5,6 +5,7 @@
 
 #include "flow/scene_controller.h"
 #include "levels/game_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 

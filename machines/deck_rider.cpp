@@ -1,6 +1,7 @@
 #include "machines/deck_rider.h"
 
 #include "levels/game_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicles/player_config.h"
 #include "vehicles/player_controller.h"

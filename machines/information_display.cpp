@@ -1,5 +1,6 @@
 #include "machines/information_display.h"
 
+#include "platform/core/field_codec.h"
 #include "platform/core/random.h"
 
 namespace bw {

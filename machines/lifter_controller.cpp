@@ -2,6 +2,7 @@
 
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 

@@ -1,6 +1,7 @@
 #include "machines/set_pick_drop.h"
 
 #include "machines/lifter_controller.h"
+#include "platform/core/field_codec.h"
 
 namespace bw {
 

@@ -5,7 +5,6 @@
 
 namespace bw {
 
-enum class RoadTextureType : int { none = 0, Asphalt = 1, Road = 2 };
-BW_ENUM(RoadTextureType, {"none", 0}, {"Asphalt", 1}, {"Road", 2})
+BW_DECLARE_ENUM(RoadTextureType, (none, 0), (Asphalt, 1), (Road, 2))
 
 }  // namespace bw
