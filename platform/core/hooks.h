@@ -1,9 +1,7 @@
 #pragma once
 // Seams between framework modules that must not depend on one another.
 //
-// Raw window-system events: the window's event pump hands every event it
-// reads (an SDL_Event, passed as an opaque pointer) to the listeners, so that
-// input can read keys, gamepads and sensors without owning the pump.
+// Window events have a door of their own: platform/core/window_event.h.
 //
 // Texture offsets: animation clips may scroll a renderer's material texture;
 // the renderer installs the setter that does it.
@@ -12,10 +10,6 @@
 namespace bw {
 
 class SceneObject;
-
-using RawEventListener = void (*)(const void* event);
-void AddRawEventListener(RawEventListener listener);
-void DispatchRawEvent(const void* event);
 
 // Sets the texture offset of material `materialIndex` of the renderer on
 // `object`; returns false when the object has no such renderer.

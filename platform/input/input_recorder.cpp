@@ -1,16 +1,13 @@
 #include "platform/input/input_recorder.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/core/hooks.h"
 #include "platform/core/script_hooks.h"
 #include "platform/input/input_system.h"
 #include "platform/render/screen.h"
+#include "platform/render/window_input.h"
 
 namespace bw {
 namespace {
@@ -19,15 +16,14 @@ namespace {
 constexpr int kRecorderOrder = -1000;
 // Written out in chunks of about this size; the buffer never grows past twice it.
 constexpr size_t kFlushAt = 256 * 1024;
-constexpr int kMouse = -1, kMouseRight = -2;
 
 InputRecorder* gRecorder = nullptr;
 
-void OnRawEvent(const void* event) {
-  if (gRecorder && gRecorder->recording()) gRecorder->Handle(*static_cast<const SDL_Event*>(event));
+void OnWindowEvent(const WindowEvent& event) {
+  if (gRecorder && gRecorder->recording()) gRecorder->Handle(event);
 }
 
-// ---- replaying: raw commands build the event the window would have sent -----------
+// ---- replaying: raw commands build the event the window would have sent ------------
 
 bool ParseLong(const std::string& s, long& out) {
   char* end = nullptr;
@@ -46,33 +42,22 @@ bool PointerCommand(const std::vector<std::string>& args, std::string& error) {
   long id = 0;
   double x = 0, y = 0;
   if (args.size() != 4 || (kind != "down" && kind != "move" && kind != "up") || !ParseLong(args[1], id) ||
-      id < kMouseRight || !ParseDouble(args[2], x) || !ParseDouble(args[3], y)) {
+      id < kRightMousePointer || !ParseDouble(args[2], x) || !ParseDouble(args[3], y)) {
     error = "needs down, move or up, an id (-1 the mouse, -2 its right button, 0.. a finger) and X Y";
     return false;
   }
-  SDL_Event e{};
+  const PointerAction action = kind == "down" ? PointerAction::Down
+                               : kind == "up"   ? PointerAction::Up
+                                                : PointerAction::Move;
+  // The mouse moves in whole window points, as the window reports it.
   if (id < 0) {
-    if (kind == "move") {
-      e.type = SDL_MOUSEMOTION;
-      e.motion.x = static_cast<Sint32>(std::lround(x));
-      e.motion.y = static_cast<Sint32>(std::lround(y));
-    } else {
-      e.type = kind == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.button = id == kMouse ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
-      e.button.state = kind == "down" ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = static_cast<Sint32>(std::lround(x));
-      e.button.y = static_cast<Sint32>(std::lround(y));
-    }
-  } else {
-    // Fingers travel in 0..1 of the window; pixels times the size divide back exactly in doubles.
-    e.type = kind == "down" ? SDL_FINGERDOWN : kind == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = static_cast<float>(x / Screen::width());
-    e.tfinger.y = static_cast<float>(y / Screen::height());
-    e.tfinger.pressure = kind == "up" ? 0.0f : 1.0f;
+    const double ratio = Screen::pixelRatio();
+    x = static_cast<double>(std::lround(x)) * ratio;
+    y = static_cast<double>(std::lround(y)) * ratio;
   }
-  DispatchRawEvent(&e);
+  // Every mouse motion is the mouse's, whichever button is held.
+  if (action == PointerAction::Move && id < 0) id = kMousePointer;
+  DispatchWindowEvent(WindowEvent::Pointer(action, id, x, y));
   return true;
 }
 
@@ -82,40 +67,34 @@ bool RawKeyCommand(const std::vector<std::string>& args, std::string& error) {
     error = "needs a key name and down, up or repeat, then optionally its keycode";
     return false;
   }
-  long code = 0;
-  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
-  if (args[0].rfind("code:", 0) == 0 && ParseLong(args[0].substr(5), code) && code > 0 && code < SDL_NUM_SCANCODES)
-    scancode = static_cast<SDL_Scancode>(code);
+  long number = 0;
+  int code = 0;
+  if (args[0].rfind("code:", 0) == 0 && ParseLong(args[0].substr(5), number) && number > 0 && number < kKeyCodeCount)
+    code = static_cast<int>(number);
   else
-    scancode = SDL_GetScancodeFromName(args[0].c_str());
-  if (scancode == SDL_SCANCODE_UNKNOWN) {
+    code = KeyCodeNamed(args[0]);
+  if (code == 0) {
     error = "no key named '" + args[0] + "'";
     return false;
   }
-  long keycode = 0;
-  if (args.size() == 3 && !ParseLong(args[2], keycode)) {
+  long symbol = 0;
+  if (args.size() == 3 && !ParseLong(args[2], symbol)) {
     error = "the keycode must be a number, not '" + args[2] + "'";
     return false;
   }
-  SDL_Event e{};
-  e.type = kind == "up" ? SDL_KEYUP : SDL_KEYDOWN;
-  e.key.state = kind == "up" ? SDL_RELEASED : SDL_PRESSED;
-  e.key.repeat = kind == "repeat" ? 1 : 0;
-  e.key.keysym.scancode = scancode;
-  e.key.keysym.sym = args.size() == 3 ? static_cast<SDL_Keycode>(keycode) : SDL_GetKeyFromScancode(scancode);
-  DispatchRawEvent(&e);
+  const KeyAction action = kind == "up" ? KeyAction::Up : kind == "repeat" ? KeyAction::Repeat : KeyAction::Down;
+  DispatchWindowEvent(
+      WindowEvent::Key(MakeKeyInput(action, code, args.size() == 3 ? static_cast<int>(symbol) : KeySymbolOf(code))));
   return true;
 }
 
 bool TextCommand(const std::vector<std::string>& args, std::string& error) {
-  if (args.size() != 1 || args[0].empty() || args[0].size() >= sizeof(SDL_TextInputEvent::text)) {
+  WindowEvent e;
+  if (args.size() != 1 || !WindowEvent::Text(args[0].c_str(), e)) {
     error = "needs the typed text (up to 31 bytes)";
     return false;
   }
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::memcpy(e.text.text, args[0].data(), args[0].size());
-  DispatchRawEvent(&e);
+  DispatchWindowEvent(e);
   return true;
 }
 
@@ -125,42 +104,28 @@ bool WheelCommand(const std::vector<std::string>& args, std::string& error) {
     error = "needs whole notches";
     return false;
   }
-  SDL_Event e{};
-  e.type = SDL_MOUSEWHEEL;
-  e.wheel.y = static_cast<Sint32>(y);
-  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-  DispatchRawEvent(&e);
+  DispatchWindowEvent(WindowEvent::Wheel(static_cast<int>(y)));
   return true;
 }
 
 bool PadAxisCommand(const std::vector<std::string>& args, std::string& error) {
   long value = 0;
-  const SDL_GameControllerAxis axis =
-      args.size() == 2 ? SDL_GameControllerGetAxisFromString(args[0].c_str()) : SDL_CONTROLLER_AXIS_INVALID;
-  if (axis == SDL_CONTROLLER_AXIS_INVALID || !ParseLong(args[1], value) || value < -32768 || value > 32767) {
+  const int axis = args.size() == 2 ? PadAxisNamed(args[0]) : -1;
+  if (axis < 0 || !ParseLong(args[1], value) || value < -32768 || value > 32767) {
     error = "needs a gamepad axis name and a value in -32768..32767";
     return false;
   }
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERAXISMOTION;
-  e.caxis.axis = static_cast<Uint8>(axis);
-  e.caxis.value = static_cast<Sint16>(value);
-  DispatchRawEvent(&e);
+  DispatchWindowEvent(WindowEvent::PadAxis(axis, static_cast<int>(value)));
   return true;
 }
 
 bool PadButtonCommand(const std::vector<std::string>& args, std::string& error) {
-  const SDL_GameControllerButton button =
-      args.size() == 2 ? SDL_GameControllerGetButtonFromString(args[0].c_str()) : SDL_CONTROLLER_BUTTON_INVALID;
-  if (button == SDL_CONTROLLER_BUTTON_INVALID || (args[1] != "down" && args[1] != "up")) {
+  const int button = args.size() == 2 ? PadButtonNamed(args[0]) : -1;
+  if (button < 0 || (args[1] != "down" && args[1] != "up")) {
     error = "needs a gamepad button name and down or up";
     return false;
   }
-  SDL_Event e{};
-  e.type = args[1] == "down" ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-  e.cbutton.button = static_cast<Uint8>(button);
-  e.cbutton.state = args[1] == "down" ? SDL_PRESSED : SDL_RELEASED;
-  DispatchRawEvent(&e);
+  DispatchWindowEvent(WindowEvent::PadButton(button, args[1] == "down"));
   return true;
 }
 
@@ -189,7 +154,7 @@ const char* const kRawCommands[] = {"pointer", "rawkey", "text", "wheel", "padax
   ScriptHooks::AddCommand("padaxis", PadAxisCommand);
   ScriptHooks::AddCommand("padbutton", PadButtonCommand);
   ScriptHooks::AddCommand("sensor", SensorCommand);
-  AddRawEventListener(&OnRawEvent);
+  AddWindowEventListener(&OnWindowEvent);
   return true;
 }();
 
@@ -267,63 +232,50 @@ void InputRecorder::NoteCommand(const std::vector<std::string>& words) {
   Append(line.data(), line.size());
 }
 
-void InputRecorder::Handle(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      // Touches come as fingers too; their copies as mouse events are not the game's.
-      if (e.button.which == SDL_TOUCH_MOUSEID) return;
-      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return;
-      Line("pointer %s %d %d %d", e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up",
-           e.button.button == SDL_BUTTON_LEFT ? kMouse : kMouseRight, e.button.x, e.button.y);
+void InputRecorder::Handle(const WindowEvent& e) {
+  switch (e.kind) {
+    case WindowEvent::Kind::Pointer: NotePointer(e.pointer); return;
+    case WindowEvent::Kind::Wheel:
+      // As the window reports it: the readers take it as it is.
+      if (e.wheel != 0) Line("wheel %d", e.wheel);
       return;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      Line("pointer move %d %d %d", kMouse, e.motion.x, e.motion.y);
-      return;
-    case SDL_MOUSEWHEEL:
-      // As the window reports it: the readers take y as it is.
-      if (e.wheel.y != 0) Line("wheel %d", e.wheel.y);
-      return;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const char* kind = e.type == SDL_FINGERDOWN ? "down" : e.type == SDL_FINGERUP ? "up" : "move";
-      // In doubles the product is exact, so the replay divides back to the same float.
-      Line("pointer %s %lld %.17g %.17g", kind, static_cast<long long>(e.tfinger.fingerId),
-           static_cast<double>(e.tfinger.x) * Screen::width(), static_cast<double>(e.tfinger.y) * Screen::height());
+    case WindowEvent::Kind::Key: {
+      const char* kind = e.key.action == KeyAction::Up ? "up" : e.key.action == KeyAction::Repeat ? "repeat" : "down";
+      const char* name = KeyNameOf(e.key.code);
+      const long long symbol = e.key.symbol;
+      if (name && *name) Line("rawkey %s %s %lld", Quoted(name).c_str(), kind, symbol);
+      else Line("rawkey code:%d %s %lld", e.key.code, kind, symbol);
       return;
     }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const char* kind = e.type == SDL_KEYUP ? "up" : e.key.repeat ? "repeat" : "down";
-      const char* name = SDL_GetScancodeName(e.key.keysym.scancode);
-      const long long sym = e.key.keysym.sym;
-      if (name && *name) Line("rawkey %s %s %lld", Quoted(name).c_str(), kind, sym);
-      else Line("rawkey code:%d %s %lld", static_cast<int>(e.key.keysym.scancode), kind, sym);
+    case WindowEvent::Kind::Text: Line("text %s", Quoted(e.text).c_str()); return;
+    case WindowEvent::Kind::PadAxis:
+      if (const char* axis = PadAxisName(e.padAxis.axis)) Line("padaxis %s %d", axis, e.padAxis.value);
       return;
-    }
-    case SDL_TEXTINPUT:
-      Line("text %s", Quoted(e.text.text).c_str());
-      return;
-    case SDL_CONTROLLERAXISMOTION:
-      if (const char* axis = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)))
-        Line("padaxis %s %d", axis, e.caxis.value);
-      return;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (const char* b = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
-        Line("padbutton %s %s", b, e.type == SDL_CONTROLLERBUTTONDOWN ? "down" : "up");
+    case WindowEvent::Kind::PadButton:
+      if (const char* b = PadButtonName(e.padButton.button))
+        Line("padbutton %s %s", b, e.padButton.down ? "down" : "up");
       return;
     // The window pauses and resumes the app on these.
-    case SDL_APP_WILLENTERBACKGROUND: Line("app pause"); return;
-    case SDL_APP_DIDENTERFOREGROUND: Line("app resume"); return;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Line("app pause");
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Line("app resume");
+    case WindowEvent::Kind::Window:
+      if (e.window == WindowChange::AppPaused || e.window == WindowChange::FocusLost) Line("app pause");
+      else if (e.window == WindowChange::AppResumed || e.window == WindowChange::FocusGained) Line("app resume");
       return;
-    default: return;
+    // Sensor readings are written once a frame, when they change (NoteSensor).
+    case WindowEvent::Kind::Sensor: return;
   }
+}
+
+void InputRecorder::NotePointer(const PointerInput& p) {
+  const char* kind = p.action == PointerAction::Down ? "down" : p.action == PointerAction::Up ? "up" : "move";
+  if (p.mouse()) {
+    // In whole window points, as the window reported them.
+    const double ratio = Screen::pixelRatio();
+    Line("pointer %s %lld %ld %ld", kind, static_cast<long long>(p.id), std::lround(p.x / ratio),
+         std::lround(p.y / ratio));
+    return;
+  }
+  // Exact in doubles: the replay divides back to the same fraction of the window.
+  Line("pointer %s %lld %.17g %.17g", kind, static_cast<long long>(p.id), p.x, p.y);
 }
 
 void InputRecorder::BeginFrame() {

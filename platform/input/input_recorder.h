@@ -13,8 +13,9 @@
 //   pointer down|move|up ID X Y   ID -1 the mouse (left button), -2 its right
 //                                 button, 0 and up a finger; X Y in window
 //                                 pixels from the top left
-//   rawkey NAME down|up|repeat [KEYCODE]   NAME an SDL scancode name ("Left",
-//                                 "A") or code:N; KEYCODE the SDL keycode
+//   rawkey NAME down|up|repeat [KEYCODE]   NAME a key's name by its place
+//                                 ("Left", "A", SDL's scancode names) or
+//                                 code:N; KEYCODE what the layout makes of it
 //   text STRING                   typed text
 //   wheel Y                       mouse wheel notches, positive away from the player
 //   padaxis NAME VALUE            gamepad stick ("leftx"), -32768..32767
@@ -27,8 +28,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
-
-union SDL_Event;
+#include "platform/core/window_event.h"
 
 namespace bw {
 
@@ -52,13 +52,14 @@ class InputRecorder : public Subsystem {
 
   void BeginFrame() override;
   void EndFrame() override;
-  void Handle(const SDL_Event& e);
+  void Handle(const WindowEvent& e);
 
  private:
   void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void Append(const char* text, size_t size);
   void Flush();
   void NoteSensor();
+  void NotePointer(const PointerInput& p);
 
   Engine& engine_;
   std::FILE* file_ = nullptr;

@@ -1,25 +1,26 @@
 #include "platform/input/input_system.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/core/field_codec.h"
-#include "platform/core/hooks.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/script_hooks.h"
 #include "platform/input/input.h"
+#include "platform/render/window_input.h"
 
 namespace bw {
 namespace {
 
+// Standard gravity, m/s^2: the accelerometer reads it at rest.
+constexpr float kStandardGravity = 9.80665f;
+
 InputSystem* gInput = nullptr;
 
-void OnRawEvent(const void* event) {
-  if (gInput) gInput->Handle(*static_cast<const SDL_Event*>(event));
+void OnWindowEvent(const WindowEvent& event) {
+  if (gInput) gInput->Handle(event);
 }
 
 bool ParseFloat(const std::string& s, float& out) {
@@ -69,7 +70,7 @@ bool TiltCommand(const std::vector<std::string>& args, std::string& error) {
   ScriptHooks::AddCommand("axis", AxisCommand);
   ScriptHooks::AddCommand("key", KeyCommand);
   ScriptHooks::AddCommand("tilt", TiltCommand);
-  AddRawEventListener(&OnRawEvent);
+  AddWindowEventListener(&OnWindowEvent);
   return true;
 }();
 
@@ -77,9 +78,9 @@ std::vector<int> Scancodes(const Json& list, const std::string& where) {
   std::vector<int> out;
   if (!list.is_array()) return out;
   for (const Json& n : list) {
-    const SDL_Scancode code = n.is_string() ? SDL_GetScancodeFromName(n.get<std::string>().c_str()) : SDL_SCANCODE_UNKNOWN;
-    if (code == SDL_SCANCODE_UNKNOWN) Log::Error(where + ": no key named " + n.dump());
-    else out.push_back(static_cast<int>(code));
+    const int code = n.is_string() ? KeyCodeNamed(n.get<std::string>()) : 0;
+    if (code == 0) Log::Error(where + ": no key named " + n.dump());
+    else out.push_back(code);
   }
   return out;
 }
@@ -91,18 +92,11 @@ BW_REGISTER_SUBSYSTEM("input", 20, InputSystem)
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {
   if (!gInput) gInput = this;
   LoadBindings(engine.options().contentDir + "/input.json");
-  if (!engine.options().headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0) {
-    sdl_ = true;
-    OpenDevices();
-  }
+  devices_ = !engine.options().headless && OpenInputDevices();
 }
 
 InputSystem::~InputSystem() {
-  if (sdl_) {
-    for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
-    if (sensor_) SDL_SensorClose(sensor_);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-  }
+  if (devices_) CloseInputDevices();
   if (gInput == this) gInput = nullptr;
 }
 
@@ -124,7 +118,7 @@ bool InputSystem::LoadBindings(const std::string& file) {
     a->negative = Scancodes(b.value("negative", Json::array()), where);
     a->positive = Scancodes(b.value("positive", Json::array()), where);
     if (b.contains("stick")) {
-      a->stick = SDL_GameControllerGetAxisFromString(b["stick"].get<std::string>().c_str());
+      a->stick = PadAxisNamed(b["stick"].get<std::string>());
       if (a->stick < 0) Log::Error(where + ": no gamepad axis " + b["stick"].dump());
     }
     a->invert = b.value("invert", false);
@@ -136,7 +130,7 @@ bool InputSystem::LoadBindings(const std::string& file) {
     const std::string where = file + ": keys." + it.key();
     k->scancodes = Scancodes(it.value().value("keys", Json::array()), where);
     for (const Json& n : it.value().value("buttons", Json::array())) {
-      const int b = n.is_string() ? SDL_GameControllerGetButtonFromString(n.get<std::string>().c_str()) : -1;
+      const int b = n.is_string() ? PadButtonNamed(n.get<std::string>()) : -1;
       if (b < 0) Log::Error(where + ": no gamepad button " + n.dump());
       else k->buttons.push_back(b);
     }
@@ -150,14 +144,6 @@ bool InputSystem::LoadBindings(const std::string& file) {
     if (r.is_array() && r.size() == 3) rest_ = Vec3(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
   }
   return true;
-}
-
-void InputSystem::OpenDevices() {
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i))
-      if (SDL_GameController* p = SDL_GameControllerOpen(i)) pads_.push_back(p);
-  for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i)
-    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor_ = SDL_SensorOpen(i);
 }
 
 InputSystem::Axis* InputSystem::FindAxis(std::string_view name, bool create) {
@@ -178,36 +164,32 @@ InputSystem::Key* InputSystem::FindKey(std::string_view name, bool create) {
   return &keys_.back();
 }
 
-void InputSystem::Handle(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const int code = e.key.keysym.scancode;
-      if (code <= 0 || code >= static_cast<int>(scanHeld_.size()) || e.key.repeat) return;
-      const bool down = e.type == SDL_KEYDOWN;
+void InputSystem::Handle(const WindowEvent& e) {
+  switch (e.kind) {
+    case WindowEvent::Kind::Key: {
+      const int code = e.key.code;
+      if (code <= 0 || code >= static_cast<int>(scanHeld_.size()) || e.key.action == KeyAction::Repeat) return;
+      const bool down = e.key.action == KeyAction::Down;
       scanHeld_[static_cast<size_t>(code)] = down;
       (down ? scanDown_ : scanUp_)[static_cast<size_t>(code)] = true;
       return;
     }
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      const int b = e.cbutton.button;
+    case WindowEvent::Kind::PadButton: {
+      const int b = e.padButton.button;
       if (b < 0 || b >= static_cast<int>(buttonHeld_.size())) return;
-      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const bool down = e.padButton.down;
       buttonHeld_[static_cast<size_t>(b)] = down;
       (down ? buttonDown_ : buttonUp_)[static_cast<size_t>(b)] = true;
       return;
     }
-    case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis < stick_.size()) stick_[e.caxis.axis] = static_cast<float>(e.caxis.value) / 32767.0f;
+    case WindowEvent::Kind::PadAxis:
+      if (e.padAxis.axis >= 0 && e.padAxis.axis < static_cast<int>(stick_.size()))
+        stick_[static_cast<size_t>(e.padAxis.axis)] = static_cast<float>(e.padAxis.value) / 32767.0f;
       return;
-    case SDL_CONTROLLERDEVICEADDED:
-      if (sdl_)
-        if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(p);
-      return;
-    case SDL_SENSORUPDATE:
-      if (sensor_ && e.sensor.which == SDL_SensorGetInstanceID(sensor_)) {
-        sensorReading_ = Vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]);
+    case WindowEvent::Kind::Sensor:
+      // The window layer hands over the opened accelerometer's readings only.
+      if (devices_) {
+        sensorReading_ = Vec3(e.sensor[0], e.sensor[1], e.sensor[2]);
         sensorRead_ = true;
       }
       return;
@@ -253,9 +235,9 @@ void InputSystem::BeginFrame() {
   scanUp_.fill(false);
   buttonDown_.fill(false);
   buttonUp_.fill(false);
-  if (sensor_ && !sensorRead_) {
+  if (devices_ && !sensorRead_) {
     float data[3];
-    if (SDL_SensorGetData(sensor_, data, 3) == 0) sensorReading_ = Vec3(data[0], data[1], data[2]);
+    if (ReadAccelerometer(data)) sensorReading_ = Vec3(data[0], data[1], data[2]);
   }
 }
 
@@ -276,12 +258,14 @@ float InputSystem::AxisValue(const Axis& a) const {
   return std::clamp(best, -1.0f, 1.0f);
 }
 
+bool InputSystem::sensorActive() const { return (devices_ && AccelerometerOpen()) || sensorReplayed_; }
+
 Vec3 InputSystem::Acceleration() const {
   if (tiltSet_) return tilt_;
   if (sensorActive()) {
-    // SDL reports m/s^2 in portrait device axes, pointing away from gravity;
-    // the game reads g towards gravity in landscape screen axes.
-    const Vec3 d = sensorReading_ / SDL_STANDARD_GRAVITY;
+    // The sensor reports m/s^2 in portrait device axes, pointing away from
+    // gravity; the game reads g towards gravity in landscape screen axes.
+    const Vec3 d = sensorReading_ / kStandardGravity;
     return -Vec3(-d.y, d.x, d.z);
   }
   Vec3 g = rest_;

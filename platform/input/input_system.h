@@ -1,6 +1,6 @@
 #pragma once
-// The input subsystem behind Input: bindings from content/input.json, raw
-// SDL events from the window's pump (bw::AddRawEventListener), key edges
+// The input subsystem behind Input: bindings from content/input.json, window
+// events from the window's pump (bw::AddWindowEventListener), key edges
 // per engine frame (BeginFrame), gamepads and the accelerometer sensor, and
 // the scripted-session commands axis, key and tilt.
 #include <array>
@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-
-union SDL_Event;
-struct _SDL_Sensor;
-struct _SDL_GameController;
+#include "platform/core/window_event.h"
 
 namespace bw {
 
@@ -23,7 +20,7 @@ class InputSystem : public Subsystem {
   static InputSystem* Get();
 
   void BeginFrame() override;
-  void Handle(const SDL_Event& e);
+  void Handle(const WindowEvent& e);
 
   struct Axis {
     std::string name;
@@ -52,9 +49,9 @@ class InputSystem : public Subsystem {
     tilt_ = g;
     tiltSet_ = true;
   }
-  // The accelerometer sensor as SDL reports it (m/s^2, device axes): a real
-  // one, or readings a replay feeds in (which then stand in for the sensor).
-  bool sensorActive() const { return sensor_ || sensorReplayed_; }
+  // The accelerometer sensor as the device reports it (m/s^2, device axes):
+  // a real one, or readings a replay feeds in (which then stand in for it).
+  bool sensorActive() const;
   const Vec3& sensorReading() const { return sensorReading_; }
   void ReplaySensor(const Vec3& reading) {
     sensorReading_ = reading;
@@ -63,18 +60,15 @@ class InputSystem : public Subsystem {
 
  private:
   bool LoadBindings(const std::string& file);
-  void OpenDevices();
   bool PhysicalHeld(const Key& k) const;
 
   Engine& engine_;
-  bool sdl_ = false;
+  bool devices_ = false;  // gamepads and the accelerometer, opened when not headless
   std::vector<Axis> axes_;
   std::vector<Key> keys_;
   std::array<bool, 512> scanHeld_{}, scanDown_{}, scanUp_{};
   std::array<bool, 32> buttonHeld_{}, buttonDown_{}, buttonUp_{};
   std::array<float, 8> stick_{};
-  std::vector<_SDL_GameController*> pads_;
-  _SDL_Sensor* sensor_ = nullptr;
   Vec3 sensorReading_{0.0f};
   bool sensorRead_ = false;
   bool sensorReplayed_ = false;

@@ -1,13 +1,10 @@
 #include "platform/kits/screen_drag.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/core/hooks.h"
 #include "platform/core/script_hooks.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_system.h"
@@ -17,11 +14,10 @@ namespace {
 
 // After the window's pump (-100) and the UI (-90), which takes its own pointers first.
 constexpr int kDragOrder = -80;
-constexpr int64_t kMouse = -1;
 ScreenDrag* gDrag = nullptr;
 
-void OnRawEvent(const void* event) {
-  if (gDrag) gDrag->QueueRawEvent(event);
+void OnWindowEvent(const WindowEvent& event) {
+  if (gDrag) gDrag->QueueWindowEvent(event);
 }
 
 bool ParseFloat(const std::string& s, float& out) {
@@ -49,7 +45,7 @@ bool DragCommand(const std::vector<std::string>& args, std::string& error) {
 
 [[maybe_unused]] const bool kRegistered = [] {
   ScriptHooks::AddCommand("drag", DragCommand);
-  AddRawEventListener(&OnRawEvent);
+  AddWindowEventListener(&OnWindowEvent);
   return true;
 }();
 
@@ -85,36 +81,20 @@ void ScreenDrag::OnSceneUnloaded() {
   queued_ = 0;
 }
 
-void ScreenDrag::QueueRawEvent(const void* raw) {
+void ScreenDrag::QueueWindowEvent(const WindowEvent& e) {
   if (queued_ >= static_cast<int>(std::size(queue_))) return;
-  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  const float ratio = Screen::pixelRatio();
   Event q{};
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      // Touches arrive as fingers too; their copies as mouse events are skipped.
-      if (e.button.which == SDL_TOUCH_MOUSEID) return;
-      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return;
-      q = {e.type == SDL_MOUSEBUTTONDOWN ? Event::Down : Event::Up, kMouse,
-           {static_cast<float>(e.button.x) * ratio, h - static_cast<float>(e.button.y) * ratio}, 0.0f};
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      q = {Event::Move, kMouse, {static_cast<float>(e.motion.x) * ratio, h - static_cast<float>(e.motion.y) * ratio}, 0.0f};
-      break;
-    case SDL_MOUSEWHEEL:
-      q = {Event::Wheel, kMouse, {0.0f, 0.0f}, static_cast<float>(e.wheel.y)};
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-      q = {e.type == SDL_FINGERDOWN ? Event::Down : e.type == SDL_FINGERUP ? Event::Up : Event::Move,
-           static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * w, (1.0f - e.tfinger.y) * h}, 0.0f};
-      break;
-    default:
-      return;
+  if (e.kind == WindowEvent::Kind::Wheel) {
+    q = {Event::Wheel, kMousePointer, {0.0f, 0.0f}, static_cast<float>(e.wheel)};
+  } else if (e.kind == WindowEvent::Kind::Pointer) {
+    const PointerInput& p = e.pointer;
+    const Event::Kind kind = p.action == PointerAction::Down ? Event::Down
+                             : p.action == PointerAction::Up ? Event::Up
+                                                             : Event::Move;
+    // Either mouse button drags the view.
+    q = {kind, p.mouse() ? kMousePointer : p.id, {p.ScreenX(Screen::width()), p.ScreenY(Screen::height())}, 0.0f};
+  } else {
+    return;
   }
   queue_[queued_++] = q;
 }

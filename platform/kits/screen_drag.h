@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/core/window_event.h"
 
 namespace bw {
 
@@ -31,14 +32,14 @@ class ScreenDrag : public Subsystem {
 
   void BeginFrame() override;
   void OnSceneUnloaded() override;
-  // Window events (SDL_Event) are queued here and read in BeginFrame.
-  void QueueRawEvent(const void* sdlEvent);
+  // Window events are queued here and read in BeginFrame.
+  void QueueWindowEvent(const WindowEvent& event);
 
  private:
   struct Pointer {
     bool down = false;
     bool free = false;  // went down over the 3D view, not over the UI
-    int64_t id = 0;     // SDL finger id; the mouse is -1
+    int64_t id = 0;     // the finger as the touch screen numbers it; the mouse is -1
     Vec2 position{0.0f};
   };
   struct Event {

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "platform/core/hooks.h"
 #include "platform/render/gl.h"
 #include "platform/core/log.h"
 #include "platform/core/script_hooks.h"
 #include "platform/render/screen.h"
+#include "platform/render/window_input.h"
 
 namespace bw {
 namespace {
@@ -153,27 +153,21 @@ void RenderSystem::BeginFrame() {
 }
 
 void RenderSystem::PumpEvents() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    DispatchRawEvent(&e);
-    switch (e.type) {
-      case SDL_QUIT:
-        engine_.RequestQuit();
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        engine_.SetPaused(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        engine_.SetPaused(false);
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SetPaused(true);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetPaused(false);
-        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.RequestQuit();
-        break;
-      default:
-        break;
-    }
+  WindowEvent e;
+  while (NextWindowEvent(e)) {
+    DispatchWindowEvent(e);
+    if (e.kind == WindowEvent::Kind::Window) OnWindowChange(e.window);
+  }
+}
+
+void RenderSystem::OnWindowChange(WindowChange change) {
+  switch (change) {
+    case WindowChange::Quit: engine_.RequestQuit(); break;
+    case WindowChange::AppPaused:
+    case WindowChange::FocusLost: engine_.SetPaused(true); break;
+    case WindowChange::AppResumed:
+    case WindowChange::FocusGained: engine_.SetPaused(false); break;
+    case WindowChange::Resized: break;  // the size is read every frame
   }
 }
 

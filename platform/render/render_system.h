@@ -4,9 +4,9 @@
 //   windowed runs  open a resizable, high-DPI window (1280x720, or the
 //                  "window" setting WxH; "fullscreen" for the whole screen)
 //                  with a GL 3.3 core context, pump its events in BeginFrame
-//                  (every event also goes to the raw event listeners, see
-//                  hooks.h), pause the app while it has no focus and quit
-//                  when it is closed
+//                  (each goes to the window event listeners as ours, see
+//                  platform/core/window_event.h), pause the app while it has
+//                  no focus and quit when it is closed
 //   headless runs  draw nothing (no GL at all) unless the "screenshot"
 //                  setting or the "render" = "offscreen" setting asks for
 //                  pictures; then they draw into a hidden off-screen context
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/window_event.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/ui_draw.h"
@@ -61,6 +62,7 @@ class RenderSystem : public Subsystem {
  private:
   bool OpenContext(bool offscreen, std::string& error);
   void PumpEvents();
+  void OnWindowChange(WindowChange change);
   void UpdateScreenSize();
   void Draw();
 

@@ -1,6 +1,6 @@
 #pragma once
-// A one-line text field. A click focuses it and opens the keyboard (SDL
-// text input); typed text is appended, Backspace deletes, Enter or a click
+// A one-line text field. A click focuses it and opens the keyboard (the
+// window's text input); typed text is appended, Backspace deletes, Enter or a click
 // elsewhere ends the edit. `textLabel` shows the text, `placeholder`
 // shows while it is empty.
 //

@@ -1,22 +1,20 @@
 #include "platform/ui/ui_system.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/hooks.h"
 #include "platform/core/log.h"
-#include "platform/core/script_hooks.h"
 #include "platform/render/screen.h"
+#include "platform/render/window_input.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/ui_script_commands.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/text.h"
 
 namespace bw {
 namespace {
@@ -25,8 +23,8 @@ namespace {
 constexpr int kUiOrder = -90;
 UiSystem* gUi = nullptr;
 
-void OnRawEvent(const void* event) {
-  if (gUi) gUi->QueueRawEvent(event);
+void OnWindowEvent(const WindowEvent& event) {
+  if (gUi) gUi->QueueWindowEvent(event);
 }
 
 glm::mat3 Translate2(Vec2 t) {
@@ -50,162 +48,6 @@ UiBehaviour* WidgetOn(const SceneObject* o) {
 std::string Where(const Vec2& p) {
   return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " + std::to_string(static_cast<int>(std::lround(p.y))) + ")";
 }
-
-// ---- scripted sessions ----------------------------------------------------------
-
-struct HeldPointer {
-  std::string target;
-  int id;
-  Vec2 at;
-};
-std::vector<HeldPointer>& Held() {
-  static std::vector<HeldPointer> held;
-  return held;
-}
-constexpr int kClickPointer = 99;        // a scripted click, pressed and released at once
-constexpr int kScriptPointerBase = 100;  // pointers held by `down` count up from here
-
-bool Reach(const std::string& target, UiBehaviour*& widget, Vec2& centre, std::string& error) {
-  UiSystem* ui = UiSystem::Get();
-  if (!ui) {
-    error = "no UI";
-    return false;
-  }
-  SceneObject* o = ScriptHooks::ResolveTarget(target, error);
-  if (!o) return false;
-  widget = ui->ReachableWidget(o, centre, error);
-  return widget != nullptr;
-}
-
-bool Click(const std::vector<std::string>& args, std::string& error) {
-  if (args.size() != 1) {
-    error = "needs one target";
-    return false;
-  }
-  UiBehaviour* widget = nullptr;
-  Vec2 centre;
-  if (!Reach(args[0], widget, centre, error)) return false;
-  UiSystem* ui = UiSystem::Get();
-  ui->PointerDown(kClickPointer, centre);
-  ui->PointerUp(kClickPointer, centre);
-  return true;
-}
-
-bool Down(const std::vector<std::string>& args, std::string& error) {
-  if (args.size() != 1) {
-    error = "needs one target";
-    return false;
-  }
-  for (const HeldPointer& h : Held())
-    if (h.target == args[0]) {
-      error = args[0] + " is already held down";
-      return false;
-    }
-  UiBehaviour* widget = nullptr;
-  Vec2 centre;
-  if (!Reach(args[0], widget, centre, error)) return false;
-  int id = kScriptPointerBase;
-  for (bool taken = true; taken; ++id) {
-    taken = false;
-    for (const HeldPointer& h : Held()) taken = taken || h.id == id;
-    if (!taken) break;
-  }
-  Held().push_back({args[0], id, centre});
-  UiSystem::Get()->PointerDown(id, centre);
-  return true;
-}
-
-bool Up(const std::vector<std::string>& args, std::string& error) {
-  if (args.size() != 1) {
-    error = "needs one target";
-    return false;
-  }
-  auto& held = Held();
-  for (size_t i = 0; i < held.size(); ++i) {
-    if (held[i].target != args[0]) continue;
-    const HeldPointer h = held[i];
-    held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
-    if (UiSystem* ui = UiSystem::Get()) ui->PointerUp(h.id, h.at);
-    return true;
-  }
-  error = args[0] + " is not held down (use 'down' first)";
-  return false;
-}
-
-bool Set(const std::vector<std::string>& args, std::string& error) {
-  if (args.size() != 2) {
-    error = "needs a target and a value";
-    return false;
-  }
-  SceneObject* o = ScriptHooks::ResolveTarget(args[0], error);
-  if (!o) return false;
-  if (!o->activeInTree()) {
-    error = args[0] + " is hidden (inactive)";
-    return false;
-  }
-  error = args[0] + " has no widget with a value";
-  for (int i = 0; i < o->componentCount(); ++i) {
-    auto* b = dynamic_cast<UiBehaviour*>(o->component(i));
-    if (!b || !b->enabled()) continue;
-    if (b->handlesPointer() && !b->interactableNow()) {
-      error = args[0] + " is not interactable";
-      return false;
-    }
-    std::string why;
-    if (b->SetFromScript(args[1], why)) return true;
-    if (b->handlesPointer()) error = args[0] + ": " + why;
-  }
-  return false;
-}
-
-SceneObject* ResolveOp(std::string_view typeDotOp, std::string& error) {
-  UiSystem* ui = UiSystem::Get();
-  if (!ui) {
-    error = "no UI";
-    return nullptr;
-  }
-  ui->Layout();
-  std::vector<SceneObject*> found;
-  for (const UiNode& n : ui->nodes()) {
-    bool bound = false;
-    for (int i = 0; i < n.object->componentCount(); ++i) {
-      auto* b = dynamic_cast<UiBehaviour*>(n.object->component(i));
-      if (!b || !b->enabled() || !b->handlesPointer() || !b->interactableNow()) continue;
-      b->ForEachBinding([&](const UiBinding& binding) { bound = bound || binding.opName() == typeDotOp; });
-    }
-    if (bound) found.push_back(n.object);
-  }
-  if (found.size() == 1) return found[0];
-  if (found.empty()) {
-    error = "no active, interactable widget is bound to " + std::string(typeDotOp);
-    return nullptr;
-  }
-  error = std::to_string(found.size()) + " widgets are bound to " + std::string(typeDotOp) + ":";
-  for (SceneObject* o : found) error += " " + o->path();
-  return nullptr;
-}
-
-bool ReadText(const SceneObject& o, std::string& out) {
-  if (auto* f = o.FindComponent<TextField>()) {
-    out = f->text;
-    return true;
-  }
-  auto* t = o.FindComponent<Text>();
-  if (!t) t = o.FindInChildren<Text>();
-  if (!t) return false;
-  out = t->visibleText();
-  return true;
-}
-
-[[maybe_unused]] const bool kScriptHooks = [] {
-  ScriptHooks::AddCommand("click", Click);
-  ScriptHooks::AddCommand("down", Down);
-  ScriptHooks::AddCommand("up", Up);
-  ScriptHooks::AddCommand("set", Set);
-  ScriptHooks::SetOpTargetResolver(ResolveOp);
-  ScriptHooks::AddTextReader(ReadText);
-  return true;
-}();
 
 }  // namespace
 
@@ -278,15 +120,15 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), painter_(std::make_unique<UiPainter>()) {
   gUi = this;
-  Held().clear();
+  ForgetScriptedPointers();
   nodes_.reserve(256);
-  AddRawEventListener(OnRawEvent);
+  AddWindowEventListener(OnWindowEvent);
   if (auto* rs = engine.subsystem<RenderSystem>()) rs->SetOverlay(this);
 }
 
 UiSystem::~UiSystem() {
   if (gUi == this) gUi = nullptr;
-  if (textInputOn_ && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+  if (textInputOn_) SetTextInput(false);
 }
 
 const UiNode* UiSystem::NodeAt(int index, uint64_t stamp) const {
@@ -299,7 +141,7 @@ void UiSystem::OnSceneUnloaded() {
   ++stamp_;
   for (Pointer& p : pointers_) p = Pointer{};
   focused_.reset(nullptr);
-  Held().clear();
+  ForgetScriptedPointers();
 }
 
 void UiSystem::Layout() {
@@ -500,10 +342,7 @@ void UiSystem::Focus(TextField* field) {
   if (focused_.get() == field) return;
   focused_.reset(field);
   const bool want = field != nullptr;
-  if (want != textInputOn_ && SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (want) SDL_StartTextInput();
-    else SDL_StopTextInput();
-  }
+  if (want != textInputOn_) SetTextInput(want);
   textInputOn_ = want;
 }
 
@@ -555,44 +394,29 @@ int UiSystem::FingerId(int64_t finger) {
   return 9;
 }
 
-void UiSystem::QueueRawEvent(const void* raw) {
+void UiSystem::QueueWindowEvent(const WindowEvent& e) {
   if (queued_ >= static_cast<int>(std::size(queue_))) return;
-  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  const float ratio = Screen::pixelRatio();
   QueuedEvent q{};
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-      q.kind = e.type == SDL_MOUSEBUTTONDOWN ? QueuedEvent::Down : QueuedEvent::Up;
-      q.id = -1;
-      q.position = {static_cast<float>(e.button.x) * ratio, h - static_cast<float>(e.button.y) * ratio};
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      q.kind = QueuedEvent::Move;
-      q.id = -1;
-      q.position = {static_cast<float>(e.motion.x) * ratio, h - static_cast<float>(e.motion.y) * ratio};
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      q.kind = e.type == SDL_FINGERDOWN ? QueuedEvent::Down : e.type == SDL_FINGERUP ? QueuedEvent::Up : QueuedEvent::Move;
-      q.id = FingerId(e.tfinger.fingerId);
-      q.position = {e.tfinger.x * w, (1.0f - e.tfinger.y) * h};
-      if (e.type == SDL_FINGERUP) fingerUsed_[q.id] = false;
+  switch (e.kind) {
+    case WindowEvent::Kind::Pointer: {
+      const PointerInput& p = e.pointer;
+      // The UI takes the mouse's left button only; the right one is the camera's.
+      if (p.id == kRightMousePointer) return;
+      q.kind = p.action == PointerAction::Down ? QueuedEvent::Down
+               : p.action == PointerAction::Up ? QueuedEvent::Up
+                                               : QueuedEvent::Move;
+      q.id = p.mouse() ? -1 : FingerId(p.id);
+      q.position = {p.ScreenX(Screen::width()), p.ScreenY(Screen::height())};
+      if (p.finger() && p.action == PointerAction::Up) fingerUsed_[q.id] = false;
       break;
     }
-    case SDL_TEXTINPUT:
+    case WindowEvent::Kind::Text:
       q.kind = QueuedEvent::Text;
-      // SDL's text is at most 31 bytes plus its terminator, like ours.
-      std::snprintf(q.text, sizeof q.text, "%s", e.text.text);
+      std::snprintf(q.text, sizeof q.text, "%s", e.text);
       break;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_BACKSPACE) q.kind = QueuedEvent::Backspace;
-      else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) q.kind = QueuedEvent::Enter;
-      else return;
+    case WindowEvent::Kind::Key:
+      if (e.key.action == KeyAction::Up || e.key.edit == KeyEdit::None) return;
+      q.kind = e.key.edit == KeyEdit::Backspace ? QueuedEvent::Backspace : QueuedEvent::Enter;
       break;
     default:
       return;

@@ -4,15 +4,14 @@
 // focused text field from the keyboard and draws the UI over the scene.
 //
 // Scripted sessions get `click T`, `down T`, `up T` and `set T VALUE`, the
-// op:Type.Operation target form and `expect text`. A scripted click goes
-// through the same pointer path as a mouse, at the widget's centre; it fails
-// when the widget is hidden, not interactable or covered.
+// op:Type.Operation target form and `expect text` (ui_script_commands.h).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/window_event.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_behaviour.h"
 
@@ -63,8 +62,8 @@ class UiSystem : public Subsystem, public OverlayPainter {
   // centre; false with `error` naming why not.
   UiBehaviour* ReachableWidget(SceneObject* object, Vec2& centre, std::string& error);
 
-  // Raw window events (SDL_Event) are queued here and handled in BeginFrame.
-  void QueueRawEvent(const void* sdlEvent);
+  // Window events are queued here and handled in BeginFrame.
+  void QueueWindowEvent(const WindowEvent& event);
 
  private:
   struct Pointer {

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,9 +5,10 @@
 
 #include "platform/core/engine.h"
 #include "tests/support/engine_fixture.h"
-#include "platform/core/hooks.h"
+#include "platform/core/window_event.h"
 #include "platform/core/script_hooks.h"
 #include "platform/input/input.h"
+#include "platform/render/window_input.h"
 
 namespace bw {
 namespace {
@@ -20,25 +20,19 @@ class InputTest : public ::testing::Test {
   }
   void TearDown() override { engine.reset(); }
 
-  // What the window's event pump hands on.
-  static void Key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    DispatchRawEvent(&e);
+  // What the window's event pump hands on; keys and controls by name.
+  static void Key(const char* name, bool down) {
+    const int code = KeyCodeNamed(name);
+    ASSERT_NE(code, 0) << name;
+    DispatchWindowEvent(WindowEvent::Key(MakeKeyInput(down ? KeyAction::Down : KeyAction::Up, code, 0)));
   }
-  static void Button(SDL_GameControllerButton b, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.button = static_cast<Uint8>(b);
-    DispatchRawEvent(&e);
+  static void Button(const char* name, bool down) {
+    ASSERT_GE(PadButtonNamed(name), 0) << name;
+    DispatchWindowEvent(WindowEvent::PadButton(PadButtonNamed(name), down));
   }
-  static void Stick(SDL_GameControllerAxis axis, float value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = static_cast<Uint8>(axis);
-    e.caxis.value = static_cast<Sint16>(value * 32767.0f);
-    DispatchRawEvent(&e);
+  static void Stick(const char* name, float value) {
+    ASSERT_GE(PadAxisNamed(name), 0) << name;
+    DispatchWindowEvent(WindowEvent::PadAxis(PadAxisNamed(name), static_cast<int>(value * 32767.0f)));
   }
   void Frame() { engine->Frame(1.0 / 60.0); }
   static bool Run(const char* command, std::vector<std::string> args) {
@@ -56,21 +50,21 @@ TEST_F(InputTest, AxesCombineVirtualKeysAndSticks) {
   EXPECT_EQ(Input::ReadAxis("NoSuchAxis"), 0.0f);
   Input::SetVirtualAxis("Horizontal", 0.4f);
   EXPECT_FLOAT_EQ(Input::ReadAxis("Horizontal"), 0.4f);
-  Key(SDL_SCANCODE_A, true);  // the stronger input wins
+  Key("A", true);  // the stronger input wins
   EXPECT_FLOAT_EQ(Input::ReadAxis("Horizontal"), -1.0f);
-  Key(SDL_SCANCODE_A, false);
-  Key(SDL_SCANCODE_RIGHT, true);
+  Key("A", false);
+  Key("Right", true);
   EXPECT_FLOAT_EQ(Input::ReadAxis("Horizontal"), 1.0f);
-  Key(SDL_SCANCODE_LEFT, true);  // both ways at once cancel out
+  Key("Left", true);  // both ways at once cancel out
   EXPECT_FLOAT_EQ(Input::ReadAxis("Horizontal"), 0.4f);
-  Key(SDL_SCANCODE_LEFT, false);
-  Key(SDL_SCANCODE_RIGHT, false);
+  Key("Left", false);
+  Key("Right", false);
   Input::SetVirtualAxis("Horizontal", 0.0f);
-  Stick(SDL_CONTROLLER_AXIS_LEFTY, 0.1f);  // inside the dead zone
+  Stick("lefty", 0.1f);  // inside the dead zone
   EXPECT_EQ(Input::ReadAxis("Vertical"), 0.0f);
-  Stick(SDL_CONTROLLER_AXIS_LEFTY, -0.8f);  // stick pushed up reads positive
+  Stick("lefty", -0.8f);  // stick pushed up reads positive
   EXPECT_NEAR(Input::ReadAxis("Vertical"), 0.8f, 1e-3f);
-  Key(SDL_SCANCODE_W, true);
+  Key("W", true);
   EXPECT_FLOAT_EQ(Input::ReadAxis("Vertical"), 1.0f);
   // Names that only sliders feed (crane arms) work without bindings.
   Input::SetVirtualAxis("Boom", 3.0f);
@@ -82,9 +76,9 @@ TEST_F(InputTest, KeysReportPressAndReleaseInTheFrameTheyHappen) {
     const char* label;
     void (*press)(bool down);
   } cases[] = {
-      {"Escape", [](bool d) { Key(SDL_SCANCODE_ESCAPE, d); }},
-      {"Android back", [](bool d) { Key(SDL_SCANCODE_AC_BACK, d); }},
-      {"gamepad B", [](bool d) { Button(SDL_CONTROLLER_BUTTON_B, d); }},
+      {"Escape", [](bool d) { Key("Escape", d); }},
+      {"Android back", [](bool d) { Key("AC Back", d); }},
+      {"gamepad B", [](bool d) { Button("b", d); }},
       {"on-screen", [](bool d) { Input::SetVirtualKey("Back", d); }},
   };
   for (const Case& c : cases) {
@@ -103,8 +97,8 @@ TEST_F(InputTest, KeysReportPressAndReleaseInTheFrameTheyHappen) {
     EXPECT_FALSE(Input::KeyReleased("Back")) << c.label;
   }
   // Down and up between two frames: the frame still sees the press.
-  Key(SDL_SCANCODE_C, true);
-  Key(SDL_SCANCODE_C, false);
+  Key("C", true);
+  Key("C", false);
   Frame();
   EXPECT_TRUE(Input::KeyPressed("C"));
   Frame();
@@ -125,7 +119,7 @@ TEST_F(InputTest, ScriptedKeysTapForExactlyOneFrame) {
 
 TEST_F(InputTest, TheAccelerometerFallsBackToContentAxesAndFollowsTilt) {
   EXPECT_EQ(Input::acceleration(), Vec3(0, -1, 0));  // upright, from input.json's rest
-  Key(SDL_SCANCODE_E, true);                          // the fallback's tilt key
+  Key("E", true);                          // the fallback's tilt key
   EXPECT_EQ(Input::acceleration(), Vec3(1, -1, 0));
   ASSERT_TRUE(Run("tilt", {"0.3", "-0.95", "0"}));
   EXPECT_EQ(Input::acceleration(), Vec3(0.3f, -0.95f, 0.0f));

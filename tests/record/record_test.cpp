@@ -1,7 +1,6 @@
 // --record: a scripted play of raw input, recorded, replays from the
 // recording alone to the very same state, frame for frame.
 #include <gtest/gtest.h>
-#include <SDL.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,11 +11,12 @@
 
 #include "app/script.h"
 #include "platform/core/field_codec.h"
-#include "platform/core/hooks.h"
+#include "platform/core/window_event.h"
 #include "platform/core/scene_file.h"
 #include "platform/input/input_recorder.h"
+#include "platform/render/window_input.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/support/sdl_events.h"
+#include "tests/support/window_events.h"
 
 namespace bw::test {
 namespace {
@@ -25,7 +25,7 @@ namespace {
 // to the input readers at the start of that frame, as the window does.
 struct PumpedEvent {
   uint64_t frame;
-  SDL_Event event;
+  WindowEvent event;
 };
 std::vector<PumpedEvent> gPumped;
 
@@ -34,7 +34,7 @@ class WindowPump : public Subsystem {
   explicit WindowPump(Engine& engine) : engine_(engine) {}
   void BeginFrame() override {
     for (const PumpedEvent& p : gPumped)
-      if (p.frame == engine_.frameCount()) DispatchRawEvent(&p.event);
+      if (p.frame == engine_.frameCount()) DispatchWindowEvent(p.event);
   }
 
  private:
@@ -42,15 +42,12 @@ class WindowPump : public Subsystem {
 };
 BW_REGISTER_SUBSYSTEM("test-window-pump", -100, WindowPump)
 
-SDL_Event Mouse(Uint32 type, int x, int y) { return MouseEvent(type, x, y); }
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) { return FingerEvent(type, id, x, y); }
+WindowEvent Mouse(PointerAction action, int x, int y) { return MouseEvent(action, x, y); }
+WindowEvent Finger(PointerAction action, int64_t id, double x, double y) { return FingerEvent(action, id, x, y); }
 
-SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.scancode = code;
-  e.key.repeat = repeat ? 1 : 0;
-  return e;
+WindowEvent Key(KeyAction action, const char* name) {
+  const int code = KeyCodeNamed(name);
+  return WindowEvent::Key(MakeKeyInput(action, code, KeySymbolOf(code)));
 }
 
 Json State(const SceneObject& o) {
@@ -110,14 +107,14 @@ TEST(RecordTest, ARecordingReplaysToTheSameStateOnItsOwn) {
 // that frame begins, not a frame early or late.
 TEST(RecordTest, EventsFromTheWindowLandInTheFrameTheyCameIn) {
   TempDir dir;
-  const float w = 1280, h = 720;
+  using P = PointerAction;
   gPumped = {
-      {3, Mouse(SDL_MOUSEMOTION, 924, 261)},        {3, Mouse(SDL_MOUSEBUTTONDOWN, 924, 261)},
-      {4, Key(SDL_KEYDOWN, SDL_SCANCODE_C)},        {5, Key(SDL_KEYDOWN, SDL_SCANCODE_C, true)},
-      {5, Finger(SDL_FINGERDOWN, 4, 306 / w, 320 / h)}, {6, Finger(SDL_FINGERMOTION, 4, 380 / w, 340 / h)},
-      {7, Finger(SDL_FINGERMOTION, 4, 420 / w, 427 / h)}, {9, Key(SDL_KEYUP, SDL_SCANCODE_C)},
-      {10, Key(SDL_KEYDOWN, SDL_SCANCODE_C)},       {10, Key(SDL_KEYUP, SDL_SCANCODE_C)},
-      {12, Finger(SDL_FINGERUP, 4, 420 / w, 427 / h)}, {14, Mouse(SDL_MOUSEBUTTONUP, 924, 261)},
+      {3, Mouse(P::Move, 924, 261)},           {3, Mouse(P::Down, 924, 261)},
+      {4, Key(KeyAction::Down, "C")},          {5, Key(KeyAction::Repeat, "C")},
+      {5, Finger(P::Down, 4, 306, 320)},       {6, Finger(P::Move, 4, 380, 340)},
+      {7, Finger(P::Move, 4, 420, 427)},       {9, Key(KeyAction::Up, "C")},
+      {10, Key(KeyAction::Down, "C")},         {10, Key(KeyAction::Up, "C")},
+      {12, Finger(P::Up, 4, 420, 427)},        {14, Mouse(P::Up, 924, 261)},
   };
   const int frames = 24;
   const double dt = 1.0 / 60.0;
