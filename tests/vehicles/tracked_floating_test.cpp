@@ -29,11 +29,14 @@ class TrackTest : public VehicleTest {
   void SetUp() override {
     VehicleTest::SetUp();
     Build("ScoopTank", nullptr, [&](SceneObject* o) {
-      Make("Track", o);
+      Make("TrackL", o);
+      Make("TrackR", o);
       animation = o->Attach<Animation>();
+      // The tank's own clips: the movement plays them by these names.
       for (const char* name : {"ExcavatorBothRails", "ExcavatorLeftRails", "ExcavatorRightRails"}) {
         std::string error;
-        AnimationClip* clip = AnimationClip::Load(FixturePath(std::string("vehicles/anims/") + name + ".json"), error);
+        AnimationClip* clip = AnimationClip::Load(
+            std::string(BW_DEFAULT_CONTENT_DIR) + "/anims/scoop_tank/" + name + ".json", error);
         ASSERT_NE(clip, nullptr) << error;
         animation->clips.push_back(clip);
       }
