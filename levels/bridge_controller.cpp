@@ -95,7 +95,7 @@ void BridgeController::ShowDeckMaterial(RoadTextureType type) {
   Log::Debug(road ? "Road" : "None");
   Renderer* deck = bridge.Road ? bridge.Road->FindComponent<Renderer>() : nullptr;
   const MaterialRef& material = road ? roadMaterial : cementMaterial;
-  if (deck && material) deck->setSharedMaterial(0, material);
+  if (deck && material) deck->setBaseMaterial(0, material);
 }
 
 }  // namespace bw

@@ -28,7 +28,7 @@ void AddSliderToSoundManager::SetValue(float value) {
   SoundManager* manager = SoundManager::instance;
   SceneObject* sliderObject = manager ? (isMusic ? manager->MusicSlider : manager->SoundsSlider) : nullptr;
   // Quietly: the explicit OnValueChanged below is what stores and applies it.
-  if (Slider* slider = sliderObject ? sliderObject->FindComponent<Slider>() : nullptr) slider->SetValueWithoutNotify(value);
+  if (Slider* slider = sliderObject ? sliderObject->FindComponent<Slider>() : nullptr) slider->SetValueQuietly(value);
   Log::Debug("setting sound value");
   OnValueChanged();
   LockButtons();

@@ -50,7 +50,7 @@ void TankFloater::OnPhysicsStep() {
   const float forceFactor = 1.0f - (actionPoint.y - waterLevel) / floatHeight;
   if (forceFactor <= 0.0f) return;
   const Vec3 uplift = -Physics::gravity() * (forceFactor - _rigidbody->velocity().y * bounceDamp);
-  _rigidbody->AddForceAtPosition(uplift, actionPoint, ForceKind::Force);
+  _rigidbody->AddForceAt(uplift, actionPoint, ForceKind::Force);
 }
 
 }  // namespace bw

@@ -44,7 +44,7 @@ void AdBannerStrip::Place(ads::AdPosition where, const std::string& unitId) {
     rect->anchors.min = rect->anchors.max = a;
     rect->pivot = a;
   }
-  rect->setAnchoredPosition({0.0f, 0.0f});
+  rect->setAnchorOffset({0.0f, 0.0f});
 }
 
 }  // namespace bw

@@ -107,7 +107,7 @@ bool AdsService::LoadSucceeds(const std::string& unitId) const {
 
 void AdsService::NoteLoadRequest(const std::string& unitId) { loadRequests.push_back(unitId); }
 
-SceneObject* AdsService::InstantiateCarried(const std::string& prefab, const std::string& name) {
+SceneObject* AdsService::CloneCarried(const std::string& prefab, const std::string& name) {
   const Json doc = {{"objects", Json::array({{{"name", name}, {"prefab", prefab}}})}};
   std::vector<std::unique_ptr<SceneObject>> roots;
   std::string error;
@@ -126,7 +126,7 @@ bool AdsService::OpenOverlay(const std::shared_ptr<FullScreenAd>& ad, std::funct
     Log::Error("ads: an ad is already on screen; " + ad->unitId() + " is not shown");
     return false;
   }
-  SceneObject* root = InstantiateCarried(config_.overlayPrefab, "AdOverlay");
+  SceneObject* root = CloneCarried(config_.overlayPrefab, "AdOverlay");
   AdOverlay* overlay = root ? root->FindComponent<AdOverlay>() : nullptr;
   if (!overlay) {
     if (root) {
@@ -155,7 +155,7 @@ SceneObject* AdsService::CreateBannerStrip(const BannerSlot& view) {
   const std::string& prefab = view.size() == AdSize::MediumRectangle ? config_.rectanglePrefab
                               : view.size() == AdSize::SmartBanner   ? config_.smartBannerPrefab
                                                                      : config_.bannerPrefab;
-  SceneObject* root = InstantiateCarried(prefab, "AdBanner");
+  SceneObject* root = CloneCarried(prefab, "AdBanner");
   if (!root) return nullptr;
   if (auto* strip = root->FindComponent<AdBannerStrip>()) strip->Place(view.position(), view.unitId());
   ++banners_;

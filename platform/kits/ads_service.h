@@ -56,7 +56,7 @@ class AdsService : public Subsystem {
   int showingBanners() const { return banners_; }
 
   // Builds a carried root from prefab `name`; null with an error line.
-  SceneObject* InstantiateCarried(const std::string& prefab, const std::string& name);
+  SceneObject* CloneCarried(const std::string& prefab, const std::string& name);
 
   bool initialized = false;
   bool initializing = false;

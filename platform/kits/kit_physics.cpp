@@ -102,7 +102,7 @@ bool RaycastSolid(const Vec3& origin, const Vec3& direction, float maxDistance, 
   hit.point = origin + dir * hit.distance;
   hit.normal = glm::normalize(FromBt(ray.normal));
   hit.collider = ray.collider;
-  hit.body = ray.collider->attachedRigidbody();
+  hit.body = ray.collider->owningBody();
   return true;
 }
 
@@ -125,7 +125,7 @@ bool SweepCapsule(const Vec3& from, const Vec3& to, float radius, float height, 
   hit.point = FromBt(sweep.point);
   hit.normal = glm::normalize(FromBt(sweep.normal));
   hit.collider = sweep.collider;
-  hit.body = sweep.collider->attachedRigidbody();
+  hit.body = sweep.collider->owningBody();
   return true;
 }
 
@@ -149,8 +149,8 @@ void SolveSpring(const Vec3& rest, const Vec3& up, const SpringSpec& spec, float
   out.offset = half - (hit.distance - 2.0f * r);
 
   const float omega = 2.0f * kPi * std::max(spec.frequency, 0.05f);
-  Vec3 relative = vehicle.GetPointVelocity(hit.point);
-  if (hit.body) relative -= hit.body->GetPointVelocity(hit.point);
+  Vec3 relative = vehicle.VelocityAt(hit.point);
+  if (hit.body) relative -= hit.body->VelocityAt(hit.point);
   const float rising = glm::dot(relative, up);
   const float g = glm::length(Physics::gravity());
   // Past full travel the bump stop takes over, four times as stiff.
@@ -167,7 +167,7 @@ float EffectiveMass(const btRigidBody& body, const Vec3& point, const Vec3& dire
 }
 
 void PushBack(Rigidbody* ground, const Vec3& force, const Vec3& point) {
-  if (ground && !ground->isKinematic) ground->AddForceAtPosition(-force, point);
+  if (ground && !ground->isKinematic) ground->AddForceAt(-force, point);
 }
 
 }  // namespace bw::kits

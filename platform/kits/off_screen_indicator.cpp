@@ -203,7 +203,7 @@ void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& a
   const SceneObject* eye = camera.sceneObject();
   const Vec3 world = item.target.get()->position() + s.targetOffset;
   const Vec3 seen = eye->WorldToLocalDir(world - eye->position());  // x right, y up, z ahead
-  const Vec3 screen = camera.WorldToScreenPoint(world);
+  const Vec3 screen = camera.WorldToScreen(world);
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   const bool inView = seen.z > camera.nearClipPlane && screen.x >= 0.0f && screen.x <= w && screen.y >= 0.0f &&
                       screen.y <= h;

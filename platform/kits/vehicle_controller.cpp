@@ -196,8 +196,8 @@ void VehicleController::DriveWheels(float dt) {
     along /= alongLength;
     const Vec3 side = glm::cross(c.normal, along);  // points right
 
-    Vec3 slip = body_->GetPointVelocity(c.point);
-    if (c.ground) slip -= c.ground->GetPointVelocity(c.point);
+    Vec3 slip = body_->VelocityAt(c.point);
+    if (c.ground) slip -= c.ground->VelocityAt(c.point);
     const float vAlong = glm::dot(slip, along);
     const float vSide = glm::dot(slip, side);
 

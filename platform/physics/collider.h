@@ -42,7 +42,7 @@ class Collider : public Component {
   PhysicMaterial material;
 
   // The body this collider is part of, or null when static.
-  Rigidbody* attachedRigidbody() const { return body_; }
+  Rigidbody* owningBody() const { return body_; }
   // World-space box around the collider, from its object's transform.
   Bounds bounds() const;
 

@@ -809,8 +809,8 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, bool enter, co
     collision.point = contact->point;
     collision.normal = first ? contact->normal : -contact->normal;
     collision.contactCount = contact->count;
-    const Vec3 mine = self->body_ ? self->body_->GetPointVelocity(contact->point) : Vec3(0.0f);
-    const Vec3 theirs = other->body_ ? other->body_->GetPointVelocity(contact->point) : Vec3(0.0f);
+    const Vec3 mine = self->body_ ? self->body_->VelocityAt(contact->point) : Vec3(0.0f);
+    const Vec3 theirs = other->body_ ? other->body_->VelocityAt(contact->point) : Vec3(0.0f);
     collision.relativeVelocity = theirs - mine;
   }
   SceneObject* own = self->sceneObject();
@@ -886,7 +886,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RayHit* hi
   if (!ray.collider) return false;
   if (hit) {
     hit->collider = ray.collider;
-    hit->rigidbody = ray.collider->attachedRigidbody();
+    hit->rigidbody = ray.collider->owningBody();
     hit->distance = static_cast<float>(ray.m_closestHitFraction) * reach;
     hit->point = origin + dir * hit->distance;
     hit->normal = glm::normalize(FromBt(ray.normal));

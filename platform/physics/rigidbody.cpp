@@ -115,7 +115,7 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
 
 Vec3 Rigidbody::worldCenterOfMass() const { return sceneObject()->LocalToWorldPoint(appliedCom_); }
 
-Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
+Vec3 Rigidbody::VelocityAt(const Vec3& worldPoint) const {
   if (!body_) return Vec3(0.0f);
   return FromBt(body_->getVelocityInLocalPoint(ToBt(worldPoint) - body_->getCenterOfMassPosition()));
 }
@@ -169,7 +169,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceKind mode) {
   EnsureAwake();
 }
 
-void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceKind mode) {
+void Rigidbody::AddForceAt(const Vec3& force, const Vec3& worldPoint, ForceKind mode) {
   Refresh();
   if (!body_ || isKinematic) return;
   const btVector3 arm = ToBt(worldPoint) - body_->getCenterOfMassPosition();

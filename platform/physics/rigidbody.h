@@ -74,7 +74,7 @@ class Rigidbody : public Component {
   Vec3 angularVelocity() const;  // radians per second
   void setAngularVelocity(const Vec3& w);
   // Velocity of a point of the body, in world space.
-  Vec3 GetPointVelocity(const Vec3& worldPoint) const;
+  Vec3 VelocityAt(const Vec3& worldPoint) const;
   Vec3 worldCenterOfMass() const;
   void setCenterOfMass(const Vec3& local);  // also clears autoCenterOfMass
   void ResetCenterOfMass();
@@ -82,7 +82,7 @@ class Rigidbody : public Component {
   void AddForce(const Vec3& force, ForceKind mode = ForceKind::Force);
   void AddLocalForce(const Vec3& localForce, ForceKind mode = ForceKind::Force);
   void AddTorque(const Vec3& torque, ForceKind mode = ForceKind::Force);
-  void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceKind mode = ForceKind::Force);
+  void AddForceAt(const Vec3& force, const Vec3& worldPoint, ForceKind mode = ForceKind::Force);
 
   bool IsSleeping() const;
   void WakeUp();

@@ -53,7 +53,7 @@ Mat4 Camera::projectionMatrix() const {
   return glm::perspective(glm::radians(fov), aspect(), nearP, farP);
 }
 
-Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+Vec3 Camera::WorldToViewport(const Vec3& world) const {
   const Vec4 clip = viewProjection() * Vec4(world, 1.0f);
   const float w = std::abs(clip.w) < 1e-12f ? 1e-12f : clip.w;
   const Vec3 ndc = Vec3(clip) / w;
@@ -61,12 +61,12 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depth};
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-  const Vec3 v = WorldToViewportPoint(world);
+Vec3 Camera::WorldToScreen(const Vec3& world) const {
+  const Vec3 v = WorldToViewport(world);
   return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
 }
 
-Ray Camera::ViewportPointToRay(const Vec2& viewport) const {
+Ray Camera::RayFromViewport(const Vec2& viewport) const {
   const Mat4 inv = glm::inverse(viewProjection());
   const Vec2 ndc = viewport * 2.0f - 1.0f;
   Vec4 nearP = inv * Vec4(ndc, -1.0f, 1.0f);
@@ -76,12 +76,12 @@ Ray Camera::ViewportPointToRay(const Vec2& viewport) const {
   return {Vec3(nearP), glm::normalize(Vec3(farP - nearP))};
 }
 
-Ray Camera::ScreenPointToRay(const Vec2& screen) const {
-  return ViewportPointToRay({screen.x / static_cast<float>(Screen::width()), screen.y / static_cast<float>(Screen::height())});
+Ray Camera::RayFromScreen(const Vec2& screen) const {
+  return RayFromViewport({screen.x / static_cast<float>(Screen::width()), screen.y / static_cast<float>(Screen::height())});
 }
 
-Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
-  const Ray ray = ScreenPointToRay(Vec2(screen));
+Vec3 Camera::ScreenToWorld(const Vec3& screen) const {
+  const Ray ray = RayFromScreen(Vec2(screen));
   // The ray's length to the plane `screen.z` in front of the camera.
   const float along = glm::dot(ray.direction, sceneObject()->forward());
   const Vec3 eye = sceneObject()->position();

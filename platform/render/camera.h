@@ -28,11 +28,11 @@ class Camera : public Component {
   Mat4 projectionMatrix() const;  // for the current screen's aspect
   Mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
 
-  Vec3 WorldToScreenPoint(const Vec3& world) const;
-  Vec3 WorldToViewportPoint(const Vec3& world) const;  // x, y in 0..1 on screen
-  Ray ScreenPointToRay(const Vec2& screen) const;
-  Ray ViewportPointToRay(const Vec2& viewport) const;
-  Vec3 ScreenToWorldPoint(const Vec3& screen) const;  // z: distance in front
+  Vec3 WorldToScreen(const Vec3& world) const;
+  Vec3 WorldToViewport(const Vec3& world) const;  // x, y in 0..1 on screen
+  Ray RayFromScreen(const Vec2& screen) const;
+  Ray RayFromViewport(const Vec2& viewport) const;
+  Vec3 ScreenToWorld(const Vec3& screen) const;  // z: distance in front
 
   void OnActivate() override;
   void OnDeactivate() override;

@@ -18,7 +18,7 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& r) {
   r.field("surfaceOffset", &LineRenderer::surfaceOffset);
 }
 
-void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count)), Vec3(0.0f)); }
+void LineRenderer::setPointCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count)), Vec3(0.0f)); }
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
   if (index >= 0 && index < pointCount()) positions[static_cast<size_t>(index)] = p;

@@ -29,7 +29,7 @@ class LineRenderer : public Renderer {
   float surfaceOffset = 0.02f;  // lifts the strip off the surface it lies on
 
   int pointCount() const { return static_cast<int>(positions.size()); }
-  void setPositionCount(int count);
+  void setPointCount(int count);
   void SetPosition(int index, const Vec3& p);
   Vec3 GetPosition(int index) const;
   void SetPositions(const std::vector<Vec3>& points);

@@ -89,7 +89,7 @@ Material* Renderer::material(int index) {
   return materials[i].get();
 }
 
-void Renderer::setSharedMaterial(int index, MaterialRef m) {
+void Renderer::setBaseMaterial(int index, MaterialRef m) {
   if (index < 0) return;
   const size_t i = static_cast<size_t>(index);
   if (materials.size() <= i) materials.resize(i + 1);

@@ -47,7 +47,7 @@ class Renderer : public Component {
   // Slots that can be addressed: the larger of `materials` and the sub-meshes.
   int materialCount();
   // Replaces slot `index` with a shared material (drops this renderer's copy).
-  void setSharedMaterial(int index, MaterialRef m);
+  void setBaseMaterial(int index, MaterialRef m);
 
   // Renderers that are enabled and active, in no particular order.
   static const std::vector<Renderer*>& Live();

@@ -57,7 +57,7 @@ void LayoutRect::Describe(TypeBuilder<LayoutRect>& r) {
   r.field("size", &LayoutRect::size);
 }
 
-void LayoutRect::setAnchoredPosition(const Vec2& p) {
+void LayoutRect::setAnchorOffset(const Vec2& p) {
   const Vec3 old = sceneObject()->localPosition();
   sceneObject()->setLocalPosition({p.x, p.y, old.z});
 }

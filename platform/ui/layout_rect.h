@@ -40,8 +40,8 @@ class LayoutRect : public UiBehaviour {
   Vec2 size{100.0f};
 
   // Position of the pivot relative to the anchors (the object's local x, y).
-  Vec2 anchoredPosition() const { return Vec2(sceneObject()->localPosition()); }
-  void setAnchoredPosition(const Vec2& p);
+  Vec2 anchorOffset() const { return Vec2(sceneObject()->localPosition()); }
+  void setAnchorOffset(const Vec2& p);
 };
 
 }  // namespace bw

@@ -35,7 +35,7 @@ float Slider::Clean(float v) const {
   return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::SetValueWithoutNotify(float v) { value = Clean(v); }
+void Slider::SetValueQuietly(float v) { value = Clean(v); }
 
 void Slider::SetValue(float v) {
   const float next = Clean(v);
@@ -44,7 +44,7 @@ void Slider::SetValue(float v) {
   InvokeAll(onValueChanged, OpArg(value));
 }
 
-float Slider::normalizedValue() const {
+float Slider::valueFraction() const {
   return maxValue == minValue ? 0.0f : std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
@@ -78,7 +78,7 @@ void Slider::OnFrame() {
 }
 
 void Slider::OnLayout(const UiNode&) {
-  const float t = normalizedValue();
+  const float t = valueFraction();
   const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
   const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const int axis = vertical ? 1 : 0;

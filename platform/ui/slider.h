@@ -37,8 +37,8 @@ class Slider : public Selectable {
 
   // Sets the value (clamped, rounded for whole numbers); calls onValueChanged when it changed.
   void SetValue(float v);
-  void SetValueWithoutNotify(float v);
-  float normalizedValue() const;
+  void SetValueQuietly(float v);
+  float valueFraction() const;
   float centreValue() const { return (minValue + maxValue) * 0.5f; }
 
   void OnPress(const PointerEvent& e) override;

@@ -20,14 +20,14 @@ void Toggle::ShowState() {
   if (offGraphic) offGraphic->SetActive(!isOn);
 }
 
-void Toggle::SetIsOnWithoutNotify(bool on) {
+void Toggle::SetIsOnQuietly(bool on) {
   isOn = on;
   ShowState();
 }
 
 void Toggle::SetIsOn(bool on) {
   if (on == isOn) return;
-  SetIsOnWithoutNotify(on);
+  SetIsOnQuietly(on);
   InvokeAll(onValueChanged, OpArg(isOn));
 }
 

@@ -18,7 +18,7 @@ class Toggle : public Selectable {
   UiEvent onValueChanged;
 
   void SetIsOn(bool on);
-  void SetIsOnWithoutNotify(bool on);
+  void SetIsOnQuietly(bool on);
 
   void OnCreate() override { ShowState(); }
   void OnTap(const PointerEvent&) override { SetIsOn(!isOn); }

@@ -76,7 +76,7 @@ TEST_F(IndicatorTest, MarksATargetInViewAndPointsAtOneOutOfIt) {
       EXPECT_LT(edge, 0.1f * h);
       EXPECT_NEAR(std::remainder(Shown("Arrow")->localEuler().z - c.angle, 360.0f), 0.0f, 0.5f);
     } else {
-      const Vec3 seen = camera->WorldToScreenPoint(c.where);
+      const Vec3 seen = camera->WorldToScreen(c.where);
       EXPECT_NEAR(v.screen.x, seen.x, 0.01f);
       EXPECT_NEAR(v.screen.y, seen.y, 0.01f);
     }

@@ -51,7 +51,7 @@ TEST_F(QueryTest, OverlapsFindCompoundChildrenByTheirOwnLayer) {
   EXPECT_EQ(Physics::OverlapSphere(Vec3(3, 0, 0), 0.2f, found), 1);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->sceneObject(), bin);
-  EXPECT_EQ(found[0]->attachedRigidbody(), cart->FindComponent<Rigidbody>());
+  EXPECT_EQ(found[0]->owningBody(), cart->FindComponent<Rigidbody>());
   EXPECT_EQ(Physics::OverlapBox(Vec3(1.5f, 0, 0), Vec3(2, 1, 1), Quat(1, 0, 0, 0), found), 2);
   EXPECT_EQ(Physics::OverlapBox(Vec3(1.5f, 0, 0), Vec3(2, 1, 1), Quat(1, 0, 0, 0), found, Physics::LayerMask({"Trees"})),
             1);

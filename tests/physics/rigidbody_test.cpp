@@ -19,7 +19,7 @@ class Shover : public Component {
     auto* rb = FindComponent<Rigidbody>();
     rb->AddForce(Vec3(30.0f, 40.0f, -20.0f));
     rb->AddTorque(Vec3(5.0f, -3.0f, 8.0f));
-    rb->AddForceAtPosition(Vec3(0.0f, 10.0f, 0.0f), sceneObject()->position() + Vec3(0.5f, 0.0f, 0.0f));
+    rb->AddForceAt(Vec3(0.0f, 10.0f, 0.0f), sceneObject()->position() + Vec3(0.5f, 0.0f, 0.0f));
   }
 };
 BW_REGISTER_COMPONENT(Shover)
@@ -101,7 +101,7 @@ TEST_F(RigidbodyTest, ForceAtAPointTurnsTheBodyOnlyOffTheCentre) {
     auto* rb = box->FindComponent<Rigidbody>();
     rb->useGravity = false;
     Frames(1);
-    rb->AddForceAtPosition(Vec3(0, 10, 0), rb->worldCenterOfMass() + c.offset);
+    rb->AddForceAt(Vec3(0, 10, 0), rb->worldCenterOfMass() + c.offset);
     Frames(5);
     const Vec3 w = rb->angularVelocity();
     EXPECT_GT(rb->velocity().y, 0.1f);
@@ -161,7 +161,7 @@ std::vector<Vec3> RunPile(PhysicsTest& t, std::unique_ptr<Engine>& engine) {
   for (int frame = 0; frame < 200; ++frame) {
     if (frame == 40)
       if (auto* rb = SceneObject::Find("Crate")->FindComponent<Rigidbody>())
-        rb->AddForceAtPosition(Vec3(0, 20, 5), SceneObject::Find("Crate")->position() + Vec3(0.4f, 0, 0),
+        rb->AddForceAt(Vec3(0, 20, 5), SceneObject::Find("Crate")->position() + Vec3(0.4f, 0, 0),
                                ForceKind::Impulse);
     engine->Frame(0.02);
   }

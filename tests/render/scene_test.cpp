@@ -85,13 +85,13 @@ TEST_F(CameraTest, TheMainCameraIsTheTaggedOne) {
 
 TEST_F(CameraTest, PointsAheadLandMidScreenAtTheirDistance) {
   const Vec3 ahead = cam_->sceneObject()->position() + cam_->sceneObject()->forward() * 25.0f;
-  const Vec3 s = cam_->WorldToScreenPoint(ahead);
+  const Vec3 s = cam_->WorldToScreen(ahead);
   EXPECT_NEAR(s.x, 640.0f, 1e-2f);
   EXPECT_NEAR(s.y, 360.0f, 1e-2f);
   EXPECT_NEAR(s.z, 25.0f, 1e-3f);
   // Right and up in the camera's frame are right and up on screen.
-  const Vec3 r = cam_->WorldToScreenPoint(ahead + cam_->sceneObject()->right());
-  const Vec3 u = cam_->WorldToScreenPoint(ahead + cam_->sceneObject()->up());
+  const Vec3 r = cam_->WorldToScreen(ahead + cam_->sceneObject()->right());
+  const Vec3 u = cam_->WorldToScreen(ahead + cam_->sceneObject()->up());
   EXPECT_GT(r.x, s.x + 1);
   EXPECT_NEAR(r.y, s.y, 1e-2f);
   EXPECT_GT(u.y, s.y + 1);
@@ -100,11 +100,11 @@ TEST_F(CameraTest, PointsAheadLandMidScreenAtTheirDistance) {
 TEST_F(CameraTest, ScreenRaysPassThroughWhatTheyPointAt) {
   const Vec3 points[] = {{0, 0, 0}, {5, 1, 4}, {-3, 6, 20}, {10, -2, 40}};
   for (const Vec3& p : points) {
-    const Vec3 s = cam_->WorldToScreenPoint(p);
-    const Ray ray = cam_->ScreenPointToRay(Vec2(s));
+    const Vec3 s = cam_->WorldToScreen(p);
+    const Ray ray = cam_->RayFromScreen(Vec2(s));
     const Vec3 onRay = ray.origin + ray.direction * glm::dot(p - ray.origin, ray.direction);
     EXPECT_LT(glm::length(onRay - p), 1e-3f * glm::length(p - ray.origin));
-    EXPECT_LT(glm::length(cam_->ScreenToWorldPoint(s) - p), 1e-3f * s.z);
+    EXPECT_LT(glm::length(cam_->ScreenToWorld(s) - p), 1e-3f * s.z);
   }
 }
 
@@ -113,7 +113,7 @@ TEST_F(CameraTest, TheFieldOfViewIsVertical) {
   cam_->fieldOfView = 90.0f;
   const Vec3 eye = cam_->sceneObject()->position();
   // At 90 degrees the top edge is one unit up per unit ahead.
-  EXPECT_NEAR(cam_->WorldToScreenPoint(eye + Vec3(0, 1, 1)).y, 720.0f, 1e-2f);
+  EXPECT_NEAR(cam_->WorldToScreen(eye + Vec3(0, 1, 1)).y, 720.0f, 1e-2f);
 }
 
 TEST_F(RenderSceneTest, LineStripLiesFlatOnTheSurfaceItIsTurnedTowards) {
@@ -123,7 +123,7 @@ TEST_F(RenderSceneTest, LineStripLiesFlatOnTheSurfaceItIsTurnedTowards) {
   line->alignment = LineAlignment::TransformZ;
   line->textureMode = LineTextureMode::Tile;
   line->widthMultiplier = 4.0f;
-  line->setPositionCount(3);
+  line->setPointCount(3);
   line->SetPosition(0, {0, 2, 0});
   line->SetPosition(1, {0, 2, 5});
   line->SetPosition(2, {3, 2, 9});
@@ -148,10 +148,10 @@ TEST_F(RenderSceneTest, LineStripLiesFlatOnTheSurfaceItIsTurnedTowards) {
   const uint32_t before = m->version();
   line->drawMesh();
   EXPECT_EQ(m->version(), before);  // unchanged points: no rebuild
-  line->setPositionCount(4);
+  line->setPointCount(4);
   line->SetPosition(3, {3, 2, 12});
   EXPECT_EQ(line->drawMesh()->vertices.size(), 8u);
-  line->setPositionCount(1);
+  line->setPointCount(1);
   EXPECT_TRUE(line->drawMesh()->indices.empty());
 }
 

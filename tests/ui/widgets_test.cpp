@@ -22,7 +22,7 @@ TEST_F(WidgetsTest, ToggleFlipsShowsItsGraphicsAndReportsTheNewState) {
   b.op = b.type->FindOp("SetText");
   b.useValue = true;
   t->onValueChanged.push_back(b);
-  t->SetIsOnWithoutNotify(true);
+  t->SetIsOnQuietly(true);
   Tap(Vec2(0));
   EXPECT_FALSE(t->isOn);
   EXPECT_EQ(probe_->text, "false");
