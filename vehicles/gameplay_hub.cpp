@@ -1,0 +1,11 @@
+#include "vehicles/gameplay_hub.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(GameplayHub)
+
+GameplayHub* GameplayHub::live = nullptr;
+
+void GameplayHub::Describe(TypeBuilder<GameplayHub>&) {}
+
+}  // namespace bw
