@@ -1,5 +1,7 @@
 #include "vehicles/gameplay_hub.h"
 
+#include "platform/core/field_codec.h"
+
 namespace bw {
 
 BW_REGISTER_COMPONENT(GameplayHub)
