@@ -1,5 +1,7 @@
 #include "flow/dialog_manager.h"
 
+#include "flow/scene_controller.h"
+#include "game/scene_singleton.h"
 #include "platform/core/field_codec.h"
 #include "services/analytics_initialization.h"
 #include "sound/game_play_sound_manager.h"
@@ -35,14 +37,12 @@ Component* FindByTypeName(SceneObject* o, const TypeInfo& type) {
 
 void DialogManager::OnCreate() {
   // Each scene's manager replaces the previous scene's, which is gone by now.
-  if (!instance) instance = this;
+  TakeSingleton(instance, this);
   if (const TypeInfo* type = Registry::Find("GamplayUIController"))
     m_GamplayUIController = FindByTypeName(sceneObject(), *type);
 }
 
-void DialogManager::OnDestroyed() {
-  if (instance == this) instance = nullptr;
-}
+void DialogManager::OnDestroyed() { ReleaseSingleton(instance, this); }
 
 ScreenName DialogManager::currentProgressScreenName() const {
   switch (currentLevelProgress) {
@@ -77,7 +77,7 @@ Routine DialogManager::PlayScreenSounds(ScreenName _screenName) {
   switch (_screenName) {
     case ScreenName::LevelFail:
       if (effects) effects->SetLevelFailSound();
-      AnalyticsInitialization::LogLevelEvent("Failed");
+      AnalyticsInitialization::LogLevelEvent(SceneController::LiveLevel(), "Failed");
       break;
     case ScreenName::TimesUp:
       if (effects) effects->SetTimesUpSound();

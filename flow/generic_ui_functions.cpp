@@ -1,16 +1,16 @@
 #include "flow/generic_ui_functions.h"
 
 #include "flow/dialog_manager.h"
-#include "flow/game_constants.h"
 #include "flow/scene_controller.h"
-#include "flow/scene_lookup.h"
-#include "flow/stored_keys.h"
+#include "game/scene_lookup.h"
+#include "game/stored_keys.h"
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "services/ads_manager_wrapper.h"
 #include "services/analytics_initialization.h"
+#include "services/services_config.h"
 #include "sound/sound_manager.h"
 
 namespace bw {
@@ -48,10 +48,10 @@ void GenericUIFunctions::OnFirstFrame() {
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
 }
 
-void GenericUIFunctions::MoreApps() { App::OpenLink(GameConstants::MoreAppsLink()); }
+void GenericUIFunctions::MoreApps() { App::OpenLink(ServicesConfig::Get().moreAppsLink); }
 
 void GenericUIFunctions::RateUs() {
-  App::OpenLink(GameConstants::RateUs());
+  App::OpenLink(ServicesConfig::Get().rateUsLink);
   Prefs::WriteInt(StoredKeys::RateUs, 1);
 }
 
@@ -63,7 +63,7 @@ void GenericUIFunctions::Home() {
 void GenericUIFunctions::Restart() {
   Clocks::setTimeScale(1.0f);
   if (SceneController* scenes = Scenes()) scenes->ReloadScene();
-  AnalyticsInitialization::LogLevelEvent("Restarted");
+  AnalyticsInitialization::LogLevelEvent(SceneController::LiveLevel(), "Restarted");
 }
 
 void GenericUIFunctions::PauseGame() {
@@ -111,12 +111,12 @@ void GenericUIFunctions::GotoNextLevel() {
   if (!scenes) return;
   scenes->currentLevel += 1;
   scenes->LoadScene(SceneController::SceneNumber() - 1);
-  AnalyticsInitialization::LogLevelEvent("Started");
+  AnalyticsInitialization::LogLevelEvent(SceneController::LiveLevel(), "Started");
 }
 
 void GenericUIFunctions::timeupclose() {
   Open(ScreenName::LevelFail, 0.5f);
-  AnalyticsInitialization::LogLevelEvent("Failed");
+  AnalyticsInitialization::LogLevelEvent(SceneController::LiveLevel(), "Failed");
 }
 
 }  // namespace bw

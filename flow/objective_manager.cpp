@@ -41,7 +41,7 @@ void ObjectiveManager::ok() {
     return;
   }
   ActivateLoadingScreen();
-  AnalyticsInitialization::LogLevelEvent("Started");
+  AnalyticsInitialization::LogLevelEvent(SceneController::LiveLevel(), "Started");
 }
 
 void ObjectiveManager::ActivateLoadingScreen() {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
@@ -27,6 +28,7 @@ void SceneController::Describe(TypeBuilder<SceneController>& r) {
 }
 
 int SceneController::SceneNumber() { return SceneLoader::activeSceneIndex(); }
+int SceneController::LiveLevel() { return instance ? instance->currentLevel : 1; }
 
 void SceneController::OnCreate() {
   const bool first = !instance;
@@ -60,14 +62,10 @@ void SceneController::TakeLaunchSettings() {
   LaunchNumber("steering", 0, 2, CurrentSteeringMode);
 }
 
-void SceneController::OnDestroyed() {
-  if (instance == this) instance = nullptr;
-}
+void SceneController::OnDestroyed() { ReleaseSingleton(instance, this); }
 
 void SceneController::MakeSingleton() {
-  if (!instance) {
-    instance = this;
-  } else if (instance->sceneObject() != sceneObject()) {
+  if (!TakeSingleton(instance, this) && instance->sceneObject() != sceneObject()) {
     // A copy that came with a reloaded scene: the first one keeps its values.
     SceneObject::Destroy(sceneObject());
   }

@@ -19,6 +19,8 @@ class SceneController : public Component {
 
   // Build number of the active scene.
   static int SceneNumber();
+  // The live controller's current level; 1 when there is none.
+  static int LiveLevel();
 
   void LoadScene(int _SceneNumber);
   void NextScene();

@@ -1,7 +1,8 @@
 #include "levels/game_controller.h"
 
 #include "flow/scene_controller.h"
-#include "flow/stored_keys.h"
+#include "game/scene_singleton.h"
+#include "game/stored_keys.h"
 #include "levels/bridge_controller.h"
 #include "levels/levels_controller.h"
 #include "levels/timer.h"
@@ -19,6 +20,7 @@ BW_REGISTER_COMPONENT(GameController)
 GameController* GameController::instance = nullptr;
 
 void GameController::Describe(TypeBuilder<GameController>& r) {
+  r.base<GameplayHub>();
   r.field("timerScript", &GameController::timerScript);
   r.field("m_playerController", &GameController::m_playerController);
   r.field("cameraController", &GameController::cameraController);
@@ -32,11 +34,25 @@ void GameController::Describe(TypeBuilder<GameController>& r) {
 
 void GameController::OnCreate() {
   m_levelController = sceneObject()->FindInChildren<LevelsController>(true);
-  if (!instance) instance = this;
+  TakeSingleton(instance, this);
+  TakeSingleton(live, static_cast<GameplayHub*>(this));
 }
 
 void GameController::OnDestroyed() {
-  if (instance == this) instance = nullptr;
+  ReleaseSingleton(instance, this);
+  ReleaseSingleton(live, static_cast<const GameplayHub*>(this));
+}
+
+void GameController::TaskComplete(float delay) {
+  if (m_levelController) m_levelController->TaskComplete(delay);
+}
+
+void GameController::ChangeTask() {
+  if (m_levelController) m_levelController->ChangeTask();
+}
+
+bool GameController::LevelIsDone() const {
+  return m_levelController && m_levelController->m_level.areAllTasksComplete();
 }
 
 // The hub's object comes alive before the levels below it, so this runs

@@ -2,12 +2,14 @@
 // The hub of the gameplay scene: other gameplay components reach the timer,
 // the follow camera, the off-screen indicators, the level sequencing and the
 // road strip template, the roster, the camera switcher and the bridges
-// through its instance. Its object has one child per game
-// mode, in mode order; only the current mode's child is active.
+// through its instance; the vehicles and machines, below this folder,
+// through GameplayHub. Its object has one child per game mode, in mode
+// order; only the current mode's child is active.
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -19,7 +21,7 @@ class OffScreenIndicator;
 class PlayerController;
 class Timer;
 
-class GameController : public Component {
+class GameController : public GameplayHub {
   BW_COMPONENT(GameController)
  public:
   // The hub of the live gameplay scene; null when there is none.
@@ -43,6 +45,15 @@ class GameController : public Component {
 
   // Mode 1 always plays level 1. Then only the mode's root stays active.
   void LockModes();
+
+  PlayerController* roster() const override { return m_playerController; }
+  CameraRig* followCamera() const override { return cameraController; }
+  OffScreenIndicator* offScreenIndicator() const override { return m_OffScreenIndicator; }
+  MultipleCameraAnglesUI* cameraAngles() const override { return m_multipleCameraAngles; }
+  bool HasLevels() const override { return m_levelController != nullptr; }
+  void TaskComplete(float delay) override;
+  void ChangeTask() override;
+  bool LevelIsDone() const override;
 
   void OnCreate() override;
   void OnFirstFrame() override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "flow/scene_controller.h"
-#include "flow/stored_keys.h"
+#include "game/stored_keys.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/ui/text.h"

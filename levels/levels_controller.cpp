@@ -2,9 +2,9 @@
 
 #include "flow/dialog_manager.h"
 #include "flow/scene_controller.h"
-#include "flow/stored_keys.h"
+#include "game/game_constants.h"
+#include "game/stored_keys.h"
 #include "levels/game_controller.h"
-#include "flow/game_constants.h"
 #include "levels/star_controller.h"
 #include "levels/timer.h"
 #include "platform/core/field_codec.h"

@@ -1,7 +1,7 @@
 #include "levels/set_level_cash.h"
 
+#include "game/game_constants.h"
 #include "levels/first_child_text.h"
-#include "flow/game_constants.h"
 #include "platform/core/field_codec.h"
 
 namespace bw {

@@ -1,6 +1,6 @@
 #include "levels/set_total_cash.h"
 
-#include "flow/stored_keys.h"
+#include "game/stored_keys.h"
 #include "levels/first_child_text.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"

@@ -1,7 +1,7 @@
 #include "levels/star_controller.h"
 
 #include "flow/scene_controller.h"
-#include "flow/stored_keys.h"
+#include "game/stored_keys.h"
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"

@@ -4,9 +4,10 @@
 
 #include "flow/dialog_manager.h"
 #include "flow/scene_controller.h"
-#include "flow/stored_keys.h"
+#include "game/game_constants.h"
+#include "game/scene_singleton.h"
+#include "game/stored_keys.h"
 #include "levels/game_controller.h"
-#include "flow/game_constants.h"
 #include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
@@ -52,11 +53,9 @@ std::string Timer::FormatTime(int seconds) {
   return text;
 }
 
-void Timer::OnCreate() { instance = this; }
+void Timer::OnCreate() { TakeSingleton(instance, this, SingletonRule::LatestTakes); }
 
-void Timer::OnDestroyed() {
-  if (instance == this) instance = nullptr;
-}
+void Timer::OnDestroyed() { ReleaseSingleton(instance, this); }
 
 void Timer::OnFirstFrame() {
   if (sceneObject()->childCount() > 0) timeText_ = sceneObject()->child(0)->FindComponent<Text>();

@@ -7,20 +7,23 @@
 //
 //   { "type": "ArmMovement", "armObject": "./Body/Boom/Arm/Head/Cutter", "coordinateAxis": "x",
 //     "speed": 5, "minMovementValue": -0.7, "maxMovementValue": -0.6, "movementSpeed": 0.05 }
+#include "game/coordinate_axis.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "vehicles/coordinate_axis.h"
+#include "vehicles/vehicle_tools.h"
 
 namespace bw {
 
 class TreeCuttingController;
 
-class ArmMovement : public Component {
+class ArmMovement : public Component, public ArmTool {
   BW_COMPONENT(ArmMovement)
  public:
   // The switches; both off each time the machine is activated.
   bool isDrilling = false;
   bool isCutting = false;
+  void SetDrilling(bool on) override { isDrilling = on; }
+  void SetCutting(bool on) override { isCutting = on; }
   // The spinning tool; its parent is the head that vibrates.
   SceneObject* armObject = nullptr;
   CoordinateAxis coordinateAxis = CoordinateAxis::x;

@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "machines/movement_type.h"
+#include "game/coordinate_axis.h"
+#include "game/movement_type.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "vehicles/coordinate_axis.h"
+#include "vehicles/vehicle_tools.h"
 
 namespace bw {
 
@@ -46,7 +47,7 @@ struct Crane {
   static void Describe(RecordBuilder<Crane>& r);
 };
 
-class CraneOperator : public Component {
+class CraneOperator : public Component, public HeldArm {
   BW_COMPONENT(CraneOperator)
  public:
   std::vector<Crane> craneParts;
@@ -58,6 +59,7 @@ class CraneOperator : public Component {
   int noOfCollidingObjects = 0;
   // Held while a finger is on an arm slider; the arm motion does not read it.
   bool shouldRigidbodyFreeze = false;
+  void SetArmHeld(bool held) override { shouldRigidbodyFreeze = held; }
 
   // One rotation step of the local Euler angle on `directionAxis`; a step
   // that would leave minRotation .. maxRotation (-180 .. 180) is dropped.

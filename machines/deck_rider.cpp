@@ -1,8 +1,8 @@
 #include "machines/deck_rider.h"
 
-#include "levels/game_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/physics/rigidbody.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/player_config.h"
 #include "vehicles/player_controller.h"
 
@@ -18,8 +18,8 @@ void DeckRider::OnActivate() { StartRoutine(BoardWhenReady()); }
 
 Routine DeckRider::BoardWhenReady() {
   while (!playerConfig || !playerConfig->hasPlayerInitialized) co_await NextFrame();
-  const GameController* hub = GameController::instance;
-  rider = hub && hub->m_playerController ? hub->m_playerController->m_player() : nullptr;
+  const GameplayHub* hub = GameplayHub::live;
+  rider = hub && hub->roster() ? hub->roster()->m_player() : nullptr;
   riderBody = rider ? rider->FindComponent<Rigidbody>() : nullptr;
   if (riderBody) riderBody->isKinematic = true;
   OnPhysicsStep();

@@ -1,10 +1,9 @@
 #include "machines/lifter_controller.h"
 
-#include "levels/game_controller.h"
-#include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -52,8 +51,8 @@ void LifterController::Drop() {
 }
 
 void LifterController::EndTask() {
-  const GameController* hub = GameController::instance;
-  if (hub && hub->m_levelController) hub->m_levelController->TaskComplete(0.0f);
+  GameplayHub* hub = GameplayHub::live;
+  if (hub && hub->HasLevels()) hub->TaskComplete(0.0f);
 }
 
 }  // namespace bw

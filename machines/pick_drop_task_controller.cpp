@@ -1,8 +1,8 @@
 #include "machines/pick_drop_task_controller.h"
 
-#include "levels/game_controller.h"
 #include "machines/set_pick_drop.h"
 #include "platform/core/field_codec.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/player_config.h"
 #include "vehicles/player_controller.h"
 
@@ -42,9 +42,9 @@ Routine PickDropTaskController::Initialize() {
 }
 
 void PickDropTaskController::TellTheMachines() {
-  const GameController* hub = GameController::instance;
-  if (!hub || !hub->m_playerController) return;
-  for (SetPickDrop* machine : hub->m_playerController->sceneObject()->FindAllInChildren<SetPickDrop>(true))
+  const GameplayHub* hub = GameplayHub::live;
+  if (!hub || !hub->roster()) return;
+  for (SetPickDrop* machine : hub->roster()->sceneObject()->FindAllInChildren<SetPickDrop>(true))
     machine->SetTaskType(shouldPick, taskDropAlias);
 }
 

@@ -1,8 +1,6 @@
 #include "machines/tree_cutting_controller.h"
 
 #include "flow/dialog_manager.h"
-#include "levels/game_controller.h"
-#include "levels/levels_controller.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
@@ -11,6 +9,7 @@
 #include "platform/physics/rigidbody.h"
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/gamplay_ui_controller.h"
 
 namespace bw {
@@ -86,8 +85,8 @@ Routine TreeCuttingController::TreeCutting() {
   co_await WaitSeconds(kSettleSeconds);
   SettleFallenTree();
   finishedCutting = false;
-  const GameController* hub = GameController::instance;
-  if (hub && hub->m_levelController) hub->m_levelController->TaskComplete(kTaskEndDelay);
+  GameplayHub* hub = GameplayHub::live;
+  if (hub && hub->HasLevels()) hub->TaskComplete(kTaskEndDelay);
 }
 
 void TreeCuttingController::BreakTree() {

@@ -1,9 +1,11 @@
 #include "services/ads_manager_wrapper.h"
 
+#include "game/scene_singleton.h"
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/ui/text.h"
 #include "services/app_open.h"
 #include "services/banner_ad.h"
 #include "services/interstitial.h"
@@ -12,7 +14,6 @@
 #include "services/rewarded_interstitial.h"
 #include "services/services_config.h"
 #include "services/unlock_character_panel.h"
-#include "platform/ui/text.h"
 
 namespace bw {
 
@@ -49,18 +50,16 @@ void AdsManagerWrapper::Describe(TypeBuilder<AdsManagerWrapper>& r) {
 
 void AdsManagerWrapper::OnCreate() {
   App::setTargetFrameRate(kTargetFrameRate);
-  if (Instance && Instance != this) {
+  if (!TakeSingleton(Instance, this)) {
+    // A copy that came with a reloaded scene.
     SceneObject::Destroy(sceneObject());
     return;
   }
-  Instance = this;
   SceneObject::KeepAcrossSceneLoads(sceneObject());
   FillUnitsFromConfig();
 }
 
-void AdsManagerWrapper::OnDestroyed() {
-  if (Instance == this) Instance = nullptr;
-}
+void AdsManagerWrapper::OnDestroyed() { ReleaseSingleton(Instance, this); }
 
 // Unit identifiers and test devices are deployment settings: a placement
 // whose list the scene leaves empty takes its kind's list from the config.

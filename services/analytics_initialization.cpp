@@ -1,6 +1,6 @@
 #include "services/analytics_initialization.h"
 
-#include "flow/scene_controller.h"
+#include "game/scene_singleton.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 
@@ -17,16 +17,14 @@ void AnalyticsInitialization::Describe(TypeBuilder<AnalyticsInitialization>& r) 
 
 void AnalyticsInitialization::OnCreate() {
   SceneObject::KeepAcrossSceneLoads(sceneObject());
-  instance = this;
+  TakeSingleton(instance, this, SingletonRule::LatestTakes);
   WeakRef<AnalyticsInitialization> self(this);
   analytics::CheckDependencies([self](analytics::DependencyState status) {
     if (AnalyticsInitialization* me = self.get()) me->OnDependencyCheck(status);
   });
 }
 
-void AnalyticsInitialization::OnDestroyed() {
-  if (instance == this) instance = nullptr;
-}
+void AnalyticsInitialization::OnDestroyed() { ReleaseSingleton(instance, this); }
 
 void AnalyticsInitialization::OnDependencyCheck(analytics::DependencyState status) {
   dependencyStatus = status;
@@ -55,8 +53,7 @@ std::string AnalyticsInitialization::LevelEventName(int level, std::string_view 
   return name;
 }
 
-void AnalyticsInitialization::LogLevelEvent(std::string_view suffix) {
-  const int level = SceneController::instance ? SceneController::instance->currentLevel : 1;
+void AnalyticsInitialization::LogLevelEvent(int level, std::string_view suffix) {
   LogEvent(LevelEventName(level, suffix));
 }
 

@@ -26,8 +26,8 @@ class AnalyticsInitialization : public Component {
 
   // "KelvarroLevel" + level + suffix ("Started", "Restarted", "Failed").
   static std::string LevelEventName(int level, std::string_view suffix);
-  // The same for the scene controller's current level, sent at once.
-  static void LogLevelEvent(std::string_view suffix);
+  // The same, sent at once.
+  static void LogLevelEvent(int level, std::string_view suffix);
 
   void OnCreate() override;
   void OnDestroyed() override;

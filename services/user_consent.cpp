@@ -1,8 +1,7 @@
 #include "services/user_consent.h"
 
-#include "flow/scene_lookup.h"
-#include "flow/splash_screen.h"
-#include "flow/stored_keys.h"
+#include "game/scene_lookup.h"
+#include "game/stored_keys.h"
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
@@ -56,7 +55,8 @@ void UserConsent::Continue() {
   PluginsInitialization::isConsent = true;
   Prefs::WriteInt(StoredKeys::UserConsent, 1);
   InitializeAds();
-  if (SplashScreen* splash = FindFirstInScene<SplashScreen>()) splash->EnableLoading();
+  // The splash screen belongs to the game flow, a folder above this one.
+  CallSceneOperation("SplashScreen", "EnableLoading", SceneSearch::ShownOnly);
   sceneObject()->SetActive(false);
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "flow/stored_keys.h"
+#include "game/scene_singleton.h"
+#include "game/stored_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
@@ -44,18 +45,13 @@ float SoundManager::MusicVolume() { return Prefs::ReadFloat(StoredKeys::MusicVol
 
 void SoundManager::OnCreate() {
   gamePlaySoundManager = FindComponent<GamePlaySoundManager>();
-  // A manager created while another lives is neither the singleton nor removed.
-  if (!instance) {
-    instance = this;
-    // The machines' kit sounds (engines, tracks) read the volume through us.
-    kits::SetSoundVolumeSource(&SoundManager::SoundVolume);
-  }
+  // A manager created while another lives is neither the singleton nor removed;
+  // the machines' kit sounds (engines, tracks) read the volume through the singleton.
+  if (TakeSingleton(instance, this)) kits::SetSoundVolumeSource(&SoundManager::SoundVolume);
 }
 
 void SoundManager::OnDestroyed() {
-  if (instance != this) return;
-  instance = nullptr;
-  kits::SetSoundVolumeSource(nullptr);
+  if (ReleaseSingleton(instance, this)) kits::SetSoundVolumeSource(nullptr);
 }
 
 void SoundManager::OnFirstFrame() {

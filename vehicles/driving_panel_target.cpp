@@ -1,11 +1,11 @@
 #include "vehicles/driving_panel_target.h"
 
-#include "levels/game_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/kits/vehicle_standard_input.h"
 #include "platform/ui/ui_system.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/player_controller.h"
 
 namespace bw {
@@ -30,8 +30,8 @@ void DrivingPanelTarget::OnFrame() {
 }
 
 void DrivingPanelTarget::AimAtCurrentVehicle() {
-  GameController* hub = GameController::instance;
-  PlayerController* roster = hub ? hub->m_playerController : nullptr;
+  GameplayHub* hub = GameplayHub::live;
+  PlayerController* roster = hub ? hub->roster() : nullptr;
   SceneObject* vehicle = roster ? roster->m_player() : nullptr;
   if (vehicle == aimed_ || !panelInput) return;
   aimed_ = vehicle;

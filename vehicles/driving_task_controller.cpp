@@ -1,8 +1,8 @@
 #include "vehicles/driving_task_controller.h"
 
-#include "levels/game_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/physics/rigidbody.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/multiple_camera_angles_ui.h"
 #include "vehicles/player_config.h"
 #include "vehicles/player_controller.h"
@@ -21,11 +21,11 @@ void DrivingTaskController::OnActivate() { StartRoutine(Initialize()); }
 Routine DrivingTaskController::Initialize() {
   for (;;) {
     const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameController::instance && config && config->hasPlayerInitialized) break;
+    if (GameplayHub::live && config && config->hasPlayerInitialized) break;
     co_await NextFrame();
   }
-  GameController* hub = GameController::instance;
-  m_PlayerController = hub->m_playerController;
+  GameplayHub* hub = GameplayHub::live;
+  m_PlayerController = hub->roster();
   SceneObject* vehicle = m_PlayerController ? m_PlayerController->m_player() : nullptr;
   Rigidbody* body = vehicle ? vehicle->FindComponent<Rigidbody>() : nullptr;
   if (!body) co_return;
@@ -34,7 +34,7 @@ Routine DrivingTaskController::Initialize() {
     co_return;
   }
   body->frozenAxes = FrozenAxes::All;
-  if (hub->m_multipleCameraAngles) hub->m_multipleCameraAngles->ChangeCamera(1);
+  if (MultipleCameraAnglesUI* views = hub->cameraAngles()) views->ChangeCamera(1);
 }
 
 }  // namespace bw

@@ -1,12 +1,11 @@
 #include "vehicles/gamplay_ui_controller.h"
 
-#include "levels/game_controller.h"
-#include "machines/arm_movement.h"
-#include "machines/crane_operator.h"
 #include "platform/anim/animation.h"
 #include "platform/core/field_codec.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/player_controller.h"
 #include "vehicles/reset_blink.h"
+#include "vehicles/vehicle_tools.h"
 
 namespace bw {
 
@@ -35,9 +34,8 @@ void GamplayUIController::OnCreate() {
 }
 
 void GamplayUIController::OnFirstFrame() {
-  m_GameController = GameController::instance;
-  if (m_GameController && m_GameController->m_playerController)
-    m_PlayerController = m_GameController->m_playerController;
+  m_GameController = GameplayHub::live;
+  if (m_GameController && m_GameController->roster()) m_PlayerController = m_GameController->roster();
 }
 
 void GamplayUIController::LockControls(ControlName _controlName, bool shouldHideOthers) {
@@ -64,15 +62,15 @@ T* OnCurrentVehicle(const PlayerController* roster) {
 }  // namespace
 
 void GamplayUIController::CraneSliderPressed(bool isPressed) {
-  if (auto* crane = OnCurrentVehicle<CraneOperator>(m_PlayerController)) crane->shouldRigidbodyFreeze = isPressed;
+  if (auto* crane = OnCurrentVehicle<HeldArm>(m_PlayerController)) crane->SetArmHeld(isPressed);
 }
 
 void GamplayUIController::DrillSwitch(bool shouldTurnOn) {
-  if (auto* tool = OnCurrentVehicle<ArmMovement>(m_PlayerController)) tool->isDrilling = shouldTurnOn;
+  if (auto* tool = OnCurrentVehicle<ArmTool>(m_PlayerController)) tool->SetDrilling(shouldTurnOn);
 }
 
 void GamplayUIController::CutterSwitch(bool shouldTurnOn) {
-  if (auto* tool = OnCurrentVehicle<ArmMovement>(m_PlayerController)) tool->isCutting = shouldTurnOn;
+  if (auto* tool = OnCurrentVehicle<ArmTool>(m_PlayerController)) tool->SetCutting(shouldTurnOn);
 }
 
 }  // namespace bw

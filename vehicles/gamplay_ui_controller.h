@@ -6,14 +6,14 @@
 // call.
 #include <vector>
 
+#include "game/control_name.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "vehicles/control_name.h"
 
 namespace bw {
 
 class Animation;
-class GameController;
+class GameplayHub;
 class PlayerController;
 class ResetBlink;
 
@@ -28,7 +28,7 @@ class GamplayUIController : public Component {
   // The cutter button's animation, played while a tree is within the cutter's reach.
   Animation* cutterBtnAnim = nullptr;
   PlayerController* m_PlayerController = nullptr;
-  GameController* m_GameController = nullptr;
+  GameplayHub* m_GameController = nullptr;
 
   // Shows the panel at index _controlName (none or a value past the list
   // shows none); with shouldHideOthers every other panel is hidden.

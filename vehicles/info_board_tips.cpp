@@ -1,9 +1,9 @@
 #include "vehicles/info_board_tips.h"
 
-#include "levels/game_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/random.h"
 #include "platform/ui/text.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/player_controller.h"
 
 namespace bw {
@@ -31,8 +31,8 @@ void InfoBoardTips::OnFrame() {
 }
 
 bool InfoBoardTips::PlayerNearABoard() const {
-  const GameController* hub = GameController::instance;
-  const PlayerController* roster = hub ? hub->m_playerController : nullptr;
+  const GameplayHub* hub = GameplayHub::live;
+  const PlayerController* roster = hub ? hub->roster() : nullptr;
   const SceneObject* player = roster ? roster->m_player() : nullptr;
   if (!player || !player->activeInTree()) return false;
   const float reach = showDistance * showDistance;

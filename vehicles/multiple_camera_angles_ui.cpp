@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "levels/game_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/kits/camera_rig.h"
 #include "platform/ui/text.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/my_vehicle_view_config.h"
 #include "vehicles/player_controller.h"
 #include "vehicles/vehicle_camera_angles_config.h"
@@ -29,8 +29,8 @@ void MultipleCameraAnglesUI::OnFrame() {
 }
 
 VehicleCameraAnglesConfig* MultipleCameraAnglesUI::CurrentViewList() {
-  GameController* hub = GameController::instance;
-  PlayerController* roster = hub ? hub->m_playerController : nullptr;
+  GameplayHub* hub = GameplayHub::live;
+  PlayerController* roster = hub ? hub->roster() : nullptr;
   SceneObject* vehicle = roster ? roster->m_player() : nullptr;
   return vehicle ? vehicle->FindInChildren<VehicleCameraAnglesConfig>() : nullptr;
 }
@@ -60,8 +60,8 @@ void MultipleCameraAnglesUI::ResetCamera() {
 }
 
 void MultipleCameraAnglesUI::ConfigureCamera(const MyVehicleViewConfig* viewConfig) {
-  GameController* hub = GameController::instance;
-  CameraRig* rig = hub ? hub->cameraController : nullptr;
+  GameplayHub* hub = GameplayHub::live;
+  CameraRig* rig = hub ? hub->followCamera() : nullptr;
   if (!viewConfig || !rig) return;
   SceneObject* target = viewConfig->lookAtPoint ? viewConfig->lookAtPoint : viewConfig->sceneObject();
   rig->target = target;

@@ -1,8 +1,7 @@
 #include "vehicles/multiple_parking_controller.h"
 
-#include "levels/game_controller.h"
-#include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -33,8 +32,8 @@ void MultipleParkingController::OnCreate() {
 void MultipleParkingController::RemoveParking() {
   totalParkings -= 1;
   if (totalParkings == 0) {
-    GameController* hub = GameController::instance;
-    if (hub && hub->m_levelController) hub->m_levelController->TaskComplete(kSequenceCompleteDelay);
+    GameplayHub* hub = GameplayHub::live;
+    if (hub && hub->HasLevels()) hub->TaskComplete(kSequenceCompleteDelay);
     return;
   }
   // A spot reached again after the sequence ended must not tag past the end.

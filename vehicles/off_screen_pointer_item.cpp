@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "levels/game_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/kits/off_screen_indicator.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -22,7 +22,7 @@ void OffScreenPointerItem::OnDeactivate() { RemoveItem(); }
 
 Routine OffScreenPointerItem::AddItem() {
   while (!m_OffScreenIndicator) {
-    if (GameController* hub = GameController::instance) m_OffScreenIndicator = hub->m_OffScreenIndicator;
+    if (GameplayHub* hub = GameplayHub::live) m_OffScreenIndicator = hub->offScreenIndicator();
     if (m_OffScreenIndicator) break;
     co_await NextFrame();
   }

@@ -1,10 +1,9 @@
 #include "vehicles/parking_bar_loaded.h"
 
-#include "levels/game_controller.h"
-#include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -17,7 +16,6 @@ constexpr float kFillStep = 0.05f;
 }  // namespace
 
 void ParkingBarLoaded::Describe(TypeBuilder<ParkingBarLoaded>& r) {
-  r.field("_levelController", &ParkingBarLoaded::_levelController);
   r.field("fillBar", &ParkingBarLoaded::fillBar);
 }
 
@@ -40,12 +38,9 @@ Routine ParkingBarLoaded::LoadParking() {
     if (fillBar) fillBar->SetFillAmount(static_cast<float>(step) * kFillStep);
     co_await NextFrame();
   }
-  while (!_levelController) {
-    if (GameController* hub = GameController::instance) _levelController = hub->m_levelController;
-    if (_levelController) break;
-    co_await NextFrame();
-  }
-  _levelController->ChangeTask();
+  GameplayHub* hub = nullptr;
+  while (!(hub = GameplayHub::live) || !hub->HasLevels()) co_await NextFrame();
+  hub->ChangeTask();
   sceneObject()->SetActive(false);
 }
 

@@ -8,12 +8,10 @@
 namespace bw {
 
 class Image;
-class LevelsController;
 
 class ParkingBarLoaded : public Component {
   BW_COMPONENT(ParkingBarLoaded)
  public:
-  LevelsController* _levelController = nullptr;
   Image* fillBar = nullptr;
 
   void OnCreate() override;

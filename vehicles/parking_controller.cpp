@@ -1,9 +1,8 @@
 #include "vehicles/parking_controller.h"
 
-#include "levels/game_controller.h"
-#include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/physics/collider.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/multiple_parking_controller.h"
 
 namespace bw {
@@ -29,8 +28,8 @@ void ParkingController::OnTriggerBegin(Collider* other) {
     m_MultipleParkingController->RemoveParking();
     return;
   }
-  GameController* hub = GameController::instance;
-  if (hub && hub->m_levelController) hub->m_levelController->TaskComplete(0.0f);
+  GameplayHub* hub = GameplayHub::live;
+  if (hub && hub->HasLevels()) hub->TaskComplete(0.0f);
 }
 
 }  // namespace bw

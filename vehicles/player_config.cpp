@@ -1,8 +1,8 @@
 #include "vehicles/player_config.h"
 
-#include "levels/game_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/multiple_camera_angles_ui.h"
 #include "vehicles/player_controller.h"
 #include "vehicles/player_ui_controller.h"
@@ -36,10 +36,10 @@ void PlayerConfig::OnDeactivate() { hasPlayerInitialized = false; }
 Routine PlayerConfig::Initialize() {
   Log::Debug("this:" + sceneObject()->name());
   while (!m_gameController) {
-    m_gameController = GameController::instance;
+    m_gameController = GameplayHub::live;
     co_await NextFrame();
   }
-  m_playerController = m_gameController->m_playerController;
+  m_playerController = m_gameController->roster();
   if (!m_playerController) co_return;
   // Before the first task no vehicle is in use, although the roster's index
   // already names entry 0: that hidden vehicle must count as a change, or a
@@ -82,7 +82,7 @@ void PlayerConfig::RebuildControlsIfChanged() {
   if (prevPlayer == vehicle) return;
   if (PlayerUIController* panels = vehicle->FindComponent<PlayerUIController>())
     panels->StartRoutine(panels->Initialize());
-  if (MultipleCameraAnglesUI* views = m_gameController->m_multipleCameraAngles) views->ResetCamera();
+  if (MultipleCameraAnglesUI* views = m_gameController->cameraAngles()) views->ResetCamera();
 }
 
 }  // namespace bw

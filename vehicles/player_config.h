@@ -12,13 +12,13 @@
 //     "activeVehicles": [ { "m_vehicleName": "ScoopTank", "vehicleTransform": "./TankPlace" } ] }
 #include <vector>
 
+#include "game/player_name.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "vehicles/player_name.h"
 
 namespace bw {
 
-class GameController;
+class GameplayHub;
 class PlayerController;
 
 // A vehicle of a task and where it stands.
@@ -37,7 +37,7 @@ class PlayerConfig : public Component {
   bool hasPlayerStartingPoint = false;
   PlayerController* m_playerController = nullptr;
   std::vector<TaskVehicleConfig> activeVehicles;
-  GameController* m_gameController = nullptr;
+  GameplayHub* m_gameController = nullptr;
   // Set when this activation's set-up has finished.
   bool hasPlayerInitialized = false;
   // The vehicle in use when the set-up began; null when none was shown.

@@ -7,9 +7,9 @@
 //       { "m_playerName": "Dumper", "VehicleObject": "./Dumper", "isPressureBrake": true } ] }
 #include <vector>
 
+#include "game/player_name.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "vehicles/player_name.h"
 
 namespace bw {
 

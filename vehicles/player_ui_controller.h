@@ -6,9 +6,9 @@
 //   { "type": "PlayerUIController", "controlNames": ["VehicleUI"], "craneControlsNames": ["ScoopUI"] }
 #include <vector>
 
+#include "game/control_name.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "vehicles/control_name.h"
 
 namespace bw {
 

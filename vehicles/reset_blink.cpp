@@ -1,9 +1,8 @@
 #include "vehicles/reset_blink.h"
 
 #include "flow/dialog_manager.h"
-#include "levels/game_controller.h"
-#include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -17,15 +16,15 @@ namespace {
 // The panel sits under the screen manager, and both singletons let go when
 // their objects are destroyed: with either gone, the scene is being torn
 // down (a scene switch or quitting), and no task may start or complete.
-LevelsController* LiveLevels() {
+GameplayHub* LiveLevels() {
   if (!DialogManager::instance) return nullptr;
-  GameController* hub = GameController::instance;
-  return hub ? hub->m_levelController : nullptr;
+  GameplayHub* hub = GameplayHub::live;
+  return hub && hub->HasLevels() ? hub : nullptr;
 }
 }  // namespace
 
 void ResetBlink::OnDeactivate() {
-  if (LevelsController* levels = LiveLevels()) levels->ChangeTask();
+  if (GameplayHub* levels = LiveLevels()) levels->ChangeTask();
   // Hidden through an ancestor: come back hidden when the ancestor is shown.
   sceneObject()->SetActive(false);
 }

@@ -3,9 +3,9 @@
 // (beacon lights and the like).
 //
 //   { "type": "Rotate", "coordinateAxis": "y", "speed": 6 }
+#include "game/coordinate_axis.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "vehicles/coordinate_axis.h"
 
 namespace bw {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "flow/dialog_manager.h"
-#include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/hooks.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -30,7 +30,7 @@ void WaterMovement::OnTriggerBegin(Collider* other) {
   if (!other || !other->sceneObject()->HasTag("Player")) return;
   // A machine that rolls on into the river after the last task must not
   // turn the finished level into a failed one.
-  if (LevelsController::CurrentLevelIsDone()) return;
+  if (const GameplayHub* hub = GameplayHub::live; hub && hub->LevelIsDone()) return;
   if (std::find(fallenIn_.begin(), fallenIn_.end(), other) != fallenIn_.end()) return;
   fallenIn_.push_back(other);
   if (DialogManager* screens = DialogManager::instance) screens->ActivateScreen(ScreenName::LevelFail, 1.0f);

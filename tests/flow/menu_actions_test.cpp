@@ -11,7 +11,7 @@
 #include "flow/objective_manager.h"
 #include "flow/rate_us_screen_controller.h"
 #include "flow/scene_controller.h"
-#include "flow/scene_lookup.h"
+#include "game/scene_lookup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"

@@ -2,12 +2,12 @@
 // stars, selection, the row's scroll position, unlocking by video, dragging.
 #include <gtest/gtest.h>
 
-#include "flow/stored_keys.h"
+#include "game/stored_keys.h"
 #include "levels/level_menu_controller.h"
 #include "levels/level_row_scroll.h"
 #include "platform/core/prefs.h"
-#include "platform/ui/text.h"
 #include "platform/kits/ads_sdk.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "services/ads_manager_wrapper.h"
 #include "services/app_open.h"

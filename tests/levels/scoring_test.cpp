@@ -1,7 +1,7 @@
 // Stars, cash and best times at level completion.
 #include <gtest/gtest.h>
 
-#include "flow/stored_keys.h"
+#include "game/stored_keys.h"
 #include "tests/levels/gameplay_rig.h"
 
 namespace bw::test {

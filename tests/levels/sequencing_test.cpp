@@ -2,7 +2,7 @@
 // tasks, non-task entries and the blink panel, level completion.
 #include <gtest/gtest.h>
 
-#include "flow/stored_keys.h"
+#include "game/stored_keys.h"
 #include "levels/level.h"
 #include "platform/core/scene_file.h"
 #include "tests/levels/gameplay_rig.h"

@@ -2,7 +2,7 @@
 // watch-video extension.
 #include <gtest/gtest.h>
 
-#include "flow/stored_keys.h"
+#include "game/stored_keys.h"
 #include "tests/levels/gameplay_rig.h"
 
 namespace bw::test {

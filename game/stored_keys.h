@@ -1,7 +1,8 @@
 #pragma once
-// Every key the game keeps in the stored settings, in one place. Values are
-// ints unless noted; an absent int reads 0, an absent float 0.0. Per-level
-// keys are a prefix followed by the level number (from 1) in decimal.
+// Every key the game keeps in the stored settings, in one place (the ads
+// kit's consent prompt keeps its own two: platform/kits/consent_prompt.h).
+// Values are ints unless noted; an absent int reads 0, an absent float 0.0.
+// Per-level keys are a prefix followed by the level number (from 1) in decimal.
 #include <string>
 #include <string_view>
 
@@ -26,9 +27,6 @@ inline constexpr std::string_view SoundVolume = "SoundVolume";
 inline constexpr std::string_view IsUserConsent = "isUserConsent";
 // int: 1 once the consent step has run.
 inline constexpr std::string_view UserConsent = "UserConsent";
-// Kept by the ads kit's own consent prompt: 1 = yes / 0 = no, and 1 once answered.
-inline constexpr std::string_view AdsKitUserConsent = "userConsent";
-inline constexpr std::string_view AdsKitTermsShown = "TermsShown";
 
 inline std::string PerLevelKey(std::string_view prefix, int level) {
   std::string key(prefix);

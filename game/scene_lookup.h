@@ -15,10 +15,14 @@ T* FindFirstInScene() {
   return nullptr;
 }
 
+// Which objects a lookup by registered type name looks at.
+enum class SceneSearch { ShownOnly, ShownOrHidden };
+
 // Calls the bindable operation `op` (no argument) of the first component
-// registered as `typeName`, on a shown or hidden object. Reaches game parts that live in other
-// folders without depending on them; false when there is no such component
-// or operation.
-bool CallSceneOperation(std::string_view typeName, std::string_view op);
+// registered as `typeName` (by default on a shown or hidden object). Reaches
+// game parts that live in folders above the caller without depending on
+// them; false when there is no such component or operation.
+bool CallSceneOperation(std::string_view typeName, std::string_view op,
+                        SceneSearch search = SceneSearch::ShownOrHidden);
 
 }  // namespace bw

@@ -1,0 +1,37 @@
+#pragma once
+// The gameplay scene's hub as the vehicles and machines see it. The hub
+// itself (levels/GameController) sits above them: it hands out the parts it
+// holds and passes their task reports on to the level sequencing.
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace bw {
+
+class CameraRig;
+class MultipleCameraAnglesUI;
+class OffScreenIndicator;
+class PlayerController;
+
+class GameplayHub : public Component {
+  BW_COMPONENT(GameplayHub)
+ public:
+  // The live gameplay scene's hub; null when there is none.
+  static GameplayHub* live;
+
+  // The roster of player vehicles and characters.
+  virtual PlayerController* roster() const = 0;
+  // Follow camera of the active vehicle.
+  virtual CameraRig* followCamera() const = 0;
+  virtual OffScreenIndicator* offScreenIndicator() const = 0;
+  virtual MultipleCameraAnglesUI* cameraAngles() const = 0;
+
+  // Whether the scene has a level sequence to report tasks to.
+  virtual bool HasLevels() const = 0;
+  // The current task succeeded: it ends after `delay` seconds of game time.
+  virtual void TaskComplete(float delay) = 0;
+  virtual void ChangeTask() = 0;
+  // The level has finished all its tasks: nothing may fail it any more.
+  virtual bool LevelIsDone() const = 0;
+};
+
+}  // namespace bw
