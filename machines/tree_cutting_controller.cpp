@@ -26,6 +26,8 @@ constexpr float kTaskEndDelay = 1.0f;
 void TreeCuttingController::Describe(TypeBuilder<TreeCuttingController>& r) {
   r.field("breakingTime", &TreeCuttingController::breakingTime);
   r.field("TreeObject", &TreeCuttingController::TreeObject);
+  r.field("trunkMass", &TreeCuttingController::trunkMass);
+  r.field("fellingSpeed", &TreeCuttingController::fellingSpeed);
   r.op("SetIsCutting", &TreeCuttingController::SetIsCutting);
   r.op("BreakTree", &TreeCuttingController::BreakTree);
 }
@@ -92,10 +94,20 @@ Routine TreeCuttingController::TreeCutting() {
 void TreeCuttingController::BreakTree() {
   if (TreeObject && !TreeObject->FindComponent<Rigidbody>()) {
     Rigidbody* body = TreeObject->Attach<Rigidbody>();
-    body->AddForce(TreeObject->right(), ForceKind::Force);
+    body->mass = trunkMass;
+    PushOver(*body);
   }
   SetIsCutting(false);
   m_time = 0.0f;
+}
+
+// A standing trunk is balanced on its base: a push at its top, scaled to its
+// mass, tips it past the balance point to its right, and gravity does the rest.
+void TreeCuttingController::PushOver(Rigidbody& body) const {
+  const Collider* trunk = TreeObject->FindComponent<Collider>();
+  const Bounds box = trunk ? trunk->bounds() : Bounds{TreeObject->position(), TreeObject->position()};
+  const Vec3 top(box.center().x, box.max.y, box.center().z);
+  body.AddForceAt(TreeObject->right() * (body.mass * fellingSpeed), top, ForceKind::Impulse);
 }
 
 // The fallen trunk stays where it lies and no longer counts as a tree.

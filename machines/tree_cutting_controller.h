@@ -7,13 +7,14 @@
 // seconds later the fallen tree is settled (frozen, its trunk's collider
 // off, its parts moved to "Default") and the task ends one second after.
 //
-//   { "type": "TreeCuttingController", "breakingTime": 3 }
+//   { "type": "TreeCuttingController", "breakingTime": 3, "trunkMass": 400, "fellingSpeed": 1.5 }
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 
 namespace bw {
 
 class Animation;
+class Rigidbody;
 
 class TreeCuttingController : public Component {
   BW_COMPONENT(TreeCuttingController)
@@ -22,10 +23,13 @@ class TreeCuttingController : public Component {
   float breakingTime = 3.0f;
   // The trunk of the tree touched last.
   SceneObject* TreeObject = nullptr;
+  // Mass of a felled trunk, and the speed its top is pushed to at the cut.
+  float trunkMass = 400.0f;
+  float fellingSpeed = 1.5f;
 
   // Mirrors the cutter switch and turns the cutter sound on or off.
   void SetIsCutting(bool _isCutting);
-  // Lets the trunk fall: a rigid body and one small push to its right.
+  // Lets the trunk fall: a rigid body and a push at its top to its right.
   void BreakTree();
 
   void OnCreate() override;
@@ -37,6 +41,7 @@ class TreeCuttingController : public Component {
   Routine TreeCutting();
   bool IsTree(const Collider* other) const;
   void SettleFallenTree();
+  void PushOver(Rigidbody& body) const;
 
   float m_time = 0.0f;
   bool isCutting = false;

@@ -2,6 +2,8 @@
 // lists, every screen listed, and the blink panel that goes away by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "flow/dialog_manager.h"
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
@@ -61,9 +63,13 @@ TEST_F(GameplayContentTest, TwelveLevelsEachWithItsLimitAndTasksInOrder) {
     ASSERT_FALSE(tasks.empty());
     EXPECT_EQ(tasks.back(), T::none) << "the end marker";
     tasks.pop_back();
+    // Props of a level (non-task entries) stand before its tasks, never between them.
+    const auto isTask = [](T t) { return t != T::none; };
+    const size_t firstTask = static_cast<size_t>(std::find_if(tasks.begin(), tasks.end(), isTask) - tasks.begin());
+    tasks.erase(tasks.begin(), tasks.begin() + static_cast<std::ptrdiff_t>(firstTask));
     EXPECT_EQ(tasks, plan[static_cast<size_t>(level - 1)]);
-    EXPECT_EQ(levels_->m_level.currentTaskNo, 0) << "the first task is on";
-    EXPECT_TRUE(levels_->m_level.m_TaskObjects[0]->activeInTree());
+    EXPECT_EQ(levels_->m_level.currentTaskNo, static_cast<int>(firstTask)) << "the first task is on";
+    EXPECT_TRUE(levels_->m_level.m_TaskObjects[firstTask]->activeInTree());
     for (int other = 1; other <= 12; ++other)
       EXPECT_EQ(Shown("/Hub/Mode0/Levels/Level" + std::to_string(other)), other == level);
     EXPECT_TRUE(Shown("/Canvas/Gameplay"));

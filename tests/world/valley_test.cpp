@@ -174,7 +174,7 @@ TEST_F(ValleyTest, SolidPropsStopAMachineOnTheirLayers) {
       {{10, 1, 55}, {1, 0, 0}, "SiteOffice", "WorldCollision"},
       {{-5, 1, 30}, {-1, 0, 0}, "SoilPile", "WorldCollision"},
       {{0, -2, -72}, {-1, 0, 0}, "RockWalls", "WorldCollision"},
-      {tree->position() + Vec3(-3, 1, 0), {1, 0, 0}, "Tree0", "Trees"},
+      {tree->position() + Vec3(-3, 1, 0), {1, 0, 0}, "Trunk", "Trees"},
       {{-100, 1, 75}, {0, -1, 0}, "Ground", "Ground"},
   };
   const std::vector<std::string>& layers = engine().layerNames();
