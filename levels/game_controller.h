@@ -50,6 +50,7 @@ class GameController : public GameplayHub {
   CameraRig* followCamera() const override { return cameraController; }
   OffScreenIndicator* offScreenIndicator() const override { return m_OffScreenIndicator; }
   MultipleCameraAnglesUI* cameraAngles() const override { return m_multipleCameraAngles; }
+  SceneObject* asphaltStripTemplate() const override { return asphaltRoadLineRenderer; }
   bool HasLevels() const override { return m_levelController != nullptr; }
   void TaskComplete(float delay) override;
   void ChangeTask() override;

@@ -24,6 +24,8 @@ class GameplayHub : public Component {
   virtual CameraRig* followCamera() const = 0;
   virtual OffScreenIndicator* offScreenIndicator() const = 0;
   virtual MultipleCameraAnglesUI* cameraAngles() const = 0;
+  // Template for the painted asphalt strips of road machines; null when the scene has none.
+  virtual SceneObject* asphaltStripTemplate() const = 0;
 
   // Whether the scene has a level sequence to report tasks to.
   virtual bool HasLevels() const = 0;
