@@ -33,8 +33,8 @@ void RoadConstructionController::OnActivate() { StartRoutine(Initialize()); }
 
 // The painted strip lives only as long as the machine stays in use.
 void RoadConstructionController::OnDeactivate() {
-  if (_lineRenderer) SceneObject::Destroy(_lineRenderer->sceneObject());
-  _lineRenderer = nullptr;
+  if (LineRenderer* strip = _lineRenderer.get()) SceneObject::Destroy(strip->sceneObject());
+  _lineRenderer.reset(nullptr);
   plowingRoutine = {};
 }
 
@@ -45,10 +45,11 @@ Routine RoadConstructionController::Initialize() {
   SceneObject* copy = SceneObject::Clone(*road);
   copy->setLocalEuler(Vec3(90.0f, 0.0f, 0.0f));
   copy->SetActive(true);
-  _lineRenderer = copy->FindComponent<LineRenderer>();
-  if (Material* paint = _lineRenderer->material(0)) paint->tiling = Vec2(tileAmount, 1.0f);
-  _lineRenderer->positions.reserve(kStripCapacity);
-  _lineRenderer->setPointCount(0);
+  LineRenderer* strip = copy->FindComponent<LineRenderer>();
+  _lineRenderer.reset(strip);
+  if (Material* paint = strip->material(0)) paint->tiling = Vec2(tileAmount, 1.0f);
+  strip->positions.reserve(kStripCapacity);
+  strip->setPointCount(0);
 }
 
 void RoadConstructionController::ShowSurface(SceneObject& patch, int child) {
@@ -101,14 +102,15 @@ Routine RoadConstructionController::CreateLine() {
 }
 
 void RoadConstructionController::CreateLineRenderer() {
-  if (!_lineRenderer) return;
+  LineRenderer* strip = _lineRenderer.get();
+  if (!strip) return;
   const float x = xVal, y = yVal, z = sceneObject()->position().z;
-  _lineRenderer->widthMultiplier = widthMultiplier;
-  for (const Vec3& point : _lineRenderer->positions)
+  strip->widthMultiplier = widthMultiplier;
+  for (const Vec3& point : strip->positions)
     if (SameCell(x, point.x) && SameCell(z, point.z)) return;
-  const int count = _lineRenderer->pointCount();
-  _lineRenderer->setPointCount(count + 1);
-  _lineRenderer->SetPosition(count, Vec3(x, y, z));
+  const int count = strip->pointCount();
+  strip->setPointCount(count + 1);
+  strip->SetPosition(count, Vec3(x, y, z));
 }
 
 }  // namespace bw

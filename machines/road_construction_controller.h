@@ -31,7 +31,7 @@ class RoadConstructionController : public Component {
   // strip already has one there.
   void CreateLineRenderer();
   // This machine's painted strip; null until the hub's template is copied.
-  LineRenderer* strip() const { return _lineRenderer; }
+  LineRenderer* strip() const { return _lineRenderer.get(); }
   int patchCount() const { return plowingPatchCount; }
 
   void OnActivate() override;
@@ -45,7 +45,8 @@ class RoadConstructionController : public Component {
   void EnterPatch(SceneObject& patch, const Collider& collider);
   static void ShowSurface(SceneObject& patch, int child);
 
-  LineRenderer* _lineRenderer = nullptr;
+  // A top-level object of the scene: it may go before the machine when the scene closes.
+  WeakRef<LineRenderer> _lineRenderer;
   float tileAmount = 0.08f;
   float widthMultiplier = 10.0f;
   int plowingPatchCount = 0;

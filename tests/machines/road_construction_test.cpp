@@ -202,6 +202,13 @@ TEST_F(RoadConstructionTest, HidingTheMachineRemovesItsStripAndShowingItMakesAFr
   Frames(1);
   ASSERT_NE(road->strip(), nullptr);
   EXPECT_EQ(road->strip()->pointCount(), 0);
+  // A closing scene may take the strip (a top-level object) before the machine.
+  SceneObject::Destroy(road->strip()->sceneObject());
+  Frames(1);
+  EXPECT_EQ(road->strip(), nullptr);
+  roller_->SetActive(false);
+  Enter(road, patch);
+  road->CreateLineRenderer();
 }
 
 // Three spots in sequence tag one patch at a time; the roller finishes only
