@@ -4,6 +4,8 @@
 
 #include "flow/scene_controller.h"
 #include "game/stored_keys.h"
+#include "levels/playable_levels.h"
+#include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/ui/text.h"
@@ -63,16 +65,24 @@ void LevelMenuController::OnFirstFrame() {
   SetActive(VideoNotAvailableScreen, false);
   SetActive(UnlockPreviousLevelScreen, false);
   if (!Prefs::HasKey(StoredKeys::LevelsUnlocked)) Prefs::WriteInt(StoredKeys::LevelsUnlocked, 1);
+  if (const Engine* engine = Engine::Current()) playable_ = ReadPlayableLevels(engine->options().contentDir);
   contentLevels.clear();
   if (content)
     for (int i = 0; i < content->childCount(); ++i) contentLevels.push_back(content->child(i));
   Initialize();
 }
 
+bool LevelMenuController::IsPlayable(int levelNo) const {
+  const int known = static_cast<int>(playable_.size());
+  return known == 0 || (levelNo >= 1 && levelNo <= known && playable_[static_cast<size_t>(levelNo - 1)]);
+}
+
 void LevelMenuController::Initialize() {
   LockWatchVideoScreen(false);
   levelsUnlocked = StoredUnlockedCount();
+  // The last open level that can be played: an open level still without its tasks is passed over.
   selected = levelsUnlocked;
+  while (selected > 1 && !IsPlayable(selected)) --selected;
   LockView();
   LockLevels();
 }
@@ -81,10 +91,11 @@ void LevelMenuController::LockView() {
   for (int i = 0; i < entryCount(); ++i) {
     SceneObject* entry = contentLevels[static_cast<size_t>(i)];
     SetActive(ChildAt(entry, rewardedVideo_index), false);
-    SetActive(ChildAt(entry, locks_index), i >= selected);
+    SetActive(ChildAt(entry, locks_index), i >= levelsUnlocked || !IsPlayable(i + 1));
     SetStars(ChildAt(entry, stars_index), i);
   }
-  if (levelsUnlocked < entryCount()) {
+  // The video unlocks only a level that can be played.
+  if (levelsUnlocked < entryCount() && IsPlayable(levelsUnlocked + 1)) {
     SceneObject* firstLocked = contentLevels[static_cast<size_t>(levelsUnlocked)];
     SetActive(ChildAt(firstLocked, locks_index), false);
     SetActive(ChildAt(firstLocked, rewardedVideo_index), true);
@@ -106,7 +117,7 @@ void LevelMenuController::SetStars(SceneObject* StarUI, int index) {
 void LevelMenuController::LockLevels() {
   for (int i = 0; i < entryCount(); ++i)
     SetActive(ChildAt(contentLevels[static_cast<size_t>(i)], selected_index), selected == i + 1);
-  if (levelsUnlocked >= selected) {
+  if (levelsUnlocked >= selected && IsPlayable(selected)) {
     if (SceneController* scenes = SceneController::instance) scenes->currentLevel = selected;
     SetActive(NextButton, true);
   } else {
@@ -148,7 +159,8 @@ void LevelMenuController::WatchVideo() {
 }
 
 void LevelMenuController::GetReward() {
-  if (Prefs::ReadInt(StoredKeys::LevelsUnlocked) < levelsUnlocked + 1 && levelsUnlocked < entryCount())
+  if (Prefs::ReadInt(StoredKeys::LevelsUnlocked) < levelsUnlocked + 1 && levelsUnlocked < entryCount() &&
+      IsPlayable(levelsUnlocked + 1))
     Prefs::WriteInt(StoredKeys::LevelsUnlocked, levelsUnlocked + 1);
   Initialize();
 }

@@ -3,7 +3,8 @@
 // `content` is level i + 1, entries 276 units apart). Open levels, locks, the
 // first locked level's offer to unlock it with a rewarded video, and each
 // level's stars come from the stored settings. The selected open level
-// becomes the scene controller's current level.
+// becomes the scene controller's current level. A level whose tasks are not
+// yet in the gameplay scene stays locked and is never offered.
 //
 // Each entry's children: 0 its button and label, then the selection
 // highlight, the video badge, the lock and the star row (indexes below); a
@@ -57,6 +58,8 @@ class LevelMenuController : public Component {
   void SetStars(SceneObject* StarUI, int index);
   int StoredUnlockedCount() const;
   int entryCount() const { return static_cast<int>(contentLevels.size()); }
+  // Whether level `levelNo` has its tasks in the gameplay scene (true when that is not known).
+  bool IsPlayable(int levelNo) const;
 
   int selected = 1;
   int selected_index = 1;
@@ -64,6 +67,8 @@ class LevelMenuController : public Component {
   int locks_index = 3;
   int stars_index = 4;
   int levelsUnlocked = 0;
+  // Entry i: level i + 1 can be played; empty when the gameplay scene could not be read.
+  std::vector<bool> playable_;
 };
 
 }  // namespace bw

@@ -5,6 +5,7 @@
 #include "game/game_constants.h"
 #include "game/stored_keys.h"
 #include "levels/game_controller.h"
+#include "levels/playable_levels.h"
 #include "levels/star_controller.h"
 #include "levels/timer.h"
 #include "platform/core/field_codec.h"
@@ -22,6 +23,7 @@ void LevelsController::Describe(TypeBuilder<LevelsController>& r) {
   r.field("levelTime", &LevelsController::levelTime);
   r.field("shouldShowLevelCompleteStars", &LevelsController::shouldShowLevelCompleteStars);
   r.field("m_dialogManager", &LevelsController::m_dialogManager);
+  r.field("nextLevelButton", &LevelsController::nextLevelButton);
   r.field("levelCompleteWaitTime", &LevelsController::levelCompleteWaitTime);
   r.op("ActivateLevel", &LevelsController::ActivateLevel);
   r.op("ChangeTask", &LevelsController::ChangeTask);
@@ -121,6 +123,8 @@ void LevelsController::LevelComplete() {
     m_dialogManager->ActivateScreen(lastLevel ? ScreenName::GameComplete : ScreenName::LevelComplete,
                                     levelCompleteWaitTime);
   shouldShowLevelCompleteStars = !lastLevel;
+  if (nextLevelButton && !lastLevel)
+    nextLevelButton->SetActive(LevelIsPlayable(*sceneObject()->child(currentLevel)));
   GameController* hub = GameController::instance;
   if (hub)
     if (auto* stars = hub->sceneObject()->FindInChildren<StarController>(false)) stars->SaveStars();

@@ -27,6 +27,8 @@ class LevelsController : public Component {
   // Set at completion: true unless the completed level is the last one.
   bool shouldShowLevelCompleteStars = false;
   DialogManager* m_dialogManager = nullptr;
+  // The end screen's NEXT button, hidden when the next level has no tasks to play.
+  SceneObject* nextLevelButton = nullptr;
 
   // The number of levels (children of this object).
   int totalLevels() const { return sceneObject()->childCount(); }

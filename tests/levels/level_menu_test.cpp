@@ -2,6 +2,11 @@
 // stars, selection, the row's scroll position, unlocking by video, dragging.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
 #include "game/stored_keys.h"
 #include "levels/level_menu_controller.h"
 #include "levels/level_row_scroll.h"
@@ -21,11 +26,41 @@
 namespace bw::test {
 namespace {
 
+// The game's content with a gameplay scene of twelve levels of which only
+// those in `bare` still lack their tasks, so that the menu is seen apart
+// from which levels the game has built so far.
+class MenuContent {
+ public:
+  explicit MenuContent(const std::set<int>& bare = {}) {
+    namespace fs = std::filesystem;
+    for (const auto& item : fs::directory_iterator(GameContent()))
+      if (item.path().filename() != "scenes") fs::create_symlink(item.path(), dir_ / item.path().filename().string());
+    fs::create_directory(dir_ / "scenes");
+    for (const auto& item : fs::directory_iterator(GameContent() + "/scenes"))
+      if (item.path().filename() != "gameplay.json")
+        fs::create_symlink(item.path(), dir_ / ("scenes/" + item.path().filename().string()));
+    std::string levels;
+    for (int level = 1; level <= 12; ++level) {
+      const std::string set = bare.count(level) ? "" : R"(, "components": [ { "type": "PlayerConfig" } ])";
+      levels += std::string(level > 1 ? "," : "") + R"({ "name": "Level)" + std::to_string(level) +
+                R"(", "children": [ { "name": "DrivingTask")" + set + " } ] }";
+    }
+    std::ofstream(dir_ / "scenes/gameplay.json")
+        << R"({ "objects": [ { "name": "Levels", "components": [ { "type": "LevelsController" } ], "children": [)"
+        << levels << "] } ] }";
+  }
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+};
+
 class LevelMenuTest : public EngineTest {
  protected:
   // Opens the menu with "LevelsUnlocked" stored as `unlocked` (absent when < 0).
-  void Open(int unlocked = -1, const std::vector<std::pair<int, int>>& stars = {}) {
-    StartEngine(GameContent());
+  void Open(int unlocked = -1, const std::vector<std::pair<int, int>>& stars = {}, const std::set<int>& bare = {}) {
+    content_ = std::make_unique<MenuContent>(bare);
+    StartEngine(content_->path());
     if (unlocked >= 0) Prefs::WriteInt(StoredKeys::LevelsUnlocked, unlocked);
     for (const auto& [level, count] : stars) Prefs::WriteInt(StoredKeys::StarLevel(level), count);
     std::string error;
@@ -59,6 +94,7 @@ class LevelMenuTest : public EngineTest {
   }
 
   LevelMenuController* menu_ = nullptr;
+  std::unique_ptr<MenuContent> content_;
 };
 
 TEST_F(LevelMenuTest, AFreshInstallOpensLevelOneOnly) {
@@ -115,6 +151,26 @@ TEST_F(LevelMenuTest, StarsShowTheLatestCompletion) {
   EXPECT_EQ(LitStars(2), 2);
   EXPECT_EQ(LitStars(3), 1);
   EXPECT_EQ(LitStars(4), 0);
+}
+
+// Levels whose tasks the gameplay scene does not hold yet are dead ends: they
+// stay locked, cannot be started, and the video never unlocks one.
+TEST_F(LevelMenuTest, LevelsWithoutTheirTasksAreNeitherStartedNorOffered) {
+  Open(5, {}, {3, 6});
+  EXPECT_EQ(Row(), "ooloo*lllllll");
+  EXPECT_TRUE(NextShown());
+  EXPECT_EQ(Playing(), 5);
+  menu_->SelectLevel(3);
+  EXPECT_EQ(Row(), "ool*oolllllll");
+  EXPECT_FALSE(NextShown());
+  EXPECT_EQ(Playing(), 5);
+  menu_->GetReward();
+  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 5) << "the video unlocked a level without tasks";
+
+  // The highest open level without tasks passes the selection down.
+  Open(3, {}, {3});
+  EXPECT_EQ(Row(), "oo*lvllllllll");
+  EXPECT_EQ(Playing(), 2);
 }
 
 TEST_F(LevelMenuTest, AVideoRewardOpensTheNextLevelOnce) {

@@ -104,6 +104,29 @@ TEST_F(GameplayTest, TheEndScreenOpensTwoAndAHalfSecondsAfterCompletion) {
   EXPECT_FALSE(Shown("/Canvas/GameComplete"));
 }
 
+// NEXT never leads to a level whose tasks are not there (level 2 of the
+// fixture holds a prop only; level 4 has its task).
+TEST_F(GameplayTest, NextShowsOnlyWhenTheNextLevelCanBePlayed) {
+  const struct {
+    int level;
+    bool next;
+  } cases[] = {{1, false}, {3, true}};
+  for (const auto& c : cases) {
+    Load(c.level);
+    SceneObject* next = SceneObject::Create("Next");
+    Levels()->nextLevelButton = next;
+    if (c.level == 1) {
+      CompleteLevel1();
+    } else {
+      Task("Level3/CutterTask")->Report();  // a non-task entry follows: the blink panel shows first
+      Frames(1);
+      HideBlink();
+    }
+    ASSERT_TRUE(Levels()->m_level.areAllTasksComplete()) << c.level;
+    EXPECT_EQ(next->ownActive(), c.next) << "after level " << c.level;
+  }
+}
+
 TEST_F(GameplayTest, ReportsAfterTheLevelIsDoneChangeNothing) {
   Load(1);
   CompleteLevel1();
