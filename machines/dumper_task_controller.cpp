@@ -1,0 +1,29 @@
+#include "machines/dumper_task_controller.h"
+
+#include "levels/game_controller.h"
+#include "machines/dumper_controller.h"
+#include "vehicles/player_config.h"
+#include "vehicles/player_controller.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(DumperTaskController)
+
+void DumperTaskController::Describe(TypeBuilder<DumperTaskController>& r) {
+  r.field("maxSoilIndex", &DumperTaskController::maxSoilIndex);
+}
+
+void DumperTaskController::OnActivate() { StartRoutine(Initialize()); }
+
+Routine DumperTaskController::Initialize() {
+  for (;;) {
+    const PlayerConfig* config = FindComponent<PlayerConfig>();
+    if (GameController::instance && config && config->hasPlayerInitialized) break;
+    co_await NextFrame();
+  }
+  const PlayerController* roster = GameController::instance->m_playerController;
+  DumperController* dumper = roster ? roster->FindInChildren<DumperController>(true) : nullptr;
+  if (dumper) dumper->LockSoilInsideDumper(maxSoilIndex);
+}
+
+}  // namespace bw
