@@ -2,6 +2,7 @@
 
 #include "machines/scoop_controller.h"
 #include "platform/anim/animation.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"

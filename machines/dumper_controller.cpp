@@ -1,6 +1,7 @@
 #include "machines/dumper_controller.h"
 
 #include "machines/dumper_animation_controller.h"
+#include "platform/core/field_codec.h"
 #include "vehicles/off_screen_pointer_item.h"
 
 namespace bw {

@@ -4,6 +4,7 @@
 
 #include "levels/game_controller.h"
 #include "machines/dumper_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/ui/image.h"
 #include "vehicles/player_controller.h"
 

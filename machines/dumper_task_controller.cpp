@@ -2,6 +2,7 @@
 
 #include "levels/game_controller.h"
 #include "machines/dumper_controller.h"
+#include "platform/core/field_codec.h"
 #include "vehicles/player_config.h"
 #include "vehicles/player_controller.h"
 

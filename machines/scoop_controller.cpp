@@ -4,6 +4,7 @@
 #include <string>
 
 #include "machines/dumper_controller.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"

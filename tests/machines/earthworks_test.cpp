@@ -62,7 +62,7 @@ class EarthworksTest : public MachineTest {
     scoop->craneSoil = soil;
     scoop->craneSoilParticles = pour;
     scoop->DropObject = {stonesFall};
-    s->Attach<SetPickDrop>();
+    tank->Attach<SetPickDrop>();
   }
 
   void DressDumper() {
@@ -108,7 +108,7 @@ class EarthworksTest : public MachineTest {
   void ExcavatorTask(bool pick, SceneObject* alias = nullptr) {
     roster->SetVehicle(PlayerName::ScoopTank);
     roster->SetActiveVehicle(PlayerName::Dumper);
-    scoop->sceneObject()->FindComponent<SetPickDrop>()->SetTaskType(pick, alias);
+    tank->FindComponent<SetPickDrop>()->SetTaskType(pick, alias);
     dumperObject->FindComponent<SetPickDrop>()->SetTaskType(pick, alias);
   }
 
