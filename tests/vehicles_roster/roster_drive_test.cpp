@@ -75,10 +75,13 @@ class RosterDriveTest : public EngineTest {
       EXPECT_FALSE(keys->enabled()) << machine->name();
     }
     // Parking spots and the water only see the vehicle through tagged colliders;
-    // the arms' contact triggers are not the body and must stay untagged.
-    for (Collider* c : machine->FindAllInChildren<Collider>(true))
-      EXPECT_EQ(c->sceneObject()->tag(), c->isTrigger ? "Untagged" : "Player")
+    // the arms' contact triggers are not the body and must stay untagged (the
+    // dumper's loading area carries the tag the excavator's scoop looks for).
+    for (Collider* c : machine->FindAllInChildren<Collider>(true)) {
+      const bool loadingArea = c->sceneObject()->name() == "StonesArea";
+      EXPECT_EQ(c->sceneObject()->tag(), c->isTrigger ? (loadingArea ? "DumperStonesArea" : "Untagged") : "Player")
           << machine->name() << "/" << c->sceneObject()->name();
+    }
     return machine;
   }
 
