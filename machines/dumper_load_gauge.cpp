@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "levels/game_controller.h"
 #include "machines/dumper_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/ui/image.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/player_controller.h"
 
 namespace bw {
@@ -20,8 +20,8 @@ void DumperLoadGauge::OnCreate() { gauge_ = FindComponent<Image>(); }
 
 void DumperLoadGauge::OnFrame() {
   if (!dumper_) {
-    const GameController* hub = GameController::instance;
-    const PlayerController* roster = hub ? hub->m_playerController : nullptr;
+    const GameplayHub* hub = GameplayHub::live;
+    const PlayerController* roster = hub ? hub->roster() : nullptr;
     dumper_ = roster ? roster->FindInChildren<DumperController>(true) : nullptr;
   }
   if (!gauge_ || !dumper_ || fullLoad <= 0.0f) return;

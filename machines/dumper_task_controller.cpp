@@ -1,8 +1,8 @@
 #include "machines/dumper_task_controller.h"
 
-#include "levels/game_controller.h"
 #include "machines/dumper_controller.h"
 #include "platform/core/field_codec.h"
+#include "vehicles/gameplay_hub.h"
 #include "vehicles/player_config.h"
 #include "vehicles/player_controller.h"
 
@@ -19,10 +19,10 @@ void DumperTaskController::OnActivate() { StartRoutine(Initialize()); }
 Routine DumperTaskController::Initialize() {
   for (;;) {
     const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameController::instance && config && config->hasPlayerInitialized) break;
+    if (GameplayHub::live && config && config->hasPlayerInitialized) break;
     co_await NextFrame();
   }
-  const PlayerController* roster = GameController::instance->m_playerController;
+  const PlayerController* roster = GameplayHub::live->roster();
   DumperController* dumper = roster ? roster->FindInChildren<DumperController>(true) : nullptr;
   if (dumper) dumper->LockSoilInsideDumper(maxSoilIndex);
 }
