@@ -1,25 +1,26 @@
 #pragma once
-// On a task object whose machine works afloat: once the task's machine is
-// set up it rides on `deck` (a spot on a floating pontoon), carried with
-// the spot's pose every physics step, so it rocks with the pontoon instead
-// of weighing it under. Its body is driven (kinematic) while the task runs
-// and free again when the task is over.
+// On a level object whose machine works afloat: while the level runs, the
+// machine `m_vehicleName` rides on `deck` (a spot on a floating pontoon),
+// carried with the spot's pose every physics step, so it rocks with the
+// pontoon instead of weighing it under. Its body is driven (kinematic) for
+// the whole level, across its tasks: released between two tasks, a heavy
+// machine would drop onto the light pontoon and fling it away.
 //
-//   { "type": "DeckRider", "deck": "/Pontoon/CraneSpot" }
+//   { "type": "DeckRider", "m_vehicleName": "LifterCrane", "deck": "/Pontoon/CraneSpot" }
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "game/player_name.h"
 
 namespace bw {
 
-class PlayerConfig;
 class Rigidbody;
 
 class DeckRider : public Component {
   BW_COMPONENT(DeckRider)
  public:
+  PlayerName m_vehicleName = PlayerName::none;
   SceneObject* deck = nullptr;
 
-  void OnCreate() override;
   void OnActivate() override;
   void OnDeactivate() override;
   void OnPhysicsStep() override;
@@ -27,7 +28,6 @@ class DeckRider : public Component {
  private:
   Routine BoardWhenReady();
 
-  PlayerConfig* playerConfig = nullptr;
   SceneObject* rider = nullptr;
   Rigidbody* riderBody = nullptr;
 };
