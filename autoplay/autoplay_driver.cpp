@@ -4,7 +4,7 @@
 
 #include "flow/dialog_manager.h"
 #include "flow/scene_controller.h"
-#include "flow/stored_keys.h"
+#include "game/stored_keys.h"
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
 #include "platform/core/log.h"
