@@ -15,9 +15,11 @@ std::string UsageText() {
   return "usage: bridgeworks [--headless] [--frames N] [--dt SECONDS] [--script FILE]\n"
          "                  [--scene N|NAME] [--content DIR] [--data-dir DIR] [--seed N]\n"
          "                  [--window WxH] [--fullscreen] [--screenshot FILE] [--record FILE]\n"
-         "                  [--no-threads] [--set KEY=VALUE] [--help] [--version]\n"
+         "                  [--no-threads] [--autoplay] [--set KEY=VALUE] [--help] [--version]\n"
          "--record FILE writes what the player does as a session that replays it:\n"
-         "  bridgeworks --headless --script FILE\n";
+         "  bridgeworks --headless --script FILE\n"
+         "--autoplay plays the gameplay scene's level by itself (--set autoplay=keys: with the keys);\n"
+         "  headless it exits 0 when the level is complete, 1 when it is not\n";
 }
 
 namespace {
@@ -54,6 +56,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
     else if (a == "--headless") out.engine.headless = true;
     else if (a == "--fullscreen") out.engine.settings["fullscreen"] = "1";
     else if (a == "--no-threads") out.engine.threads = false;
+    else if (a == "--autoplay") out.engine.settings.emplace("autoplay", "1");
     else if (a == "--content") { if (!value(out.engine.contentDir)) return false; }
     else if (a == "--data-dir") { if (!value(out.engine.dataDir)) return false; }
     else if (a == "--scene") { if (!value(out.scene)) return false; }

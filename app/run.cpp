@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/script.h"
+#include "autoplay/autoplay_driver.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_recorder.h"
@@ -122,6 +123,9 @@ int RunGame(const LaunchOptions& launch) {
 
   Engine engine(options.engine);
   if (!engine.LoadProject()) return 1;
+  // The game plays itself in the gameplay scene, where it starts unless told otherwise.
+  const bool autoplay = !options.engine.Setting("autoplay").empty() && options.engine.Setting("autoplay") != "0";
+  if (autoplay && options.scene.empty()) options.scene = "gameplay";
   const int start = StartSceneIndex(engine, options.scene);
   if (start < 0 || start >= static_cast<int>(engine.buildList().size())) {
     Log::Error("there is no scene '" + options.scene + "' in the build list");
@@ -191,7 +195,13 @@ int RunGame(const LaunchOptions& launch) {
       return 1;
     }
   }
-  return recorded ? 0 : 1;
+  if (!recorded) return 1;
+  // A headless autoplay says whether it finished the level.
+  if (autoplay && headless && !scripted) {
+    if (AutoplayDriver::LastResult().level > 0) std::printf("%s\n", AutoplayDriver::LastResult().Json().c_str());
+    return AutoplayDriver::ExitCode() == 0 ? 0 : 1;
+  }
+  return 0;
 }
 
 }  // namespace bw

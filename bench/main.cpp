@@ -36,10 +36,14 @@ int main(int argc, char** argv) {
   if (chosen.empty()) chosen = benches;
   for (auto& [name, fn] : chosen) {
     nlohmann::json figures = fn();
-    nlohmann::json line = {{"bench", name}};
-    for (auto it = figures.begin(); it != figures.end(); ++it) line[it.key()] = it.value();
-    std::printf("%s\n", line.dump().c_str());
-    std::fflush(stdout);
+    // A benchmark of several runs (one per level) returns a line for each.
+    if (!figures.is_array()) figures = nlohmann::json::array({figures});
+    for (const nlohmann::json& run : figures) {
+      nlohmann::json line = {{"bench", name}};
+      for (auto it = run.begin(); it != run.end(); ++it) line[it.key()] = it.value();
+      std::printf("%s\n", line.dump().c_str());
+      std::fflush(stdout);
+    }
   }
   return 0;
 }

@@ -8,9 +8,14 @@ namespace bw {
 
 BW_REGISTER_COMPONENT(ResetBlink)
 
-void ResetBlink::Describe(TypeBuilder<ResetBlink>& r) { r.op("EnableBlinkPanel", &ResetBlink::EnableBlinkPanel); }
+void ResetBlink::Describe(TypeBuilder<ResetBlink>& r) {
+  r.op("EnableBlinkPanel", &ResetBlink::EnableBlinkPanel);
+  r.op("HideBlinkPanel", &ResetBlink::HideBlinkPanel);
+}
 
 void ResetBlink::EnableBlinkPanel() { sceneObject()->SetActive(true); }
+
+void ResetBlink::HideBlinkPanel() { sceneObject()->SetActive(false); }
 
 namespace {
 // The panel sits under the screen manager, and both singletons let go when

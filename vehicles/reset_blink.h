@@ -12,6 +12,9 @@ class ResetBlink : public Component {
  public:
   // Shows the panel (its own object).
   void EnableBlinkPanel();
+  // Hides it: its animation's end calls this, so that a frame step longer
+  // than the clip's last hidden moment cannot skip it.
+  void HideBlinkPanel();
 
   void OnDeactivate() override;
 };

@@ -1,0 +1,206 @@
+#include "vehicles/autoplay_drive.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/kits/steering_wheel.h"
+#include "platform/kits/vehicle_controller.h"
+#include "platform/ui/ui_behaviour.h"
+#include "vehicles/autoplay_input.h"
+#include "vehicles/my_vehicle_ui_controller.h"
+#include "vehicles/steering_mode.h"
+
+namespace bw {
+
+BW_REGISTER_AUTOPLAY_SKILL("drive", AutoplayDrive);
+
+namespace {
+
+// Fingers on the driving panel.
+constexpr int kGasFinger = 0, kWheelFinger = 1, kBrakeFinger = 2;
+
+// How the driver drives: full steering at this heading error, this much of
+// the wheel's turn per frame at most, buttons held beyond the first and let
+// go below the second fraction of full steering.
+constexpr float kFullSteerAt = 25.0f;       // degrees off the nose
+constexpr float kWheelStepPerFrame = 40.0f;  // degrees of finger travel
+constexpr float kButtonHoldAbove = 0.3f, kButtonLetGoBelow = 0.1f;
+// The speed it holds: cruising, slowing to stop at the spot by this
+// deceleration, and slower while the spot is far off the nose.
+constexpr float kCruise = 14.0f;       // m/s
+constexpr float kStopDecel = 2.0f;     // m/s^2
+constexpr float kCreep = 2.0f;         // m/s, the speed it keeps into the spot
+constexpr float kTurningSpeed = 5.0f;  // m/s while the spot is more than 60 degrees off
+constexpr float kBrakeAbove = 1.35f;   // brake when faster than this times the wanted speed
+
+}  // namespace
+
+bool AutoplayDrive::Takes(const AutoplayTask& task) const {
+  return task.player && task.player->FindComponent<VehicleController>() &&
+         NearestShownSpot(task.task, task.player->position());
+}
+
+float AutoplayDrive::SteerFor(float headingDegrees) {
+  return std::clamp(headingDegrees / kFullSteerAt, -1.0f, 1.0f);
+}
+
+float AutoplayDrive::SpeedFor(float distance, float headingDegrees) {
+  float speed = std::min(kCruise, kCreep + std::sqrt(2.0f * kStopDecel * std::max(distance, 0.0f)));
+  if (std::fabs(headingDegrees) > 60.0f) speed = std::min(speed, kTurningSpeed);
+  return speed;
+}
+
+void AutoplayDrive::Play(const AutoplayTask& task, float /*dt*/) {
+  if (task.player != task_.player || task.task != task_.task) {
+    LetGo();
+    task_ = task;
+  }
+  auto* machine = task.player ? task.player->FindComponent<VehicleController>() : nullptr;
+  SceneObject* spot = machine ? NearestShownSpot(task.task, task.player->position()) : nullptr;
+  if (!spot) {
+    LetGo();
+    return;
+  }
+  if (!task.keyboard && !gas_) FindPanel();
+
+  const Vec3 to = OnGround(spot->position() - task.player->position());
+  const float ahead = glm::dot(to, OnGround(task.player->forward()));
+  const float side = glm::dot(to, OnGround(task.player->right()));
+  const float heading = glm::degrees(std::atan2(side, ahead));
+  const float wanted = SpeedFor(glm::length(to), heading);
+  const float speed = machine->forwardSpeed();
+
+  Steer(SteerFor(heading));
+  if (speed > wanted * kBrakeAbove + 0.5f) {
+    Gas(false);
+    Brake(true);
+  } else {
+    Brake(false);
+    Gas(speed < wanted);
+  }
+}
+
+// The driving panel on screen now: its pedal, brake and steering controls.
+void AutoplayDrive::FindPanel() {
+  const std::vector<UiBehaviour*> gas = WidgetsBoundTo("MyVehicleUIController.ThrottleInput");
+  const std::vector<UiBehaviour*> brake = WidgetsBoundTo("MyVehicleUIController.BrakeInput");
+  if (gas.empty()) return;
+  gas_ = gas.front();
+  brake_ = brake.empty() ? nullptr : brake.front();
+  panel_ = gas_->sceneObject()->FindInParents<MyVehicleUIController>();
+  // The steering buttons, told apart by where they sit.
+  left_ = right_ = nullptr;
+  Vec2 a, b;
+  const std::vector<UiBehaviour*> buttons = WidgetsBoundTo("MyVehicleUIController.ButtonSteerInput");
+  if (buttons.size() == 2 && WidgetCentre(buttons[0], a) && WidgetCentre(buttons[1], b)) {
+    left_ = a.x < b.x ? buttons[0] : buttons[1];
+    right_ = a.x < b.x ? buttons[1] : buttons[0];
+  }
+}
+
+void AutoplayDrive::Hold(Finger& f, int id, const UiBehaviour* widget, bool on) {
+  if (on == f.held) return;
+  if (on) {
+    if (!WidgetCentre(widget, f.at)) return;
+    AutoplayInput::Press(id, f.at);
+  } else {
+    AutoplayInput::Release(id, f.at);
+  }
+  f.held = on;
+}
+
+void AutoplayDrive::HoldKey(const char* name, bool& held, bool on) {
+  if (on == held) return;
+  AutoplayInput::Key(name, on);
+  held = on;
+}
+
+void AutoplayDrive::Gas(bool on) {
+  if (task_.keyboard) HoldKey("Up", gasKey_, on);
+  else Hold(gasFinger_, kGasFinger, gas_, on);
+}
+
+void AutoplayDrive::Brake(bool on) {
+  if (task_.keyboard) HoldKey("Space", brakeKey_, on);
+  else Hold(brakeFinger_, kBrakeFinger, brake_, on);
+}
+
+void AutoplayDrive::Steer(float steer) {
+  if (task_.keyboard || task_.steeringMode == static_cast<int>(SteeringMode::Buttons)) {
+    SteerWithButtons(steer);
+  } else if (task_.steeringMode == static_cast<int>(SteeringMode::Tilt)) {
+    AutoplayInput::Tilt(AutoplayInput::TiltReadingFor(steer));
+    tilted_ = true;
+  } else {
+    SteerWithWheel(steer);
+  }
+}
+
+// A finger kept on the wheel's rim, dragged round until the wheel shows the
+// steering wanted.
+void AutoplayDrive::SteerWithWheel(float steer) {
+  // The panel finds its wheel on its first frame, which may be this one's.
+  SteeringWheel* wheel = panel_ ? panel_->steeringWheelScript : nullptr;
+  const UiNode* n = wheel ? wheel->node() : nullptr;
+  if (!n) return;
+  const Vec2 centre = n->ScreenCentre();
+  const float radius = 0.35f * std::min(n->max.x - n->min.x, n->max.y - n->min.y) * n->pixelsPerUnit();
+  auto onRim = [&](float degrees) {
+    const float r = glm::radians(degrees);
+    return centre + radius * Vec2(std::cos(r), std::sin(r));
+  };
+  if (!wheelFinger_.held) {
+    wheelFingerAngle_ = 90.0f;
+    wheelFinger_.at = onRim(wheelFingerAngle_);
+    AutoplayInput::Press(kWheelFinger, wheelFinger_.at);
+    wheelFinger_.held = true;
+    return;
+  }
+  // The wheel turns clockwise as the finger's screen angle falls.
+  const float turn = steer * wheel->maximumAngle() - wheel->angle;
+  if (std::fabs(turn) < 1.0f) return;
+  wheelFingerAngle_ -= std::clamp(turn, -kWheelStepPerFrame, kWheelStepPerFrame);
+  wheelFinger_.at = onRim(wheelFingerAngle_);
+  AutoplayInput::Move(kWheelFinger, wheelFinger_.at);
+}
+
+// Buttons (and keys) steer all or nothing: held while the steering wanted is
+// well to one side, let go once it is nearly straight.
+void AutoplayDrive::SteerWithButtons(float steer) {
+  const int toward = steer > 0.0f ? 1 : -1;
+  int side = steerSide_;
+  if (std::fabs(steer) > kButtonHoldAbove) side = toward;
+  else if (std::fabs(steer) < kButtonLetGoBelow || side != toward) side = 0;
+  steerSide_ = side;
+  if (task_.keyboard) {
+    HoldKey("Left", leftKey_, side < 0);
+    HoldKey("Right", rightKey_, side > 0);
+    return;
+  }
+  // One finger steers: off the one button before it goes onto the other.
+  if (side >= 0) Hold(leftFinger_, kWheelFinger, left_, false);
+  if (side <= 0) Hold(rightFinger_, kWheelFinger, right_, false);
+  if (side < 0) Hold(leftFinger_, kWheelFinger, left_, true);
+  if (side > 0) Hold(rightFinger_, kWheelFinger, right_, true);
+}
+
+void AutoplayDrive::LetGo() {
+  Hold(gasFinger_, kGasFinger, gas_, false);
+  Hold(brakeFinger_, kBrakeFinger, brake_, false);
+  Hold(leftFinger_, kWheelFinger, left_, false);
+  Hold(rightFinger_, kWheelFinger, right_, false);
+  if (wheelFinger_.held) AutoplayInput::Release(kWheelFinger, wheelFinger_.at);
+  wheelFinger_.held = false;
+  HoldKey("Up", gasKey_, false);
+  HoldKey("Space", brakeKey_, false);
+  HoldKey("Left", leftKey_, false);
+  HoldKey("Right", rightKey_, false);
+  if (tilted_) AutoplayInput::Tilt(AutoplayInput::TiltReadingFor(0.0f));
+  tilted_ = false;
+  steerSide_ = 0;
+  gas_ = brake_ = left_ = right_ = nullptr;
+  panel_ = nullptr;
+}
+
+}  // namespace bw

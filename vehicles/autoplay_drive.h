@@ -1,0 +1,55 @@
+#pragma once
+// The self-playing driver's skill for wheeled machines (the dumper, the road
+// roller): drive to the task's next shown parking spot and stop in it, spot
+// after spot. It steers toward the spot by the heading error, holds the gas
+// pedal while slower than a speed that falls with the distance left, brakes
+// when well above it, and works the driving panel of the current steering
+// mode (a finger turning the wheel, the two steering buttons, or the phone's
+// tilt) or, in keyboard play, the arrow keys and Space.
+#include "platform/core/math.h"
+#include "vehicles/autoplay_skill.h"
+
+namespace bw {
+
+class UiBehaviour;
+
+class AutoplayDrive : public AutoplaySkill {
+ public:
+  bool Takes(const AutoplayTask& task) const override;
+  void Play(const AutoplayTask& task, float dt) override;
+  void LetGo() override;
+
+  // The steering wanted for a spot `heading` degrees off the machine's nose
+  // (positive: to its right), -1..1.
+  static float SteerFor(float headingDegrees);
+  // The speed to hold with `distance` metres left to the spot, m/s.
+  static float SpeedFor(float distance, float headingDegrees);
+
+ private:
+  struct Finger {
+    bool held = false;
+    Vec2 at{0.0f};
+  };
+  void FindPanel();
+  void Gas(bool on);
+  void Brake(bool on);
+  void Steer(float steer);
+  void SteerWithWheel(float steer);
+  void SteerWithButtons(float steer);
+  void Hold(Finger& f, int id, const UiBehaviour* widget, bool on);
+  void HoldKey(const char* name, bool& held, bool on);
+
+  AutoplayTask task_;
+  UiBehaviour* gas_ = nullptr;
+  UiBehaviour* brake_ = nullptr;
+  UiBehaviour* left_ = nullptr;
+  UiBehaviour* right_ = nullptr;
+  class MyVehicleUIController* panel_ = nullptr;
+  Finger gasFinger_, brakeFinger_, wheelFinger_, leftFinger_, rightFinger_;
+  float wheelFingerAngle_ = 90.0f;  // degrees on screen, anticlockwise from the right
+  bool gasKey_ = false, brakeKey_ = false, leftKey_ = false, rightKey_ = false;
+  bool tilted_ = false;
+  int steerSide_ = 0;  // the steering button or key held: -1, 0, 1
+};
+
+}  // namespace bw

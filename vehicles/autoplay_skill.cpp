@@ -1,0 +1,47 @@
+#include "vehicles/autoplay_skill.h"
+
+#include <limits>
+
+#include "platform/core/object.h"
+#include "vehicles/parking_controller.h"
+
+namespace bw {
+namespace {
+
+std::vector<AutoplaySkillEntry>& Skills() {
+  static std::vector<AutoplaySkillEntry> skills;  // filled by static initialisers
+  return skills;
+}
+
+void NearestIn(const SceneObject* o, const Vec3& from, SceneObject*& best, float& bestDistance) {
+  for (int i = 0; i < o->childCount(); ++i) {
+    SceneObject* c = o->child(i);
+    if (!c->activeInTree()) continue;
+    if (auto* spot = c->FindComponent<ParkingController>(); spot && spot->enabled()) {
+      const float d = glm::length(OnGround(c->position() - from));
+      if (d < bestDistance) {
+        best = c;
+        bestDistance = d;
+      }
+    }
+    NearestIn(c, from, best, bestDistance);
+  }
+}
+
+}  // namespace
+
+bool RegisterAutoplaySkill(const char* name, AutoplaySkillMaker make) {
+  Skills().push_back({name, make});
+  return true;
+}
+
+const std::vector<AutoplaySkillEntry>& AutoplaySkills() { return Skills(); }
+
+SceneObject* NearestShownSpot(const SceneObject* task, const Vec3& from) {
+  SceneObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  if (task && task->activeInTree()) NearestIn(task, from, best, bestDistance);
+  return best;
+}
+
+}  // namespace bw
