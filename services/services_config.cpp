@@ -22,11 +22,7 @@ bool ReadString(const Json& parent, const char* key, std::string& out, std::stri
 
 bool ServicesConfig::Parse(const std::string& text, ServicesConfig& out, std::string& error) {
   Json doc;
-  std::string parseError;
-  if (!ParseJson(text, "", doc, parseError)) {
-    error = parseError.substr(2);  // the caller names the file
-    return false;
-  }
+  if (!ParseJson(text, "", doc, error)) return false;  // the caller names the file
   if (!doc.is_object()) {
     error = "not a JSON object";
     return false;

@@ -100,17 +100,18 @@ class CheckedSax {
 
 bool ParseJson(std::string_view text, const std::string& label, Json& doc, std::string& error) {
   doc = Json();
+  const std::string prefix = label.empty() ? std::string() : label + ": ";
   CheckedSax sax(doc);
   bool ok = false;
   try {
     ok = Json::sax_parse(text.begin(), text.end(), &sax);
   } catch (const Json::exception& e) {
-    error = label + ": not valid JSON (" + e.what() + ")";
+    error = prefix + "not valid JSON (" + e.what() + ")";
     doc = Json();
     return false;
   }
   if (!ok) {
-    error = label + ": " + (sax.error().empty() ? "not valid JSON" : sax.error());
+    error = prefix + (sax.error().empty() ? "not valid JSON" : sax.error());
     doc = Json();
     return false;
   }

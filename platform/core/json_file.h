@@ -14,7 +14,8 @@ namespace bw {
 // every recursive reader and for the sanitizers' stack.
 constexpr int kMaxJsonDepth = 64;
 
-// Parses `text`; false with `error` ("LABEL: ...") when it is not valid JSON,
+// Parses `text`; false with `error` ("LABEL: ...", or without the label when
+// it is empty and the caller names the file) when it is not valid JSON,
 // holds a number out of range or nests too deep. `doc` is then null.
 bool ParseJson(std::string_view text, const std::string& label, nlohmann::json& doc, std::string& error);
 // Reads and parses a file; `error` names the file.

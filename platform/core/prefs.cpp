@@ -101,10 +101,7 @@ bool PrefsStore::Parse(std::string_view text, std::map<std::string, Value, std::
                        std::string& error) {
   out.clear();
   nlohmann::json doc;
-  if (!ParseJson(text, "settings", doc, error)) {
-    error = error.substr(10);  // the caller names the file
-    return false;
-  }
+  if (!ParseJson(text, "", doc, error)) return false;  // the caller names the file
   if (!doc.is_object()) {
     error = "not a JSON object";
     return false;
