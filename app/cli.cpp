@@ -1,7 +1,12 @@
 #include "app/cli.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
-#include <stdexcept>
+#include <initializer_list>
+#include <limits>
 
 namespace bw {
 
@@ -24,15 +29,78 @@ std::string UsageText() {
 
 namespace {
 bool ToNumber(const std::string& text, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size();
-  } catch (const std::exception&) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+
+// A whole number from 0 to `max` (written out or as 1e3), never through an
+// out-of-range conversion.
+bool ToWhole(const std::string& text, unsigned long long max, unsigned long long& out) {
+  if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    errno = 0;
+    out = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0 && out <= max;
+  }
+  double n = 0;
+  if (!ToNumber(text, n) || n < 0 || n != std::floor(n) || n > static_cast<double>(max) || n > 9007199254740992.0)
+    return false;
+  out = static_cast<unsigned long long>(n);
+  return true;
+}
+
+bool IsWholeFrom(const std::string& v, unsigned long long lo, unsigned long long hi) {
+  unsigned long long n = 0;
+  return ToWhole(v, hi, n) && n >= lo;
+}
+
+bool IsWindowSize(const std::string& w) {
+  const size_t x = w.find('x');
+  return x != std::string::npos && IsWholeFrom(w.substr(0, x), 64, 16384) && IsWholeFrom(w.substr(x + 1), 64, 16384);
+}
+
+bool IsOneOf(const std::string& v, std::initializer_list<const char*> values) {
+  for (const char* one : values)
+    if (v == one) return true;
+  return false;
+}
+
+struct LaunchSetting {
+  const char* key;
+  const char* accepts;  // for the error line
+  bool (*valid)(const std::string&);
+};
+
+// Every launch setting a subsystem reads, in one place: a new one is added here.
+const LaunchSetting kLaunchSettings[] = {
+    {"level", "a level number from 1", [](const std::string& v) { return IsWholeFrom(v, 1, 1000); }},
+    {"steering", "0, 1 or 2", [](const std::string& v) { return IsOneOf(v, {"0", "1", "2"}); }},
+    {"window", "WIDTHxHEIGHT", IsWindowSize},
+    {"fullscreen", "0 or 1", [](const std::string& v) { return IsOneOf(v, {"0", "1"}); }},
+    {"vsync", "0 or 1", [](const std::string& v) { return IsOneOf(v, {"0", "1"}); }},
+    {"msaa", "0, 1, 2, 4, 8 or 16", [](const std::string& v) { return IsOneOf(v, {"0", "1", "2", "4", "8", "16"}); }},
+    {"audio", "openal or silent", [](const std::string& v) { return IsOneOf(v, {"openal", "silent"}); }},
+    {"render", "offscreen", [](const std::string& v) { return v == "offscreen"; }},
+    {"screenshot", "a file name", [](const std::string& v) { return !v.empty(); }},
+    {"record", "a file name", [](const std::string& v) { return !v.empty(); }},
+    {"analytics.dependencies", "a dependency state", [](const std::string& v) { return !v.empty(); }},
+    {"autoplay", "0, 1 or keys", [](const std::string& v) { return IsOneOf(v, {"0", "1", "keys"}); }},
+};
+}  // namespace
+
+bool CheckLaunchSetting(const std::string& key, const std::string& value, std::string& error) {
+  for (const LaunchSetting& s : kLaunchSettings) {
+    if (key != s.key) continue;
+    if (s.valid(value)) return true;
+    error = key + " needs " + s.accepts + ", not '" + value + "'";
     return false;
   }
+  std::string known;
+  for (const LaunchSetting& s : kLaunchSettings) known += std::string(known.empty() ? "" : ", ") + s.key;
+  error = "unknown launch setting '" + key + "' (known: " + known + ")";
+  return false;
 }
-}  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
   out.engine.contentDir = BW_DEFAULT_CONTENT_DIR;
@@ -59,7 +127,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
     else if (a == "--autoplay") out.engine.settings.emplace("autoplay", "1");
     else if (a == "--content") { if (!value(out.engine.contentDir)) return false; }
     else if (a == "--data-dir") { if (!value(out.engine.dataDir)) return false; }
-    else if (a == "--scene") { if (!value(out.scene)) return false; }
+    else if (a == "--scene") {
+      if (!value(out.scene)) return false;
+      unsigned long long n = 0;
+      const bool digits = !out.scene.empty() && std::isdigit(static_cast<unsigned char>(out.scene[0]));
+      if (out.scene.empty() || (digits && !ToWhole(out.scene, std::numeric_limits<int>::max(), n))) {
+        error = "--scene needs a scene number or name, not '" + out.scene + "'";
+        return false;
+      }
+    }
     else if (a == "--script") { if (!value(out.script)) return false; }
     else if (a == "--screenshot" || a == "--record" || a == "--window") {
       if (!value(v)) return false;
@@ -71,14 +147,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
         error = "--set needs KEY=VALUE";
         return false;
       }
+      if (!CheckLaunchSetting(v.substr(0, eq), v.substr(eq + 1), error)) return false;
       out.engine.settings[v.substr(0, eq)] = v.substr(eq + 1);
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ToNumber(v, n) || n < 0 || n != static_cast<long long>(n)) {
-        error = "--frames needs a whole number, not '" + v + "'";
+      unsigned long long frames = 0;
+      if (!ToWhole(v, kMaxFrames, frames)) {
+        error = "--frames needs a whole number up to " + std::to_string(kMaxFrames) + ", not '" + v + "'";
         return false;
       }
-      out.frames = static_cast<long long>(n);
+      out.frames = static_cast<long long>(frames);
     } else if (a == "--dt") {
       if (!value(v)) return false;
       if (!ToNumber(v, n) || !(n > 0 && n <= 1)) {
@@ -88,25 +166,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
       out.dt = n;
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      if (!ToNumber(v, n) || n < 0) {
+      unsigned long long seed = 0;
+      if (!ToWhole(v, std::numeric_limits<uint64_t>::max(), seed)) {
         error = "--seed needs a whole number, not '" + v + "'";
         return false;
       }
-      out.engine.seed = static_cast<uint64_t>(n);
+      out.engine.seed = seed;
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
   }
-  if (out.engine.settings.count("window")) {
-    const std::string& w = out.engine.settings["window"];
-    const size_t x = w.find('x');
-    double ww = 0, hh = 0;
-    if (x == std::string::npos || !ToNumber(w.substr(0, x), ww) || !ToNumber(w.substr(x + 1), hh) || ww < 64 ||
-        hh < 64 || ww > 16384 || hh > 16384) {
-      error = "--window needs WIDTHxHEIGHT, not '" + w + "'";
-      return false;
-    }
+  if (out.engine.settings.count("window") && !IsWindowSize(out.engine.settings["window"])) {
+    error = "--window needs WIDTHxHEIGHT, not '" + out.engine.settings["window"] + "'";
+    return false;
   }
   return true;
 }

@@ -26,6 +26,11 @@ struct LaunchOptions {
 // Parses argv. On a bad flag returns false with `error` set.
 bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
 std::string UsageText();
+// Whether `key=value` is a launch setting some subsystem reads, with a value
+// it takes; false with a one-line `error`. The known keys are listed in cli.cpp.
+bool CheckLaunchSetting(const std::string& key, const std::string& value, std::string& error);
+// Longest run --frames asks for (a year at 60 frames a second is far less).
+inline constexpr unsigned long long kMaxFrames = 1ULL << 40;
 // $XDG_DATA_HOME/bridgeworks, or ~/.local/share/bridgeworks.
 std::string DefaultDataDir();
 

@@ -1,5 +1,8 @@
 #include "app/run.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -10,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "app/cli.h"
 #include "app/script.h"
 #include "autoplay/autoplay_driver.h"
 #include "platform/core/log.h"
@@ -20,24 +24,41 @@
 namespace bw {
 namespace {
 
-int StartSceneIndex(const Engine& engine, const std::string& scene) {
-  if (scene.empty()) return 0;
-  char* end = nullptr;
-  const long n = std::strtol(scene.c_str(), &end, 10);
-  if (end && *end == '\0') return static_cast<int>(n);
-  const auto& list = engine.buildList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == scene) return static_cast<int>(i);
-  return -1;
-}
-
 // What the session's opening lines ask for, where the command line left it open.
-void ApplyHeader(const SessionHeader& h, LaunchOptions& o) {
+bool ApplyHeader(const SessionHeader& h, LaunchOptions& o, std::string& error) {
   if (!h.content.empty() && !o.Given("--content")) o.engine.contentDir = h.content;
   if (!h.scene.empty() && !o.Given("--scene")) o.scene = h.scene;
   if (h.seed && !o.Given("--seed")) o.engine.seed = *h.seed;
   if (h.dt && !o.Given("--dt")) o.dt = *h.dt;
-  for (const auto& [key, value] : h.settings) o.engine.settings.emplace(key, value);
+  for (const auto& [key, value] : h.settings) {
+    if (!CheckLaunchSetting(key, value, error)) return false;
+    o.engine.settings.emplace(key, value);
+  }
+  return true;
+}
+
+// Whether a picture can be written at `path` (its folder exists and takes files).
+bool CanWriteFile(const std::string& path, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "it is a folder";
+    return false;
+  }
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string dir = parent.empty() ? "." : parent.string();
+  if (::access(dir.c_str(), W_OK) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// A scene given by number: at most nine digits, so it always fits an int.
+bool ToSceneNumber(const std::string& scene, long& n) {
+  if (scene.empty() || scene.size() > 9 || !std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  n = std::strtol(scene.c_str(), nullptr, 10);
+  return true;
 }
 
 // Launch settings a recording leaves out: how the run looks and sounds and where it
@@ -48,6 +69,17 @@ bool LeavesPlayAlone(const std::string& key) {
   for (const char* const* k = keys; *k; ++k)
     if (key == *k) return true;
   return false;
+}
+
+int StartSceneIndex(const Engine& engine, const std::string& scene) {
+  if (scene.empty()) return 0;
+  long n = 0;
+  if (ToSceneNumber(scene, n)) return static_cast<int>(n);
+  if (std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; })) return -1;
+  const auto& list = engine.buildList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == scene) return static_cast<int>(i);
+  return -1;
 }
 
 // The content folder as the replay will look for it: relative to the working
@@ -95,7 +127,15 @@ int RunGame(const LaunchOptions& launch) {
       Log::Error(error);
       return 1;
     }
-    ApplyHeader(session.header(), options);
+    if (!ApplyHeader(session.header(), options, error)) {
+      Log::Error(options.script + ": " + error);
+      return 1;
+    }
+  }
+  const std::string screenshot = options.engine.Setting("screenshot");
+  if (std::string why; !screenshot.empty() && !CanWriteFile(screenshot, why)) {
+    std::fprintf(stderr, "bridgeworks: cannot write the screenshot %s: %s\n", screenshot.c_str(), why.c_str());
+    return 2;
   }
   // A player's run gets a fresh seed, so the tips and jingles vary from run
   // to run; headless and scripted runs keep theirs so they replay alike (a
@@ -122,7 +162,7 @@ int RunGame(const LaunchOptions& launch) {
   }
 
   Engine engine(options.engine);
-  if (!engine.LoadProject()) return 1;
+  if (!engine.LoadProject() || engine.contentRefused()) return 1;
   // The game plays itself in the gameplay scene, where it starts unless told otherwise.
   const bool autoplay = !options.engine.Setting("autoplay").empty() && options.engine.Setting("autoplay") != "0";
   if (autoplay && options.scene.empty()) options.scene = "gameplay";
@@ -144,7 +184,7 @@ int RunGame(const LaunchOptions& launch) {
     recorder->Start(recordTo.release(), RecordingHeader(options, engine, start));
     session.SetCommandEcho([recorder](const std::vector<std::string>& words) { recorder->NoteCommand(words); });
   }
-  if (!engine.LoadSceneNow(start)) return 1;
+  if (!engine.LoadSceneNow(start) || engine.contentRefused()) return 1;
 
   const bool headless = options.engine.headless;
   // A recording plays at the fixed step whatever the clock does, as its replay will.
@@ -172,6 +212,7 @@ int RunGame(const LaunchOptions& launch) {
     }
     engine.Frame(dt);
     ++frames;
+    if (engine.contentRefused()) break;  // a scene or file it needs was refused
     if (scripted) {
       session.Tick(engine);
       if (session.finished()) break;
@@ -184,6 +225,7 @@ int RunGame(const LaunchOptions& launch) {
     if (!recorded) std::fprintf(stderr, "bridgeworks: %s: %s\n", recordFile.c_str(), error.c_str());
   }
   engine.Shutdown();
+  if (engine.contentRefused()) return 1;
   if (scripted) {
     if (session.failed()) {
       std::fprintf(stderr, "%s\n", session.failure().c_str());

@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +24,13 @@ bool ParseNumber(const std::string& s, double& out) {
   out = std::strtod(s.c_str(), &end);
   return end && *end == '\0' && std::isfinite(out);
 }
+
+// Times and frames a session may name: a day of play. Anything later is a
+// typo or a damaged file, refused when the session is read.
+constexpr double kMaxSessionSeconds = 86400.0;
+constexpr double kMaxSessionFrames = 86400.0 * 240.0;
+
+bool SecondsInBounds(double t) { return t >= 0 && t <= kMaxSessionSeconds; }
 
 // Numbers compare as numbers; everything else as text or JSON.
 bool SameValue(const nlohmann::json& have, const std::string& want) {
@@ -187,7 +196,8 @@ bool Session::Parse(const std::string& label, const std::string& text, std::stri
     const std::string first = line.words[0];
     double t = 0;
     if (first == "frame") {
-      if (line.words.size() < 3 || !ParseNumber(line.words[1], t) || t < 0 || t != std::floor(t)) {
+      if (line.words.size() < 3 || !ParseNumber(line.words[1], t) || t < 0 || t != std::floor(t) ||
+          t > kMaxSessionFrames) {
         error = label + ":" + std::to_string(number) + ": 'frame' needs a frame number and a command";
         return false;
       }
@@ -195,7 +205,7 @@ bool Session::Parse(const std::string& label, const std::string& text, std::stri
       line.frame = static_cast<uint64_t>(t);
       line.words.erase(line.words.begin(), line.words.begin() + 2);
     } else if (first == "at") {
-      if (line.words.size() < 3 || !ParseNumber(line.words[1], t) || t < 0) {
+      if (line.words.size() < 3 || !ParseNumber(line.words[1], t) || !SecondsInBounds(t)) {
         error = label + ":" + std::to_string(number) + ": 'at' needs seconds and a command";
         return false;
       }
@@ -203,13 +213,19 @@ bool Session::Parse(const std::string& label, const std::string& text, std::stri
       line.seconds = t;
       line.words.erase(line.words.begin(), line.words.begin() + 2);
     } else if (first.size() > 1 && first[0] == '+') {
-      if (!ParseNumber(first.substr(1), t) || t < 0 || line.words.size() < 2) {
+      if (!ParseNumber(first.substr(1), t) || !SecondsInBounds(t) || line.words.size() < 2) {
         error = label + ":" + std::to_string(number) + ": '+T' needs seconds and a command";
         return false;
       }
       line.when = ScriptLine::When::After;
       line.seconds = t;
       line.words.erase(line.words.begin());
+    }
+    const std::vector<std::string>& w = line.words;
+    if (!w.empty() && w[0] == "wait-until" && w.size() >= 4 && w[w.size() - 2] == "within" &&
+        (!ParseNumber(w.back(), t) || !SecondsInBounds(t))) {
+      error = label + ":" + std::to_string(number) + ": 'within' needs seconds (at most a day)";
+      return false;
     }
     lines_.push_back(std::move(line));
   }
@@ -220,11 +236,17 @@ bool Session::Parse(const std::string& label, const std::string& text, std::stri
 
 bool Session::Load(const std::string& file, std::string& error) {
   std::string text;
-  if (!ReadTextFile(file, text)) {
-    error = file + ": cannot be read";
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadTextFile(file, text)) {
+    error = file + ": cannot be read as a session file";
     return false;
   }
-  return Parse(file, text, error);
+  if (!Parse(file, text, error)) return false;
+  if (lines_.empty()) {
+    error = file + ": the session holds no commands";
+    return false;
+  }
+  return true;
 }
 
 void Session::Fail(const ScriptLine& line, const std::string& message) {
@@ -286,7 +308,7 @@ bool Session::Check(Engine& engine, const std::vector<std::string>& w, size_t fr
   if (what == "scene") {
     if (!need(2)) return false;
     double n = 0;
-    const bool byNumber = ParseNumber(arg(1), n);
+    const bool byNumber = ParseNumber(arg(1), n) && n == std::floor(n) && std::fabs(n) < 1e9;
     expected = "scene " + arg(1);
     found = "scene " + (byNumber ? std::to_string(engine.activeScene()) : engine.activeSceneName());
     return byNumber ? engine.activeScene() == static_cast<int>(n) : engine.activeSceneName() == arg(1);
@@ -358,12 +380,13 @@ bool Session::Check(Engine& engine, const std::vector<std::string>& w, size_t fr
     if (!need(3)) return false;
     expected = arg(1) + " = " + arg(2);
     PrefsStore& p = engine.prefs();
-    if (!p.Has(arg(1))) {
+    const PrefsStore::Value* stored = p.Find(arg(1));
+    if (!stored) {
       found = arg(1) + " absent";
       return false;
     }
-    const float fv = p.ReadFloat(arg(1), NAN);
-    const nlohmann::json v = std::isnan(fv) ? nlohmann::json(p.ReadInt(arg(1), 0)) : nlohmann::json(fv);
+    const int32_t* iv = std::get_if<int32_t>(stored);
+    const nlohmann::json v = iv ? nlohmann::json(*iv) : nlohmann::json(std::get<float>(*stored));
     found = arg(1) + " = " + v.dump();
     return SameValue(v, arg(2));
   }

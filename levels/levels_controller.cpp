@@ -8,6 +8,7 @@
 #include "levels/playable_levels.h"
 #include "levels/star_controller.h"
 #include "levels/timer.h"
+#include "platform/core/app.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -55,7 +56,8 @@ void LevelsController::ActivateLevel() {
       level->SetActive(false);
     }
   }
-  if (!found) Log::Error("there is no level " + std::to_string(currentLevel) + " under " + self->path());
+  // Only a launch setting (--set level=N) asks for a level the scene lacks.
+  if (!found) App::RefuseContent("there is no level " + std::to_string(currentLevel) + " under " + self->path());
   ChangeTask();
 }
 

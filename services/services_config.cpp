@@ -2,6 +2,7 @@
 
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 
@@ -20,8 +21,9 @@ bool ReadString(const Json& parent, const char* key, std::string& out, std::stri
 }  // namespace
 
 bool ServicesConfig::Parse(const std::string& text, ServicesConfig& out, std::string& error) {
-  const Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  Json doc;
+  if (!ParseJson(text, "", doc, error)) return false;  // the caller names the file
+  if (!doc.is_object()) {
     error = "not a JSON object";
     return false;
   }
@@ -39,6 +41,10 @@ bool ServicesConfig::Parse(const std::string& text, ServicesConfig& out, std::st
   }
   if (doc.contains("ads")) {
     const Json& ads = doc["ads"];
+    if (!ads.is_object()) {
+      error = "ads: expected an object";
+      return false;
+    }
     LiveLoadContext ctx;
     try {
       if (ads.contains("testDeviceIds"))
@@ -65,7 +71,7 @@ const ServicesConfig& ServicesConfig::Get() {
   if (!ReadTextFile(file, text)) {
     Log::Error(file + ": cannot be read; links and ad units are empty");
   } else if (!Parse(text, config, error)) {
-    Log::Error(file + ": " + error + "; links and ad units are empty");
+    App::RefuseContent(file + ": " + error);
     config = ServicesConfig{};
   }
   return config;

@@ -38,8 +38,8 @@ void SoundManager::Describe(TypeBuilder<SoundManager>& r) {
   r.op("FadeOutMusic", &SoundManager::FadeOutMusic);
 }
 
-float SoundManager::SoundVolume() { return Prefs::ReadFloat(StoredKeys::SoundVolume); }
-float SoundManager::MusicVolume() { return Prefs::ReadFloat(StoredKeys::MusicVolume); }
+float SoundManager::SoundVolume() { return Prefs::ReadFraction(StoredKeys::SoundVolume); }
+float SoundManager::MusicVolume() { return Prefs::ReadFraction(StoredKeys::MusicVolume); }
 
 // ---- lifecycle -------------------------------------------------------------------------------------
 

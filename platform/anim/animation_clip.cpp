@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
 
 namespace bw {
@@ -33,13 +34,13 @@ bool ReadValue(const Json& v, int width, float* out) {
       out[0] = v.get<bool>() ? 1.0f : 0.0f;
       return true;
     }
-    if (!v.is_number()) return false;
+    if (!IsFloatValue(v)) return false;
     out[0] = v.get<float>();
     return true;
   }
   if (!v.is_array() || static_cast<int>(v.size()) != width) return false;
   for (int i = 0; i < width; ++i) {
-    if (!v[static_cast<size_t>(i)].is_number()) return false;
+    if (!IsFloatValue(v[static_cast<size_t>(i)])) return false;
     out[i] = v[static_cast<size_t>(i)].get<float>();
   }
   return true;
@@ -66,9 +67,15 @@ bool ReadCurves(const Json& list, std::vector<AnimationCurve>& out, float& lastK
       return false;
     }
     AnimationCurve base;
-    base.path = c.value("path", std::string());
-    base.material = c.value("material", 0);
-    const std::string interpolation = c.value("interpolation", std::string("linear"));
+    std::string interpolation = "linear";
+    try {
+      ReadKey(c, "path", base.path);
+      ReadKey(c, "material", base.material, 0, 255);
+      ReadKey(c, "interpolation", interpolation);
+    } catch (const FieldError& e) {
+      error = where + "." + e.reason;
+      return false;
+    }
     if (interpolation != "linear" && interpolation != "step") {
       error = where + ": interpolation is \"linear\" or \"step\"";
       return false;
@@ -85,7 +92,7 @@ bool ReadCurves(const Json& list, std::vector<AnimationCurve>& out, float& lastK
     for (size_t k = 0; k < keys.size(); ++k) {
       const Json& key = keys[k];
       float value[3] = {0, 0, 0};
-      if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !ReadValue(key[1], channel->width, value)) {
+      if (!key.is_array() || key.size() != 2 || !IsFloatValue(key[0]) || !ReadValue(key[1], channel->width, value)) {
         error = where + ".keys[" + std::to_string(k) + "]: expected [time, value] for " + property;
         return false;
       }
@@ -110,13 +117,17 @@ bool ReadEvents(const Json& list, std::vector<AnimationEvent>& out, std::string&
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& e = list[i];
     const std::string where = "events[" + std::to_string(i) + "]";
-    if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("component") ||
+    if (!e.is_object() || !e.contains("time") || !IsFloatValue(e["time"]) || !e.contains("component") ||
         !e["component"].is_string() || !e.contains("op") || !e["op"].is_string()) {
       error = where + ": needs \"time\", \"component\" and \"op\"";
       return false;
     }
     AnimationEvent ev;
     ev.time = e["time"].get<float>();
+    if (e.contains("path") && !e["path"].is_string()) {
+      error = where + ".path: expected an object path";
+      return false;
+    }
     ev.path = e.value("path", std::string());
     ev.component = e["component"].get<std::string>();
     ev.op = e["op"].get<std::string>();
@@ -133,8 +144,8 @@ bool ReadEvents(const Json& list, std::vector<AnimationEvent>& out, std::string&
     if (e.contains("arg")) {
       const Json& a = e["arg"];
       if (a.is_boolean()) ev.arg = a.get<bool>();
-      else if (a.is_number_integer()) ev.arg = a.get<int>();
-      else if (a.is_number()) ev.arg = a.get<float>();
+      else if (a.is_number_integer() && FieldCodec<int>::Fits(a)) ev.arg = a.get<int>();
+      else if (IsFloatValue(a)) ev.arg = a.get<float>();
       else if (a.is_string()) ev.arg = a.get<std::string>();
       else {
         error = where + ".arg: a bool, number or string";
@@ -174,8 +185,15 @@ bool AnimationClip::Parse(const Json& doc, const std::string& fallbackName, Anim
       return false;
     }
   out = AnimationClip();
-  out.name_ = doc.value("name", fallbackName);
-  const std::string wrap = doc.value("wrap", std::string("once"));
+  out.name_ = fallbackName;
+  std::string wrap = "once";
+  try {
+    ReadKey(doc, "name", out.name_);
+    ReadKey(doc, "wrap", wrap);
+  } catch (const FieldError& e) {
+    error = e.reason;
+    return false;
+  }
   const int* mode = EnumInfoOf<WrapMode>().ValueOf(wrap);
   if (!mode) {
     error = "wrap: once, loop, pingpong or clamp, not '" + wrap + "'";
@@ -185,7 +203,7 @@ bool AnimationClip::Parse(const Json& doc, const std::string& fallbackName, Anim
   float lastKey = 0.0f;
   if (doc.contains("curves") && !ReadCurves(doc["curves"], out.curves_, lastKey, error)) return false;
   if (doc.contains("events") && !ReadEvents(doc["events"], out.events_, error)) return false;
-  if (doc.contains("length") && !doc["length"].is_number()) {
+  if (doc.contains("length") && !IsFloatValue(doc["length"])) {
     error = "length: expected seconds";
     return false;
   }
@@ -207,11 +225,8 @@ AnimationClip* AnimationClip::Load(const std::string& file, std::string& error) 
     error = file + ": cannot be read";
     return nullptr;
   }
-  const Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": not valid JSON";
-    return nullptr;
-  }
+  Json doc;
+  if (!ParseJson(text, file, doc, error)) return nullptr;
   std::string base = file.substr(file.find_last_of('/') + 1);
   if (base.size() > 5 && base.compare(base.size() - 5, 5, ".json") == 0) base.resize(base.size() - 5);
   auto clip = std::make_unique<AnimationClip>();

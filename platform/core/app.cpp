@@ -75,6 +75,11 @@ bool App::isHeadless() { return Engine::Get().options().headless; }
 bool App::isPaused() { return Engine::Get().paused(); }
 const std::string& App::dataDir() { return Engine::Get().options().dataDir; }
 const std::string& App::contentDir() { return Engine::Get().options().contentDir; }
+void App::RefuseContent(const std::string& line) {
+  if (Engine* engine = Engine::Current()) engine->RefuseContent(line);
+  else Log::Error(line);
+}
+
 std::string App::ContentPath(std::string_view relative) {
   return Engine::Get().options().contentDir + "/" + std::string(relative);
 }

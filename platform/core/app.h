@@ -19,6 +19,8 @@ class App {
   static bool isPaused();
   static const std::string& dataDir();
   static const std::string& contentDir();
+  // Refuses a content file with its one error line (Engine::RefuseContent).
+  static void RefuseContent(const std::string& line);
   // A content-relative path made absolute.
   static std::string ContentPath(std::string_view relative);
 };

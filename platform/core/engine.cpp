@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_file.h"
@@ -58,13 +59,7 @@ struct Engine::AsyncLoad {
   bool built = false;
 
   void Parse() {
-    std::string text;
-    if (!ReadTextFile(file, text)) {
-      parseError = file + ": cannot be read";
-    } else {
-      doc = nlohmann::json::parse(text, nullptr, false);
-      if (doc.is_discarded()) parseError = file + ": not valid JSON";
-    }
+    ReadJsonFile(file, doc, parseError);
     parsed = true;
   }
   ~AsyncLoad() {
@@ -102,21 +97,26 @@ Engine* Engine::Current() { return gCurrent; }
 
 bool Engine::LoadProject() {
   const std::string file = options_.contentDir + "/project.json";
-  std::string text;
-  if (!ReadTextFile(file, text)) {
-    Log::Error(file + ": cannot be read");
+  nlohmann::json doc;
+  std::string error;
+  if (!ReadJsonFile(file, doc, error)) {
+    Log::Error(error);
     return false;
   }
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  if (!doc.is_object()) {
     Log::Error(file + ": not a valid JSON object");
     return false;
   }
   buildList_.clear();
   layers_.clear();
   const nlohmann::json& build = doc.value("build", nlohmann::json::array());
+  const nlohmann::json& layers = doc.value("layers", nlohmann::json::array({"Default"}));
+  if (!build.is_array() || !layers.is_array()) {
+    Log::Error(file + ": " + (build.is_array() ? "layers" : "build") + ": expected an array of names");
+    return false;
+  }
   for (const auto& s : build) {
-    if (!s.is_string()) {
+    if (!s.is_string() || s.get_ref<const std::string&>().empty() || !StaysInContent(s.get<std::string>())) {
       Log::Error(file + ": build: every entry must be a scene name");
       return false;
     }
@@ -126,7 +126,6 @@ bool Engine::LoadProject() {
     Log::Error(file + ": build: the list of scenes is empty");
     return false;
   }
-  const nlohmann::json& layers = doc.value("layers", nlohmann::json::array({"Default"}));
   for (const auto& l : layers) {
     if (!l.is_string() || layers_.size() >= 32) {
       Log::Error(file + ": layers: at most 32 names");
@@ -135,6 +134,15 @@ bool Engine::LoadProject() {
     layers_.push_back(l.get<std::string>());
   }
   return true;
+}
+
+void Engine::RefuseContent(const std::string& line) {
+  // Readers that share a file (the drawn and the solid ground) refuse it once.
+  if (std::find(refusals_.begin(), refusals_.end(), line) == refusals_.end()) {
+    Log::Error(line);
+    refusals_.push_back(line);
+  }
+  contentRefused_ = true;
 }
 
 int Engine::LayerFromName(std::string_view name) const {
@@ -538,7 +546,7 @@ void Engine::AdvanceAsync() {
         builder.BuildDocument(a.doc, a.file, a.roots, error);
       }
       if (!error.empty()) {
-        Log::Error(error);
+        RefuseContent(error);
         a.op->done_ = true;  // the current scene stays
         async_.reset();
         return;
@@ -556,7 +564,7 @@ bool Engine::BuildScene(int sceneNumber, std::vector<std::unique_ptr<SceneObject
   SceneBuilder builder(options_.contentDir);
   std::string error;
   if (!builder.BuildFile(file, roots, error)) {
-    Log::Error(error);
+    RefuseContent(error);
     return false;
   }
   return true;

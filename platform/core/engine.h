@@ -98,6 +98,10 @@ class Engine {
   bool paused() const { return paused_; }
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // A content file (a scene, a configuration, a heightmap) was refused with
+  // this error line; the run ends with a failed exit (see RunGame).
+  void RefuseContent(const std::string& line);
+  bool contentRefused() const { return contentRefused_; }
   int targetFrameRate = -1;
 
   // Build list and layers.
@@ -220,6 +224,8 @@ class Engine {
   uint64_t frameCount_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
+  bool contentRefused_ = false;
+  std::vector<std::string> refusals_;
   bool shutDown_ = false;
 };
 

@@ -4,8 +4,11 @@
 // resolve references. Sources that describe components (Describe,
 // BW_REGISTER_COMPONENT) or read fields include this; headers declare
 // components with platform/core/registry.h alone.
+#include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,9 +102,21 @@ struct FieldCodec<T> : PlainCopy<T> {
   static void Read(const Json& j, T& v, LoadContext&) {
     if (!j.is_number_integer() && !j.is_number_unsigned())
       throw FieldError{"expected int, found " + std::string(j.type_name())};
+    if (!Fits(j)) throw FieldError{j.dump() + " is out of range"};
     v = j.get<T>();
   }
   static Json Write(const T& v) { return v; }
+  // Whether the integer `j` is a value of T (never wrapped into one).
+  static bool Fits(const Json& j) {
+    if (j.is_number_unsigned())
+      return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    const std::int64_t n = j.get<std::int64_t>();
+    if constexpr (std::is_signed_v<T>)
+      return n >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+             n <= static_cast<std::int64_t>(std::numeric_limits<T>::max());
+    else
+      return n >= 0 && static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+  }
 };
 
 template <class T>
@@ -110,7 +125,10 @@ struct FieldCodec<T> : PlainCopy<T> {
   static std::string TypeName() { return "float"; }
   static void Read(const Json& j, T& v, LoadContext&) {
     if (!j.is_number()) throw FieldError{"expected float, found " + std::string(j.type_name())};
-    v = j.get<T>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      throw FieldError{j.dump() + " is out of range"};
+    v = static_cast<T>(d);
   }
   static Json Write(const T& v) { return v; }
 };
@@ -138,7 +156,7 @@ struct FieldCodec<E> : PlainCopy<E> {
       return;
     }
     if (j.is_number_integer()) {
-      if (!info.NameOf(j.get<int>()))
+      if (!FieldCodec<int>::Fits(j) || !info.NameOf(j.get<int>()))
         throw FieldError{std::to_string(j.get<int>()) + " is not a " + info.name};
       v = static_cast<E>(j.get<int>());
       return;
@@ -289,6 +307,42 @@ struct FieldCodec<WeakRef<T>> {
     else return T::StaticType().name;
   }
 };
+
+// A number that a float holds without becoming infinite.
+inline bool IsFloatValue(const Json& j) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// For readers of plain JSON files (input bindings, configuration, heightmaps):
+// reads `obj[key]` through its field codec when the key is there, and keeps
+// `out` otherwise. A wrong type or a value out of range (or outside
+// [lo, hi]) throws FieldError naming the key.
+template <class T>
+  requires HasFieldCodec<T>
+void ReadKey(const Json& obj, const std::string& key, T& out) {
+  if (!obj.is_object()) throw FieldError{"expected an object, found " + std::string(obj.type_name())};
+  const auto it = obj.find(key);
+  if (it == obj.end()) return;
+  try {
+    LiveLoadContext ctx;
+    FieldCodec<T>::Read(*it, out, ctx);
+  } catch (FieldError& e) {
+    e.reason = key + ": " + e.reason;
+    throw;
+  }
+}
+template <class T>
+  requires(HasFieldCodec<T> && std::is_arithmetic_v<T>)
+void ReadKey(const Json& obj, const std::string& key, T& out, T lo, T hi) {
+  T v = out;
+  ReadKey(obj, key, v);
+  if (v < lo || v > hi)
+    throw FieldError{key + ": " + std::to_string(v) + " is outside " + std::to_string(lo) + " to " +
+                     std::to_string(hi)};
+  out = v;
+}
 
 // ---- fields, operations, types ---------------------------------------------
 

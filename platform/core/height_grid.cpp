@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
 
 namespace bw {
@@ -13,27 +14,46 @@ bool HeightGrid::Read(const std::string& file, std::string& error) {
   columns = rows = 2;
   heights.clear();
   zones.clear();
-  std::string text;
-  if (!ReadTextFile(file, text)) {
-    error = file + ": cannot read the heightmap; using flat ground";
+  nlohmann::json doc;
+  if (!ReadJsonFile(file, doc, error)) {
+    error += "; using flat ground";
     Fit();
     return false;
   }
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (!doc.is_object() || doc.value("columns", 0) < 2 || doc.value("rows", 0) < 2 || !doc.contains("heights") ||
-      !doc["heights"].is_array()) {
-    error = file + ": a heightmap is {\"columns\", \"rows\", \"heights\"}; using flat ground";
+  try {
+    ReadGrid(doc);
+  } catch (const FieldError& e) {
+    error = file + ": " + e.reason + "; using flat ground";
+    columns = rows = 2;
+    heights.clear();
+    zones.clear();
     Fit();
     return false;
   }
-  columns = doc["columns"].get<int>();
-  rows = doc["rows"].get<int>();
-  heights.reserve(doc["heights"].size());
-  for (const auto& h : doc["heights"]) heights.push_back(h.is_number() ? h.get<float>() : 0.0f);
-  if (doc.contains("zones") && doc["zones"].is_array())
-    for (const auto& z : doc["zones"]) zones.push_back(z.is_number_integer() ? std::max(z.get<int>(), 0) : 0);
   Fit();
   return true;
+}
+
+void HeightGrid::ReadGrid(const nlohmann::json& doc) {
+  if (!doc.is_object() || !doc.contains("columns") || !doc.contains("rows") || !doc.contains("heights"))
+    throw FieldError{"a heightmap is {\"columns\", \"rows\", \"heights\"}"};
+  int c = 0, r = 0;
+  ReadKey(doc, "columns", c, 2, kMaxSide);
+  ReadKey(doc, "rows", r, 2, kMaxSide);
+  std::vector<float> h;
+  ReadKey(doc, "heights", h);
+  const size_t cells = static_cast<size_t>(c) * static_cast<size_t>(r);
+  if (h.size() > cells)
+    throw FieldError{"heights: " + std::to_string(h.size()) + " heights for a grid of " + std::to_string(cells)};
+  std::vector<int> z;
+  ReadKey(doc, "zones", z);
+  if (z.size() > static_cast<size_t>(c - 1) * static_cast<size_t>(r - 1))
+    throw FieldError{"zones: more zones than cells"};
+  for (int& zone : z) zone = std::max(zone, 0);
+  columns = c;
+  rows = r;
+  heights = std::move(h);
+  zones = std::move(z);
 }
 
 void HeightGrid::Fit() {

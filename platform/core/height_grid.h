@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace bw {
 
 struct HeightGrid {
+  // Sides beyond this are refused: a grid that size is already 16 MB.
+  static constexpr int kMaxSide = 2049;
+
   int columns = 2, rows = 2;
   std::vector<float> heights;  // columns x rows, unscaled
   std::vector<int> zones;      // (columns - 1) x (rows - 1), 0 where the file has none
@@ -16,6 +21,8 @@ struct HeightGrid {
   // Reads a heightmap file; false with `error` (the grid is then flat) when
   // the file is missing or not a heightmap.
   bool Read(const std::string& file, std::string& error);
+  // Reads a parsed heightmap document; FieldError names the faulty field.
+  void ReadGrid(const nlohmann::json& doc);
   // At least 2 x 2, with heights and zones sized to match (zeros added).
   void Fit();
 

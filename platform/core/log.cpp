@@ -8,10 +8,42 @@ namespace {
 
 constexpr size_t kRecentLines = 4000;
 
+// A log file that is started afresh past kMaxLogBytes, the full one kept
+// beside it as NAME.1 (so at most two of each, a few MB each).
+struct RotatingFile {
+  std::string path;
+  FILE* file = nullptr;
+  long size = 0;
+
+  void Open(const std::string& to) {
+    path = to;
+    file = std::fopen(path.c_str(), "a");
+    size = file && std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
+  }
+  void Close() {
+    if (file) std::fclose(file);
+    file = nullptr;
+  }
+  void Write(const char* prefix, std::string_view text) {
+    if (!file) return;
+    if (size >= kMaxLogBytes) Rotate();
+    if (!file) return;
+    const int n = std::fprintf(file, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+    if (n > 0) size += n;
+    std::fflush(file);
+  }
+  void Rotate() {
+    Close();
+    std::rename(path.c_str(), (path + ".1").c_str());
+    file = std::fopen(path.c_str(), "w");
+    size = 0;
+  }
+};
+
 struct LogState {
   std::vector<LogLine> recent;  // ring kept as a vector: tests read it in order
-  FILE* debugFile = nullptr;
-  FILE* errorFile = nullptr;
+  RotatingFile debugFile;
+  RotatingFile errorFile;
   bool echo = true;
 };
 
@@ -27,15 +59,8 @@ void Write(LogKind kind, std::string_view text) {
   const char* label = kind == LogKind::Error ? "error" : "debug";
   if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", label, static_cast<int>(text.size()), text.data());
   // Errors go to both files so the debug log reads as the whole story.
-  if (s.debugFile) {
-    std::fprintf(s.debugFile, "%s%.*s\n", kind == LogKind::Error ? "error: " : "",
-                 static_cast<int>(text.size()), text.data());
-    std::fflush(s.debugFile);
-  }
-  if (kind == LogKind::Error && s.errorFile) {
-    std::fprintf(s.errorFile, "%.*s\n", static_cast<int>(text.size()), text.data());
-    std::fflush(s.errorFile);
-  }
+  s.debugFile.Write(kind == LogKind::Error ? "error: " : "", text);
+  if (kind == LogKind::Error) s.errorFile.Write("", text);
 }
 
 }  // namespace
@@ -53,16 +78,15 @@ bool Log::Contains(std::string_view text) {
 void Log::OpenFiles(const std::string& folder) {
   CloseFiles();
   LogState& s = State();
-  s.debugFile = std::fopen((folder + "/debug.log").c_str(), "a");
-  s.errorFile = std::fopen((folder + "/error.log").c_str(), "a");
-  if (!s.debugFile || !s.errorFile) Error("cannot open the log files in " + folder);
+  s.debugFile.Open(folder + "/debug.log");
+  s.errorFile.Open(folder + "/error.log");
+  if (!s.debugFile.file || !s.errorFile.file) Error("cannot open the log files in " + folder);
 }
 
 void Log::CloseFiles() {
   LogState& s = State();
-  if (s.debugFile) std::fclose(s.debugFile);
-  if (s.errorFile) std::fclose(s.errorFile);
-  s.debugFile = s.errorFile = nullptr;
+  s.debugFile.Close();
+  s.errorFile.Close();
 }
 
 void Log::SetEcho(bool echo) { State().echo = echo; }

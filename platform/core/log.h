@@ -10,6 +10,9 @@ namespace bw {
 
 enum class LogKind { Debug, Error };
 
+// Past this a log file is moved aside as NAME.1 (replacing the older one).
+inline constexpr long kMaxLogBytes = 4L * 1024 * 1024;
+
 struct LogLine {
   LogKind kind;
   std::string text;

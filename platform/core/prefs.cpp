@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 
@@ -26,6 +29,9 @@ int Prefs::ReadInt(std::string_view key, int fallback) { return Engine::Get().pr
 float Prefs::ReadFloat(std::string_view key, float fallback) {
   return Engine::Get().prefs().ReadFloat(key, fallback);
 }
+float Prefs::ReadFraction(std::string_view key, float fallback) {
+  return std::clamp(ReadFloat(key, fallback), 0.0f, 1.0f);
+}
 void Prefs::WriteInt(std::string_view key, int value) { Engine::Get().prefs().Set(key, int32_t{value}); }
 void Prefs::WriteFloat(std::string_view key, float value) { Engine::Get().prefs().Set(key, value); }
 bool Prefs::HasKey(std::string_view key) { return Engine::Get().prefs().Has(key); }
@@ -35,6 +41,11 @@ void Prefs::Save() { Engine::Get().prefs().Flush(); }
 
 bool PrefsStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
 // A value of the other type reads as absent, as the store keeps one type per key.
 int32_t PrefsStore::ReadInt(std::string_view key, int32_t fallback) const {
   auto it = values_.find(key);
@@ -43,11 +54,12 @@ int32_t PrefsStore::ReadInt(std::string_view key, int32_t fallback) const {
   return fallback;
 }
 
+// An int where a float is wanted is a hand edit ("MusicVolume": 1): it reads as that number.
 float PrefsStore::ReadFloat(std::string_view key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (const float* v = std::get_if<float>(&it->second)) return *v;
-  return fallback;
+  return static_cast<float>(std::get<int32_t>(it->second));
 }
 
 void PrefsStore::Set(std::string_view key, Value value) {
@@ -88,11 +100,8 @@ std::string PrefsStore::Serialize() const {
 bool PrefsStore::Parse(std::string_view text, std::map<std::string, Value, std::less<>>& out,
                        std::string& error) {
   out.clear();
-  nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
-    return false;
-  }
+  nlohmann::json doc;
+  if (!ParseJson(text, "", doc, error)) return false;  // the caller names the file
   if (!doc.is_object()) {
     error = "not a JSON object";
     return false;
@@ -108,6 +117,10 @@ bool PrefsStore::Parse(std::string_view text, std::map<std::string, Value, std::
       }
       out.emplace(it.key(), static_cast<int32_t>(n));
     } else if (v.is_number_float()) {
+      if (!IsFloatValue(v)) {
+        error = "value of \"" + it.key() + "\" is out of range";
+        return false;
+      }
       out.emplace(it.key(), static_cast<float>(v.get<double>()));
     } else {
       error = "value of \"" + it.key() + "\" is not a number";
@@ -117,41 +130,72 @@ bool PrefsStore::Parse(std::string_view text, std::map<std::string, Value, std::
   return true;
 }
 
+namespace {
+
+// "settings.json.damaged", or with the time and a count when earlier ones are kept.
+std::string FreeAsideName(const std::string& file) {
+  std::string aside = file + ".damaged";
+  const std::string stamped = aside + "." + std::to_string(static_cast<long long>(std::time(nullptr)));
+  for (int n = 0; ::access(aside.c_str(), F_OK) == 0; ++n) aside = stamped + (n == 0 ? "" : "." + std::to_string(n));
+  return aside;
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 void PrefsStore::Open(std::string file) {
   file_ = std::move(file);
   values_.clear();
   dirty_ = false;
-  std::string text;
+  keepFile_ = false;
+  saveFailing_ = false;
+  ::unlink(TemporaryFileFor(file_).c_str());  // a save killed before its rename
   struct stat st {};
-  if (::stat(file_.c_str(), &st) != 0) return;  // first start: no file yet
-  std::string error;
-  if (!ReadTextFile(file_, text)) {
-    error = "cannot be read";
-  } else if (Parse(text, values_, error)) {
+  if (::stat(file_.c_str(), &st) != 0 && errno == ENOENT) return;  // first start: no file yet
+  std::string text, error;
+  if (!S_ISREG(st.st_mode) || !ReadTextFile(file_, text)) {
+    // Unreadable is not damaged: the progress may all be there.
+    keepFile_ = true;
+    Log::Error("stored settings " + file_ + " cannot be read (" +
+               (S_ISDIR(st.st_mode) ? std::string("a folder is in its place") : std::string(std::strerror(errno))) +
+               "); starting from defaults and leaving the file as it is");
     return;
   }
+  if (Parse(text, values_, error)) return;
   // Set the damaged file aside, never overwrite it: the player may want it back.
-  std::string aside = file_ + ".damaged";
-  if (::access(aside.c_str(), F_OK) == 0) aside += "." + std::to_string(static_cast<long long>(std::time(nullptr)));
-  if (std::rename(file_.c_str(), aside.c_str()) != 0) aside = "(could not move it: " + std::string(std::strerror(errno)) + ")";
+  std::string aside = FreeAsideName(file_);
+  if (std::rename(file_.c_str(), aside.c_str()) != 0) {
+    aside = "(could not move it: " + std::string(std::strerror(errno)) + ")";
+    keepFile_ = true;
+  }
   Log::Error("stored settings " + file_ + " are damaged (" + error + "); set aside as " + aside +
              ", starting from defaults");
   values_.clear();
 }
 
 bool PrefsStore::Flush() {
-  if (!dirty_ || file_.empty()) return true;
+  if (!dirty_ || file_.empty() || keepFile_) return true;
+  if (saveFailing_ && SteadySeconds() < nextTry_) return false;
   std::string error;
   if (!WriteFileAtomically(file_, Serialize(), error)) {
-    Log::Error("cannot write stored settings " + file_ + ": " + error);
-    return false;  // stays dirty: the next frame tries again
+    if (!saveFailing_) Log::Error("cannot write stored settings " + file_ + ": " + error + "; retrying every few seconds");
+    saveFailing_ = true;
+    nextTry_ = SteadySeconds() + kRetrySeconds;
+    return false;  // stays dirty
   }
+  if (saveFailing_) Log::Debug("stored settings " + file_ + " written again");
+  saveFailing_ = false;
   dirty_ = false;
   return true;
 }
 
+std::string TemporaryFileFor(const std::string& path) { return path + ".tmp"; }
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
-  const std::string tmp = path + ".tmp";
+  const std::string tmp = TemporaryFileFor(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = std::strerror(errno);

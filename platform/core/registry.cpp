@@ -78,7 +78,13 @@ void ReadFloats(const Json& j, float* out, int count, const char* what) {
   for (int i = 0; i < count; ++i) {
     if (!j[static_cast<size_t>(i)].is_number())
       throw FieldError{std::string("expected ") + what + " of " + std::to_string(count) + " numbers"};
-    out[i] = j[static_cast<size_t>(i)].get<float>();
+    try {
+      LiveLoadContext ctx;
+      FieldCodec<float>::Read(j[static_cast<size_t>(i)], out[i], ctx);
+    } catch (FieldError& e) {
+      e.reason = "[" + std::to_string(i) + "]: " + e.reason;
+      throw;
+    }
   }
 }
 

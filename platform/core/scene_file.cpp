@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 
 namespace bw {
 
@@ -91,6 +92,7 @@ struct SceneBuilder::Impl : LoadContext {
     pending.push_back({where, reading, std::move(path), nullptr, std::move(bind), std::move(wanted)});
   }
   std::string ContentPath(std::string_view relative) const override {
+    if (!StaysInContent(relative)) throw FieldError{"'" + std::string(relative) + "' is outside the content folder"};
     return contentDir + "/" + std::string(relative);
   }
 
@@ -151,7 +153,12 @@ struct SceneBuilder::Impl : LoadContext {
   Vec3 ReadVec3(const nlohmann::json& j, const char* key) const {
     Vec3 v;
     try {
-      if (j.is_number() && std::string(key) == "scale") return Vec3(j.get<float>());
+      if (j.is_number() && std::string(key) == "scale") {
+        float uniform = 1.0f;
+        LiveLoadContext ctx;
+        FieldCodec<float>::Read(j, uniform, ctx);
+        return Vec3(uniform);
+      }
       detail::ReadFloats(j, &v[0], 3, "a vector");
     } catch (const FieldError& e) {
       Fail(key, e.reason);
@@ -170,7 +177,7 @@ struct SceneBuilder::Impl : LoadContext {
         const int layer = Engine::Get().LayerFromName(l.get<std::string>());
         if (layer < 0) Fail("layer", "unknown layer '" + l.get<std::string>() + "'");
         o->setLayer(layer);
-      } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+      } else if (l.is_number_integer() && FieldCodec<int>::Fits(l) && l.get<int>() >= 0 && l.get<int>() < 32) {
         o->setLayer(l.get<int>());
       } else {
         Fail("layer", "expected a layer name");
@@ -246,14 +253,13 @@ struct SceneBuilder::Impl : LoadContext {
   const nlohmann::json& LoadPrefab(const std::string& name) {
     auto it = prefabCache.find(name);
     if (it != prefabCache.end()) return it->second;
+    if (name.empty() || !StaysInContent(name)) Fail("prefab", "'" + name + "' is outside the content folder");
     const std::string file = contentDir + "/prefabs/" + name + ".json";
     std::string text;
     if (!ReadTextFile(file, text)) Fail("prefab", "no prefab '" + name + "' (" + file + ")");
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-      where = {file, "", "", nullptr, nullptr};
-      Fail("", "not valid JSON");
-    }
+    nlohmann::json doc;
+    std::string error;
+    if (!ParseJson(text, file, doc, error)) throw BuildFailure{error};
     if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
       where = {file, "", "", nullptr, nullptr};
       Fail("", "a prefab file holds one object under \"object\"");
@@ -261,7 +267,18 @@ struct SceneBuilder::Impl : LoadContext {
     return prefabCache.emplace(name, std::move(doc)).first->second;
   }
 
+  // Objects nest at most this deep in a file, counting prefab roots; the
+  // parser's own limit keeps a single file well inside it.
+  static constexpr int kMaxObjectDepth = 64;
+  int depth = 0;
+
   std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& node, const std::string& parentPath) {
+    struct Deeper {
+      int& depth;
+      explicit Deeper(int& d) : depth(++d) {}
+      ~Deeper() { --depth; }
+    } deeper(depth);
+    if (depth > kMaxObjectDepth) Fail("children", "objects nested deeper than " + std::to_string(kMaxObjectDepth));
     if (!node.is_object()) Fail("", "expected an object");
     if (!node.contains("name") || !node["name"].is_string()) {
       where.objectPath = parentPath + "/?";
@@ -339,6 +356,7 @@ struct SceneBuilder::Impl : LoadContext {
       const std::string label = "overrides[" + std::to_string(i) + "]";
       where.objectPath = path;
       if (!ov.is_object()) Fail(label, "expected object");
+      if (ov.contains("path") && !ov["path"].is_string()) Fail(label + ".path", "expected an object path");
       const std::string target = ov.value("path", std::string());
       SceneObject* o = target.empty() ? instance : instance->FindChild(target);
       if (!o) Fail(label, "the prefab has no object '" + target + "'");
@@ -374,6 +392,7 @@ struct SceneBuilder::Impl : LoadContext {
     pending.clear();
     reading = nullptr;
     prefabStack.clear();
+    depth = 0;
     where = {label, "", "", nullptr, nullptr};
     try {
       if (!doc.is_object()) Fail("", "a scene file is a JSON object");
@@ -388,6 +407,11 @@ struct SceneBuilder::Impl : LoadContext {
     } catch (const BuildFailure& f) {
       error = f.line;
       return false;
+    } catch (const nlohmann::json::exception& e) {
+      // A reader that met a value of the wrong kind: the scene is refused all the same.
+      error = where.file + ": " + (where.objectPath.empty() ? "/" : where.objectPath) +
+              (where.field.empty() ? "" : ": " + where.field) + ": " + e.what();
+      return false;
     }
     for (auto& r : built) out.push_back(std::move(r));
     return true;
@@ -401,18 +425,8 @@ SceneBuilder::~SceneBuilder() = default;
 
 bool SceneBuilder::BuildFile(const std::string& file, std::vector<std::unique_ptr<SceneObject>>& roots,
                              std::string& error) {
-  std::string text;
-  if (!ReadTextFile(file, text)) {
-    error = file + ": cannot be read";
-    return false;
-  }
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = file + ": not valid JSON (" + e.what() + ")";
-    return false;
-  }
+  if (!ReadJsonFile(file, doc, error)) return false;
   return BuildDocument(doc, file, roots, error);
 }
 

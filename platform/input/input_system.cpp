@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/script_hooks.h"
@@ -76,7 +77,7 @@ bool TiltCommand(const std::vector<std::string>& args, std::string& error) {
 
 std::vector<int> Scancodes(const Json& list, const std::string& where) {
   std::vector<int> out;
-  if (!list.is_array()) return out;
+  if (!list.is_array()) throw FieldError{"expected an array of key names"};
   for (const Json& n : list) {
     const int code = n.is_string() ? KeyCodeNamed(n.get<std::string>()) : 0;
     if (code == 0) Log::Error(where + ": no key named " + n.dump());
@@ -105,45 +106,76 @@ InputSystem* InputSystem::Get() { return gInput; }
 bool InputSystem::LoadBindings(const std::string& file) {
   std::string text;
   if (!ReadTextFile(file, text)) return false;  // no bindings: virtual axes and keys only
-  const Json doc = Json::parse(text, nullptr, false);
-  if (!doc.is_object()) {
-    Log::Error(file + ": not a JSON object");
+  Json doc;
+  std::string error;
+  if (!ParseJson(text, file, doc, error)) {
+    engine_.RefuseContent(error);
     return false;
   }
-  const Json& axes = doc.value("axes", Json::object());
+  if (!doc.is_object()) {
+    engine_.RefuseContent(file + ": not a JSON object");
+    return false;
+  }
+  std::string where = file;
+  try {
+    ReadBindings(doc, file, where);
+  } catch (const FieldError& e) {
+    engine_.RefuseContent(where + ": " + e.reason);
+    return false;
+  }
+  return true;
+}
+
+void InputSystem::ReadBindings(const Json& doc, const std::string& file, std::string& where) {
+  Json axes = Json::object(), keys = Json::object(), acc = Json::object();
+  ReadSection(doc, "axes", axes);
+  ReadSection(doc, "keys", keys);
+  ReadSection(doc, "accelerometer", acc);
   for (auto it = axes.begin(); it != axes.end(); ++it) {
-    Axis* a = FindAxis(it.key(), true);
+    where = file + ": axes." + it.key();
     const Json& b = it.value();
-    const std::string where = file + ": axes." + it.key();
+    if (!b.is_object()) throw FieldError{"expected an object"};
+    Axis* a = FindAxis(it.key(), true);
     a->negative = Scancodes(b.value("negative", Json::array()), where);
     a->positive = Scancodes(b.value("positive", Json::array()), where);
+    std::string stick;
+    ReadKey(b, "stick", stick);
     if (b.contains("stick")) {
-      a->stick = PadAxisNamed(b["stick"].get<std::string>());
+      a->stick = PadAxisNamed(stick);
       if (a->stick < 0) Log::Error(where + ": no gamepad axis " + b["stick"].dump());
     }
-    a->invert = b.value("invert", false);
-    a->deadZone = b.value("deadZone", 0.15f);
+    ReadKey(b, "invert", a->invert);
+    a->deadZone = 0.15f;
+    ReadKey(b, "deadZone", a->deadZone, 0.0f, 1.0f);
   }
-  const Json& keys = doc.value("keys", Json::object());
   for (auto it = keys.begin(); it != keys.end(); ++it) {
+    where = file + ": keys." + it.key();
+    if (!it.value().is_object()) throw FieldError{"expected an object"};
     Key* k = FindKey(it.key(), true);
-    const std::string where = file + ": keys." + it.key();
     k->scancodes = Scancodes(it.value().value("keys", Json::array()), where);
-    for (const Json& n : it.value().value("buttons", Json::array())) {
-      const int b = n.is_string() ? PadButtonNamed(n.get<std::string>()) : -1;
-      if (b < 0) Log::Error(where + ": no gamepad button " + n.dump());
+    std::vector<std::string> buttons;
+    ReadKey(it.value(), "buttons", buttons);
+    for (const std::string& n : buttons) {
+      const int b = PadButtonNamed(n);
+      if (b < 0) Log::Error(where + ": no gamepad button \"" + n + "\"");
       else k->buttons.push_back(b);
     }
   }
-  const Json& acc = doc.value("accelerometer", Json::object());
-  const Json& fallback = acc.value("fallback", Json::object());
+  where = file + ": accelerometer";
+  Json fallback = Json::object();
+  ReadSection(acc, "fallback", fallback);
   const char* names[3] = {"x", "y", "z"};
-  for (int i = 0; i < 3; ++i) fallback_[i] = fallback.value(names[i], std::string());
-  if (acc.contains("rest")) {
-    const Json& r = acc["rest"];
-    if (r.is_array() && r.size() == 3) rest_ = Vec3(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
+  for (int i = 0; i < 3; ++i) {
+    fallback_[i].clear();
+    ReadKey(fallback, names[i], fallback_[i]);
   }
-  return true;
+  ReadKey(acc, "rest", rest_);
+}
+
+void InputSystem::ReadSection(const Json& parent, const char* key, Json& out) {
+  if (!parent.contains(key)) return;
+  if (!parent[key].is_object()) throw FieldError{std::string(key) + ": expected an object"};
+  out = parent[key];
 }
 
 InputSystem::Axis* InputSystem::FindAxis(std::string_view name, bool create) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/window_event.h"
 
 namespace bw {
@@ -60,6 +61,9 @@ class InputSystem : public Subsystem {
 
  private:
   bool LoadBindings(const std::string& file);
+  // Throws FieldError; `where` names the section being read.
+  void ReadBindings(const Json& doc, const std::string& file, std::string& where);
+  static void ReadSection(const Json& parent, const char* key, Json& out);
   bool PhysicalHeld(const Key& k) const;
 
   Engine& engine_;

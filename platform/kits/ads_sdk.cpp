@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 #include "platform/kits/ads_banner_strip.h"
@@ -34,9 +35,11 @@ void AdsService::LoadConfig() {
   const std::string file = engine_.options().contentDir + "/config/ads_sdk.json";
   std::string text;
   if (!ReadTextFile(file, text)) return;  // defaults: every unit fills
-  const Json doc = Json::parse(text, nullptr, false);
-  auto fail = [&](const std::string& why) { Log::Error(file + ": " + why + "; using the kit's defaults"); };
-  if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+  Json doc;
+  std::string error;
+  if (!ParseJson(text, file, doc, error)) return engine_.RefuseContent(error);
+  auto fail = [&](const std::string& why) { engine_.RefuseContent(file + ": " + why); };
+  if (!doc.is_object()) return fail("not a JSON object");
   AdsKitConfig c;
   auto seconds = [&](const char* key, double& out) {
     if (!doc.contains(key)) return true;
@@ -53,6 +56,7 @@ void AdsService::LoadConfig() {
     for (const Json& a : doc["adapters"]) {
       if (!a.is_object() || !a.contains("name") || !a["name"].is_string())
         return fail("adapters: each needs a \"name\"");
+      if (a.contains("ready") && !a["ready"].is_boolean()) return fail("adapters: ready: expected bool");
       c.adapters.emplace_back(a["name"].get<std::string>(), a.value("ready", true));
     }
   }

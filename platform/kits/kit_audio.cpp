@@ -7,7 +7,7 @@
 namespace bw::kits {
 namespace {
 
-float StoredSoundVolume() { return Prefs::ReadFloat("SoundVolume", 1.0f); }
+float StoredSoundVolume() { return Prefs::ReadFraction("SoundVolume", 1.0f); }
 
 SoundVolumeSource gSource = &StoredSoundVolume;
 

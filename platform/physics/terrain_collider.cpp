@@ -8,6 +8,7 @@
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/height_grid.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 #include "platform/physics/bullet_access.h"
@@ -35,7 +36,8 @@ void TerrainCollider::LoadGrid() const {
     return;
   }
   std::string error;
-  if (!grid_.Read(App::ContentPath(heightmap), error)) Log::Error(error);
+  if (!StaysInContent(heightmap)) App::RefuseContent("heightmap '" + heightmap + "' is outside the content folder");
+  else if (!grid_.Read(App::ContentPath(heightmap), error)) App::RefuseContent(error);
 }
 
 ShapeBuild TerrainCollider::BuildShape(const Vec3& scale) const {

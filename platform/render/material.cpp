@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
 
 namespace bw {
@@ -17,7 +18,7 @@ bool ReadColour(const nlohmann::json& j, Vec4& out, std::string& error, const ch
     float v[4] = {1, 1, 1, 1};
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
       for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) throw FieldError{"expected numbers"};
+        if (!IsFloatValue(j[i])) throw FieldError{"expected numbers"};
         v[i] = j[i].get<float>();
       }
       out = Vec4(v[0], v[1], v[2], v[3]);
@@ -30,7 +31,7 @@ bool ReadColour(const nlohmann::json& j, Vec4& out, std::string& error, const ch
 }
 
 bool ReadVec2(const nlohmann::json& j, Vec2& out, std::string& error, const char* key) {
-  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+  if (j.is_array() && j.size() == 2 && IsFloatValue(j[0]) && IsFloatValue(j[1])) {
     out = Vec2(j[0].get<float>(), j[1].get<float>());
     return true;
   }
@@ -48,7 +49,7 @@ bool ReadTextureSpec(const nlohmann::json& j, TextureSpec& spec, std::string& er
       if (k == "kind" && v.is_string()) spec.kind = v.get<std::string>();
       else if (k == "size" && v.is_number_integer() && v.get<int>() >= 4 && v.get<int>() <= 2048) spec.size = v.get<int>();
       else if (k == "seed" && v.is_number_unsigned()) spec.seed = v.get<uint32_t>();
-      else if (k == "scale" && v.is_number() && v.get<float>() > 0) spec.scale = v.get<float>();
+      else if (k == "scale" && IsFloatValue(v) && v.get<float>() > 0) spec.scale = v.get<float>();
       else if (k == "color") {
         if (!ReadColour(v, spec.color, error, "texture.color")) return false;
       } else if (k == "color2") {
@@ -118,7 +119,7 @@ bool ReadMaterial(const nlohmann::json& j, Material& m, std::string& error) {
       return true;
     };
     auto number = [&](float& out, float lo, float hi) {
-      if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi) {
+      if (!IsFloatValue(v) || v.get<float>() < lo || v.get<float>() > hi) {
         error = k + ": expected a number from " + std::to_string(lo) + " to " + std::to_string(hi);
         return false;
       }
@@ -168,6 +169,10 @@ nlohmann::json WriteMaterial(const Material& m) {
 MaterialRef LoadMaterial(const std::string& contentDir, const std::string& name, std::string& error) {
   static std::mutex mutex;
   static std::map<std::string, MaterialRef> cache;
+  if (!StaysInContent(name)) {
+    error = "material '" + name + "' is outside the content folder";
+    return nullptr;
+  }
   const std::string file = contentDir + "/materials/" + name + ".json";
   std::lock_guard<std::mutex> lock(mutex);
   if (auto it = cache.find(file); it != cache.end()) return it->second;
@@ -176,11 +181,8 @@ MaterialRef LoadMaterial(const std::string& contentDir, const std::string& name,
     error = "no material '" + name + "' (" + file + ")";
     return nullptr;
   }
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": not valid JSON";
-    return nullptr;
-  }
+  nlohmann::json doc;
+  if (!ParseJson(text, file, doc, error)) return nullptr;
   auto m = std::make_shared<Material>();
   m->name = name;
   std::string why;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
 #include "platform/render/material.h"
 
@@ -235,6 +236,10 @@ struct ModelReader {
 
   // Bakes the parts of model `name` into `out`, with slot `slotBase` for its first material.
   bool Read(const std::string& name, Mesh& out, const Mat4& transform, std::string& error) {
+    if (!StaysInContent(name)) {
+      error = "model '" + name + "' is outside the content folder";
+      return false;
+    }
     const std::string file = contentDir + "/models/" + name + ".json";
     for (const std::string& s : stack)
       if (s == file) {
@@ -246,8 +251,9 @@ struct ModelReader {
       error = "no primitive or model '" + name + "' (" + file + ")";
       return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (!ParseJson(text, file, doc, error)) return false;
+    if (!doc.is_object()) {
       error = file + ": not a valid JSON object";
       return false;
     }
@@ -301,11 +307,11 @@ struct ModelReader {
         const std::string& k = it.key();
         const auto& v = it.value();
         auto vec = [&](Vec3& out3) {
-          if (v.is_number() && k == "scale") {
+          if (IsFloatValue(v) && k == "scale") {
             out3 = Vec3(v.get<float>());
             return true;
           }
-          if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+          if (!v.is_array() || v.size() != 3 || !IsFloatValue(v[0]) || !IsFloatValue(v[1]) || !IsFloatValue(v[2]))
             return false;
           out3 = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
           return true;
@@ -319,12 +325,12 @@ struct ModelReader {
         } else if (k == "scale") {
           if (!vec(scale)) return fail(where + ".scale", "expected [x, y, z] or a number");
         } else if (k == "segments") {
-          if (!v.is_number_integer() || v.get<int>() < 3 || v.get<int>() > 128)
+          if (!v.is_number_integer() || !FieldCodec<int>::Fits(v) || v.get<int>() < 3 || v.get<int>() > 128)
             return fail(where + ".segments", "expected a whole number from 3 to 128");
           segments = v.get<int>();
         } else if (k == "material") {
           int index = -1;
-          if (v.is_number_integer()) index = v.get<int>();
+          if (v.is_number_integer() && FieldCodec<int>::Fits(v)) index = v.get<int>();
           else if (v.is_string())
             for (size_t s = 0; s < names.size(); ++s)
               if (names[s] == v.get<std::string>()) index = static_cast<int>(s);

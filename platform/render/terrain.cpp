@@ -6,6 +6,7 @@
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/height_grid.h"
+#include "platform/core/json_file.h"
 #include "platform/core/noise.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
@@ -29,7 +30,8 @@ void Terrain::LoadGrid() const {
   gridLoaded_ = true;
   loadedHeightmap_ = heightmap;
   std::string error;
-  if (!grid_.Read(App::ContentPath(heightmap), error)) Log::Error(error);
+  if (!StaysInContent(heightmap)) App::RefuseContent("heightmap '" + heightmap + "' is outside the content folder");
+  else if (!grid_.Read(App::ContentPath(heightmap), error)) App::RefuseContent(error);
 }
 
 // The collider's surface: each cell is split along the diagonal from its

@@ -1,6 +1,8 @@
 // Links, logs and random numbers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/core/app.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_file.h"
@@ -50,6 +52,24 @@ TEST_F(AppTest, LogsReachTheirFilesInTheDataFolder) {
   EXPECT_NE(debug.find("error: something broke"), std::string::npos);
   EXPECT_NE(error.find("something broke"), std::string::npos);
   EXPECT_EQ(error.find("DumperAnim"), std::string::npos);
+}
+
+// A game that logs a line every frame for hours keeps two files of each log.
+TEST_F(AppTest, LogsRotateInsteadOfGrowingWithoutBound) {
+  const std::string line(1000, 'x');
+  for (long written = 0; written < 3 * kMaxLogBytes; written += 1001) Log::Error(line);
+  Log::ClearRecent();
+  const auto size = [&](const std::string& name) {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(data_ / name, ec);
+    return ec ? 0u : static_cast<uintmax_t>(n);
+  };
+  for (const char* name : {"debug.log", "error.log"}) {
+    SCOPED_TRACE(name);
+    EXPECT_LE(size(name), static_cast<uintmax_t>(kMaxLogBytes) + 2000u);
+    EXPECT_GT(size(std::string(name) + ".1"), static_cast<uintmax_t>(kMaxLogBytes) / 2);
+    EXPECT_FALSE(std::filesystem::exists(data_ / (std::string(name) + ".2")));
+  }
 }
 
 TEST_F(AppTest, RandomNumbersStayInRangeAndRepeatForASeed) {

@@ -14,12 +14,19 @@ TEST(HeightGrid, DamagedFilesGiveFlatGroundAndSayWhy) {
   struct Case {
     const char* what;
     const char* text;  // null: no file at all
+    const char* field;  // what the error line names
   };
   const Case cases[] = {
-      {"missing", nullptr},
-      {"not json", "{\"columns\": 3, "},
-      {"too few columns", R"({"columns": 1, "rows": 2, "heights": [0, 0]})"},
-      {"no heights", R"({"columns": 2, "rows": 2})"},
+      {"missing", nullptr, "cannot be read"},
+      {"not json", "{\"columns\": 3, ", "not valid JSON"},
+      {"too few columns", R"({"columns": 1, "rows": 2, "heights": [0, 0]})", "columns: 1 is outside 2 to 2049"},
+      {"no heights", R"({"columns": 2, "rows": 2})", "a heightmap is"},
+      {"columns in words", R"({"columns": "many", "rows": 2, "heights": []})", "columns: expected int, found string"},
+      {"columns beyond int", R"({"columns": 1e112, "rows": 2, "heights": []})", "columns: expected int, found number"},
+      {"huge grid", R"({"columns": 30000, "rows": 30000, "heights": []})", "columns: 30000 is outside 2 to 2049"},
+      {"height in words", R"({"columns": 2, "rows": 2, "heights": [0, "x"]})", "heights: [1]: expected float"},
+      {"height beyond float", R"({"columns": 2, "rows": 2, "heights": [1e39]})", "heights: [0]: 1e+39 is out of range"},
+      {"more heights than cells", R"({"columns": 2, "rows": 2, "heights": [0, 0, 0, 0, 0]})", "heights: 5 heights"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -28,7 +35,9 @@ TEST(HeightGrid, DamagedFilesGiveFlatGroundAndSayWhy) {
     HeightGrid grid;
     std::string error;
     EXPECT_FALSE(grid.Read(file, error));
-    EXPECT_NE(error.find(file), std::string::npos) << error;
+    EXPECT_EQ(error.rfind(file, 0), 0u) << error;
+    EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
     EXPECT_EQ(grid.columns, 2);
     EXPECT_EQ(grid.rows, 2);
     EXPECT_FLOAT_EQ(grid.Sample(0.3f, 0.7f), 0.0f);

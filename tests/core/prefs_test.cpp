@@ -29,7 +29,7 @@ TEST(PrefsStoreTest, AbsentKeysReadZeroAndTypesStaySeparate) {
   store.Set("SoundVolume", 0.7f);
   EXPECT_EQ(store.ReadInt("LevelsUnlocked", 0), 4);
   EXPECT_FLOAT_EQ(store.ReadFloat("SoundVolume", 0.0f), 0.7f);
-  EXPECT_EQ(store.ReadFloat("LevelsUnlocked", 0.0f), 0.0f) << "an int key does not read as a float";
+  EXPECT_EQ(store.ReadFloat("LevelsUnlocked", 0.0f), 4.0f) << "an int where a float is wanted reads as its number";
   EXPECT_FALSE(store.Has("levelsunlocked")) << "keys are case-sensitive";
   store.Set("SoundVolume", int32_t{1});  // a write replaces the value, type and all
   EXPECT_EQ(store.ReadInt("SoundVolume", 0), 1);
@@ -55,14 +55,25 @@ TEST(PrefsStoreTest, SerializedFileIsReadableAndRoundTrips) {
 }
 
 TEST(PrefsStoreTest, DamagedTextIsRecognised) {
+  // Values out of range for their type are damaged values, never infinity or 0.
   const char* damaged[] = {"", "{", "[1,2]", "{\"a\": \"text\"}", "{\"a\": 99999999999}", "{\"a\": [1]}",
-                           "{\"a\": 1,}"};
+                           "{\"a\": 1,}", "{\"a\": 1e999}", "{\"a\": 1e39}", "{\"a\": -4294967296}"};
   for (const char* text : damaged) {
     std::map<std::string, PrefsStore::Value, std::less<>> out;
     std::string error;
     EXPECT_FALSE(PrefsStore::Parse(text, out, error)) << text;
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(PrefsStoreTest, HandEditedVolumesReadAsNumbersWithinRange) {
+  PrefsStore store;
+  std::string error;
+  std::map<std::string, PrefsStore::Value, std::less<>> values;
+  ASSERT_TRUE(PrefsStore::Parse(R"({"MusicVolume": 1, "SoundVolume": 7.5})", values, error)) << error;
+  for (const auto& [key, value] : values) store.Set(key, value);
+  EXPECT_EQ(store.ReadFloat("MusicVolume", 0.0f), 1.0f) << "an int where a float is wanted";
+  EXPECT_EQ(store.ReadFloat("SoundVolume", 0.0f), 7.5f);
 }
 
 class PrefsFileTest : public EngineTest {};
@@ -145,6 +156,72 @@ TEST(PrefsCrashTest, KillDuringWriteLeavesReadableFile) {
     const int32_t first = std::get<int32_t>(values.begin()->second);
     for (const auto& [k, v] : values) ASSERT_EQ(std::get<int32_t>(v), first) << k;
   }
+}
+
+}  // namespace
+}  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+// Settings that cannot be read are not damaged: they stay as they are.
+TEST_F(PrefsFileTest, AFolderInPlaceOfTheFileIsLeftAloneAndNeverWrittenOver) {
+  const std::string file = data_ / "settings.json";
+  std::filesystem::create_directory(file);
+  { std::ofstream(file + "/keep") << "progress"; }
+  StartEngine();
+  EXPECT_NE(Slurp(data_ / "error.log").find("cannot be read"), std::string::npos);
+  Prefs::WriteInt("LevelsUnlocked", 2);
+  Frames(3);
+  engine_.reset();
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+  EXPECT_EQ(Slurp(file + "/keep"), "progress");
+  EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
+}
+
+TEST_F(PrefsFileTest, AnUnreadableFileKeepsItsBytes) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  const std::string file = data_ / "settings.json";
+  { std::ofstream(file) << "{\"LevelsUnlocked\": 9}"; }
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  StartEngine();
+  Prefs::WriteInt("LevelsUnlocked", 1);
+  Frames(2);
+  engine_.reset();
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  EXPECT_EQ(Slurp(file), "{\"LevelsUnlocked\": 9}");
+}
+
+TEST_F(PrefsFileTest, TwoDamagedStartsKeepBothCopiesAndALeftoverTemporaryFileGoes) {
+  const std::string file = data_ / "settings.json";
+  for (const char* text : {"{\"first", "{\"second"}) {
+    { std::ofstream(file) << text; }
+    { std::ofstream(file + ".tmp") << "{\"half"; }
+    StartEngine();
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp")) << "a killed save's leftover";
+  }
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data_.path()))
+    if (entry.path().filename().string().rfind("settings.json.damaged", 0) == 0) ++kept;
+  EXPECT_EQ(kept, 2);
+}
+
+// A save that keeps failing (a folder where its temporary file goes) is
+// reported once and retried every few seconds, not every frame.
+TEST_F(PrefsFileTest, ABlockedSaveIsReportedOnceAndNotRetriedEveryFrame) {
+  const std::string file = data_ / "settings.json";
+  std::filesystem::create_directory(file + ".tmp");
+  { std::ofstream(file + ".tmp/x") << "x"; }  // a folder in the way, not empty
+  StartEngine();
+  for (int i = 0; i < 600; ++i) {
+    Prefs::WriteInt("PlayerCash", i);
+    Frames(1);
+  }
+  int lines = 0;
+  for (const LogLine& line : Log::Recent())
+    if (line.text.find("cannot write stored settings") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+  std::filesystem::remove_all(file + ".tmp");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
 #include "probe_components.h"
 #include "tests/support/engine_fixture.h"
@@ -22,7 +23,8 @@ class SceneFileTest : public EngineTest {
     SceneBuilder builder(FixturePath("core"));
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::string error;
-    auto doc = nlohmann::json::parse(json);
+    nlohmann::json doc;
+    if (!ParseJson(json, "test.json", doc, error)) return error;
     if (!builder.BuildDocument(doc, "test.json", roots, error)) {
       EXPECT_TRUE(roots.empty()) << "a failed build yields nothing";
       return error;
@@ -132,6 +134,24 @@ TEST_F(SceneFileTest, FaultsAreRefusedWithOneLineNamingFileObjectFieldAndReason)
       {"prefab loop", R"({"objects": [{"name": "A", "prefab": "loop_a"}]})", "prefab loop: loop_a -> loop_b -> loop_a"},
       {"bad override", R"({"objects": [{"name": "A", "prefab": "crate", "overrides": [{"path": "Nope", "active": false}]}]})",
        "test.json: /A: overrides[0]: the prefab has no object 'Nope'"},
+      {"override path not a path", R"({"objects": [{"name": "A", "prefab": "crate", "overrides": [{"path": 5}]}]})",
+       "test.json: /A: overrides[0].path: expected an object path"},
+      {"number beyond double range", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+       "test.json: objects[0].position[0]: number out of range (1e999)"},
+      {"number beyond float range", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+       "test.json: /A: position: [0]: 1e+39 is out of range"},
+      {"uniform scale beyond float range", R"({"objects": [{"name": "A", "scale": -1e39}]})",
+       "test.json: /A: scale: -1e+39 is out of range"},
+      {"layer beyond int range", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+       "test.json: /A: layer: expected a layer name"},
+      {"int field beyond its type", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 4294967296}]}]})",
+       "test.json: /A: Holder.count: 4294967296 is out of range"},
+      {"float field beyond float range", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": 1e300}]}]})",
+       "test.json: /A: Holder.speed: 1e+300 is out of range"},
+      {"prefab climbing out of the content folder", R"({"objects": [{"name": "A", "prefab": "../../x"}]})",
+       "test.json: /A: prefab: '../../x' is outside the content folder"},
+      {"prefab by absolute path", R"({"objects": [{"name": "A", "prefab": "/etc/hosts"}]})",
+       "test.json: /A: prefab: '/etc/hosts' is outside the content folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,6 +160,19 @@ TEST_F(SceneFileTest, FaultsAreRefusedWithOneLineNamingFileObjectFieldAndReason)
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
     EXPECT_EQ(SceneObject::Find("/A"), nullptr) << "nothing of a faulty file is built";
   }
+}
+
+// A tree nested far deeper than any scene is refused while parsing, before
+// any reader recurses into it (30,000 levels overflowed the stack).
+TEST_F(SceneFileTest, DeepNestingIsRefusedWhileParsing) {
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 30000; ++i) deep += R"({"name": "a", "children": [)";
+  for (int i = 0; i < 30000; ++i) deep += "]}";
+  deep += "]}";
+  const std::string error = Build(deep);
+  EXPECT_EQ(error.rfind("test.json: objects[0]", 0), 0u) << error.substr(0, 200);
+  EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error.substr(0, 200);
+  EXPECT_LT(error.size(), 1000u) << "one line, not the whole path";
 }
 
 TEST_F(SceneFileTest, BadJsonNamesTheFile) {

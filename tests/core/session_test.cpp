@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -159,6 +160,59 @@ TEST(GameBinaryTest, ExitCodesTellHowTheRunWent) {
   EXPECT_EQ(RunGame("--frames -3", err), 2);
   EXPECT_NE(err.find("usage: bridgeworks"), std::string::npos);
   EXPECT_EQ(RunGame("--bogus", err), 2);
+}
+
+// Damaged or hostile input: exit 2 with the usage for the command line, exit 1
+// for a file the run needs, and one line that says what and where.
+TEST(GameBinaryTest, BadInputIsRefusedWithOneLine) {
+  TempDir dir;
+  const std::string content = dir / "content";
+  std::filesystem::copy(FixturePath("core"), content, std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(content + "/terrain");
+  std::ofstream(content + "/project.json") << R"({"build": ["first", "far", "ground"], "layers": ["Default"]})";
+  std::ofstream(content + "/scenes/far.json") << R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})";
+  std::ofstream(content + "/scenes/ground.json")
+      << R"({"objects": [{"name": "G", "components": [{"type": "TerrainCollider", "heightmap": "terrain/valley.json"}]}]})";
+  std::ofstream(content + "/terrain/valley.json") << R"({"columns": "many", "rows": 2, "heights": []})";
+  const std::string badInput = dir / "bad_input";
+  std::filesystem::copy(content, badInput, std::filesystem::copy_options::recursive);
+  std::ofstream(badInput + "/input.json") << R"({"axes": {"Horizontal": {"deadZone": "wide"}}})";
+  std::ofstream(dir / "far.session") << "frame 1e65 quit\n";
+  std::ofstream(dir / "empty.session") << "# nothing to do\n";
+  const std::string run = " --headless --frames 5 --content " + content;
+  struct Case {
+    std::string args;
+    int exit;
+    std::string line;
+  } cases[] = {
+      {"--frames 1e308", 2, "--frames needs a whole number"},
+      {"--seed nan", 2, "--seed needs a whole number"},
+      {"--seed 0.5", 2, "--seed needs a whole number"},
+      {"--scene 4294967296", 2, "--scene needs a scene number or name"},
+      {"--window nanxnan", 2, "--window needs WIDTHxHEIGHT"},
+      {"--set msaa=3", 2, "msaa needs 0, 1, 2, 4, 8 or 16, not '3'"},
+      {"--set audio=loud", 2, "audio needs openal or silent"},
+      {"--set render=fast", 2, "render needs offscreen"},
+      {"--set colour=red", 2, "unknown launch setting 'colour'"},
+      {"--set level=0", 2, "level needs a level number"},
+      {run + " --screenshot " + dir.path() + "/no/such/folder/x.png", 2, "cannot write the screenshot"},
+      {run + " --script " + dir.path(), 1, "cannot be read as a session file"},
+      {run + " --script " + (dir / "empty.session"), 1, "the session holds no commands"},
+      {run + " --script " + (dir / "far.session"), 1, "far.session:1: 'frame' needs a frame number"},
+      {run + " --scene far", 1, content + "/scenes/far.json: objects[0].position[0]: number out of range (1e999)"},
+      {run + " --scene ground", 1, content + "/terrain/valley.json: columns: expected int, found string"},
+      {" --headless --frames 5 --content " + badInput, 1,
+       badInput + "/input.json: axes.Horizontal: deadZone: expected float, found string"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string err;
+    EXPECT_EQ(RunGame(c.args, err), c.exit) << err;
+    EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    int errorLines = 0;
+    for (size_t at = err.find("[error]"); at != std::string::npos; at = err.find("[error]", at + 1)) ++errorLines;
+    EXPECT_LE(errorLines, 1) << err;
+  }
 }
 
 }  // namespace

@@ -461,7 +461,7 @@ std::vector<ClipSpec> LoadRecipes(const std::string& path) {
   json root;
   try {
     root = json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // out of range numbers too, not just syntax
     throw std::runtime_error(path + ": " + e.what());
   }
   return ParseRecipes(root);
