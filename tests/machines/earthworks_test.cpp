@@ -286,6 +286,7 @@ TEST_F(EarthworksTest, LeavingTheAreaBeforeTheTipCancelsTheDropButNotAfterIt) {
 TEST_F(EarthworksTest, StonesLeaveTheScoopAtOnceAndTheirFallShowsForThreeSeconds) {
   MakeSite({"ScoopTask Stones", "ScoopTask Drop"});
   SceneObject* stone = MakeLoad("Stone", "PickUpObject");
+  const WeakRef<SceneObject> stoneRef(stone);  // the drop frees the stone
   SceneObject* stonesLoaded = Hidden("StonesLoaded", dumperObject);
   Frames(1, kFrame);
   ExcavatorTask(true);
@@ -297,7 +298,7 @@ TEST_F(EarthworksTest, StonesLeaveTheScoopAtOnceAndTheirFallShowsForThreeSeconds
   Frames(1, kFrame);
   EXPECT_TRUE(stonesFall->ownActive());
   EXPECT_EQ(stonesFall->parent(), nullptr) << "the falling stones stay over the dumper";
-  EXPECT_TRUE(stone->isDestroyed());
+  EXPECT_EQ(stoneRef.get(), nullptr) << "a dropped stone is destroyed";
   Seconds(2.875);
   EXPECT_TRUE(stonesFall->ownActive());
   Frames(1, kFrame);
