@@ -26,7 +26,7 @@ TEST_F(AdPlacementsTest, StartUpLoadsOneOfEachKindAndReportsTheAdapters) {
   RunFor(0.15);
   EXPECT_TRUE(Log::Contains("Adapter: FixtureAdapter is initialized."));
   EXPECT_TRUE(Log::Contains("Adapter: SleepyAdapter not ready."));
-  EXPECT_TRUE(ads::Mediation::userConsent());
+  EXPECT_FALSE(ads::Mediation::userConsent());  // no stored "OK" on the consent prompt
   EXPECT_FALSE(ads_->InitSucceded);  // 0.6 s of game time after the kit's report
   RunFor(0.6);
   EXPECT_TRUE(ads_->InitSucceded);
