@@ -50,7 +50,8 @@ class SoundHookupsTest : public GameTest {
   GamePlaySoundManager* effects_ = nullptr;
 };
 
-TEST_F(SoundHookupsTest, StateButtonsFollowTheWholePartOfTheStoredVolume) {
+// Any audible volume shows "on"; only silence shows "off".
+TEST_F(SoundHookupsTest, StateButtonsShowMutedOnlyAtZeroVolume) {
   SceneObject* row = SceneObject::Create("Row");
   row->SetActive(false);
   row->Attach<Slider>();
@@ -61,7 +62,7 @@ TEST_F(SoundHookupsTest, StateButtonsFollowTheWholePartOfTheStoredVolume) {
   const struct {
     float volume;
     bool off, on;
-  } cases[] = {{0.99f, true, false}, {1.0f, false, true}, {0.0f, true, false}};
+  } cases[] = {{0.43f, false, true}, {0.01f, false, true}, {1.0f, false, true}, {0.0f, true, false}};
   for (const auto& c : cases) {
     hook->SetValue(c.volume);
     EXPECT_FLOAT_EQ(Prefs::ReadFloat("SoundVolume"), c.volume);
