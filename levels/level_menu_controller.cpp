@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
+#include "platform/input/input.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager_wrapper.h"
 #include "services/plugins_initialization.h"
@@ -169,6 +170,19 @@ void LevelMenuController::onRewardedVideoCompleted() {
   if (PluginsInitialization::isRewarded) return;
   GetReward();
   PluginsInitialization::isRewarded = true;
+}
+
+void LevelMenuController::OnFrame() {
+  if (Input::KeyPressed(kBackKey)) Back();
+}
+
+void LevelMenuController::Back() {
+  for (SceneObject* dialog : {VideoNotAvailableScreen, UnlockPreviousLevelScreen, watchVideoScreen})
+    if (dialog && dialog->activeInTree()) {
+      dialog->SetActive(false);
+      return;
+    }
+  PreviousScene();
 }
 
 void LevelMenuController::NoRewardForUser() { SetActive(VideoNotAvailableScreen, true); }

@@ -24,6 +24,7 @@ class LevelMenuController : public Component {
   BW_COMPONENT(LevelMenuController)
  public:
   static constexpr float kEntrySpacing = 276.0f;  // row units between two entries
+  static constexpr const char* kBackKey = "Back";
   static constexpr const char* kUnlockCaption = "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL ";
 
   SceneObject* content = nullptr;
@@ -53,7 +54,11 @@ class LevelMenuController : public Component {
   void OpenUnlockLevelScreen();
   void CloseUnlockLevelScreen();
 
+  // The back key: closes the open dialog, or else goes back to the main menu.
+  void Back();
+
   void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   void SetStars(SceneObject* StarUI, int index);
