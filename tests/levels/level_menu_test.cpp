@@ -189,7 +189,7 @@ TEST_F(LevelMenuTest, LevelsWithoutTheirTasksAreNeitherStartedNorOffered) {
 
   // The highest open level without tasks passes the selection down.
   Open(3, {}, {3});
-  EXPECT_EQ(Row(), "oo*lvllllllll");
+  EXPECT_EQ(Row(), "oo*l?llllllll");
   EXPECT_EQ(Playing(), 2);
 }
 
