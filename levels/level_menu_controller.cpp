@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
+#include "platform/input/input.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager_wrapper.h"
 #include "services/plugins_initialization.h"
@@ -94,12 +95,10 @@ void LevelMenuController::LockView() {
     SetActive(ChildAt(entry, locks_index), i >= levelsUnlocked || !IsPlayable(i + 1));
     SetStars(ChildAt(entry, stars_index), i);
   }
-  // The video unlocks only a level that can be played.
-  if (levelsUnlocked < entryCount() && IsPlayable(levelsUnlocked + 1)) {
-    SceneObject* firstLocked = contentLevels[static_cast<size_t>(levelsUnlocked)];
-    SetActive(ChildAt(firstLocked, locks_index), false);
-    SetActive(ChildAt(firstLocked, rewardedVideo_index), true);
-  }
+  // The video unlocks only a level that can be played. That level stays
+  // locked to the eye; its video badge offers the way in.
+  if (levelsUnlocked < entryCount() && IsPlayable(levelsUnlocked + 1))
+    SetActive(ChildAt(contentLevels[static_cast<size_t>(levelsUnlocked)], rewardedVideo_index), true);
   if (content) {
     // The last open level stands where the first entry stands at x = 0.
     Vec3 p = content->localPosition();
@@ -130,6 +129,8 @@ void LevelMenuController::SelectLevel(int levelNo) {
   if (levelNo < 1 || levelNo > entryCount()) return;
   selected = levelNo;
   LockLevels();
+  // Choosing the level a video can open says so, in words.
+  if (levelNo == levelsUnlocked + 1 && IsPlayable(levelNo)) LockWatchVideoScreen(true);
 }
 
 void LevelMenuController::HighlightLevel(int levelNo) { SelectLevel(levelNo); }
@@ -171,9 +172,26 @@ void LevelMenuController::onRewardedVideoCompleted() {
   PluginsInitialization::isRewarded = true;
 }
 
+void LevelMenuController::OnFrame() {
+  if (Input::KeyPressed(kBackKey)) Back();
+}
+
+void LevelMenuController::Back() {
+  for (SceneObject* dialog : {VideoNotAvailableScreen, UnlockPreviousLevelScreen, watchVideoScreen})
+    if (dialog && dialog->activeInTree()) {
+      dialog->SetActive(false);
+      return;
+    }
+  PreviousScene();
+}
+
 void LevelMenuController::NoRewardForUser() { SetActive(VideoNotAvailableScreen, true); }
 void LevelMenuController::CloseVideoNotAvailableScreen() { SetActive(VideoNotAvailableScreen, false); }
-void LevelMenuController::OpenUnlockLevelScreen() { SetActive(UnlockPreviousLevelScreen, true); }
+void LevelMenuController::OpenUnlockLevelScreen() {
+  // The first locked level's lock has its own offer open already.
+  if (watchVideoScreen && watchVideoScreen->activeInTree()) return;
+  SetActive(UnlockPreviousLevelScreen, true);
+}
 void LevelMenuController::CloseUnlockLevelScreen() { SetActive(UnlockPreviousLevelScreen, false); }
 
 }  // namespace bw

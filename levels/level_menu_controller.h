@@ -1,10 +1,11 @@
 #pragma once
 // The level selection menu: one entry per level in a row (child i of
 // `content` is level i + 1, entries 276 units apart). Open levels, locks, the
-// first locked level's offer to unlock it with a rewarded video, and each
-// level's stars come from the stored settings. The selected open level
-// becomes the scene controller's current level. A level whose tasks are not
-// yet in the gameplay scene stays locked and is never offered.
+// first locked level's offer to unlock it with a rewarded video (its lock
+// stays on; choosing it opens the offer), and each level's stars come from
+// the stored settings. The selected open level becomes the scene
+// controller's current level. A level whose tasks are not yet in the
+// gameplay scene stays locked and is never offered.
 //
 // Each entry's children: 0 its button and label, then the selection
 // highlight, the video badge, the lock and the star row (indexes below); a
@@ -23,6 +24,7 @@ class LevelMenuController : public Component {
   BW_COMPONENT(LevelMenuController)
  public:
   static constexpr float kEntrySpacing = 276.0f;  // row units between two entries
+  static constexpr const char* kBackKey = "Back";
   static constexpr const char* kUnlockCaption = "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL ";
 
   SceneObject* content = nullptr;
@@ -52,7 +54,11 @@ class LevelMenuController : public Component {
   void OpenUnlockLevelScreen();
   void CloseUnlockLevelScreen();
 
+  // The back key: closes the open dialog, or else goes back to the main menu.
+  void Back();
+
   void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   void SetStars(SceneObject* StarUI, int index);

@@ -1,9 +1,11 @@
 #include "services/ads_manager_wrapper.h"
 
 #include "game/scene_singleton.h"
+#include "game/stored_keys.h"
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
 #include "services/app_open.h"
@@ -79,8 +81,9 @@ void AdsManagerWrapper::FillUnitsFromConfig() {
 
 // ---- start-up --------------------------------------------------------------------------------------
 
-void AdsManagerWrapper::initialize(bool /*agree*/) {
+void AdsManagerWrapper::initialize(bool agree) {
   Log("Init Called");
+  ads::Mediation::MarkUserConsent(agree || Prefs::ReadInt(StoredKeys::IsUserConsent) == 1);
   WeakRef<AdsManagerWrapper> self(this);
   ads::AdsKit::Initialize([self](const ads::StartReport& status) {
     if (AdsManagerWrapper* me = self.get()) me->OnInitializationComplete(status);
@@ -104,7 +107,6 @@ void AdsManagerWrapper::OnInitializationComplete(const ads::StartReport& status)
 Routine AdsManagerWrapper::StartupLoads() {
   startupLoadsRunning_ = true;
   Log("Init Success");
-  ads::Mediation::MarkUserConsent(true);
   if (_inter) _inter->LoadAd();
   co_await WaitSeconds(kStartupLoadGap);
   if (_rewarded) _rewarded->LoadAd();
@@ -114,6 +116,12 @@ Routine AdsManagerWrapper::StartupLoads() {
   if (_appOpen && !_appOpen->AdLoading) _appOpen->LoadAd();
   InitSucceded = true;
   startupLoadsRunning_ = false;
+}
+
+ads::AdRequest AdsManagerWrapper::Request() {
+  ads::AdRequest request;
+  request.nonPersonalizedAds = !ads::Mediation::userConsent();
+  return request;
 }
 
 // ---- full-screen ads -------------------------------------------------------------------------------

@@ -48,6 +48,9 @@ class AdsManagerWrapper : public Component {
   SceneObject* NoRewardedNotifierPanel = nullptr;
   SceneObject* AdsNotifierPanel = nullptr;
 
+  // `agree`: the player consented here; otherwise the stored answer of the
+  // consent prompt decides. Without consent the kit's mediation is told so
+  // and every request asks for non-personalised ads.
   void initialize(bool agree);
   void ShowInterstitial();
   bool IsInterstitialAvailable() const;
@@ -65,6 +68,9 @@ class AdsManagerWrapper : public Component {
   void Log(std::string_view text);
   void HidePanel(SceneObject* Panel);
   static int getCurrentSceneIndex();
+
+  // The request every placement loads with: personalised only with consent.
+  static ads::AdRequest Request();
 
   // Log through the live manager, or with the tag alone when there is none.
   static void LogLine(std::string_view text);

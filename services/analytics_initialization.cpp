@@ -1,8 +1,10 @@
 #include "services/analytics_initialization.h"
 
 #include "game/scene_singleton.h"
+#include "game/stored_keys.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
 
 namespace bw {
 
@@ -36,12 +38,20 @@ void AnalyticsInitialization::OnDependencyCheck(analytics::DependencyState statu
 }
 
 void AnalyticsInitialization::InitializeAnalytics() {
-  analytics::EnableCollection(true);
   analyticsInitialized = true;
+  ConsentAnswered();
+}
+
+bool AnalyticsInitialization::ConsentDeclined() {
+  return Prefs::HasKey(StoredKeys::IsUserConsent) && Prefs::ReadInt(StoredKeys::IsUserConsent) == 0;
+}
+
+void AnalyticsInitialization::ConsentAnswered() {
+  if (analyticsInitialized) analytics::EnableCollection(!ConsentDeclined());
 }
 
 void AnalyticsInitialization::LogEvent(std::string_view info) {
-  if (!analyticsInitialized) return;
+  if (!analyticsInitialized || ConsentDeclined()) return;
   analytics::LogEvent(info);
   Log::Error(info);
 }

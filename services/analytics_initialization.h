@@ -21,8 +21,13 @@ class AnalyticsInitialization : public Component {
   // Until the check completes: unavailable for other reasons.
   analytics::DependencyState dependencyStatus = analytics::DependencyState::Unavailable;
 
-  // Sends the event named `info`; dropped (not queued) while analytics is off.
+  // Sends the event named `info`; dropped (not queued) while analytics is
+  // off or the player has declined on the consent prompt.
   static void LogEvent(std::string_view info);
+  // The player's stored answer on the consent prompt is "No".
+  static bool ConsentDeclined();
+  // The consent prompt was answered: collection follows the answer.
+  static void ConsentAnswered();
 
   // "KelvarroLevel" + level + suffix ("Started", "Restarted", "Failed").
   static std::string LevelEventName(int level, std::string_view suffix);

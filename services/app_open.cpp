@@ -42,7 +42,7 @@ void AppOpen::LoadAd() {
   AdView = nullptr;
   const std::string* unit = CurrentUnit();
   if (!unit) return;
-  const ads::AdRequest request;
+  const ads::AdRequest request = AdsManagerWrapper::Request();
   const unsigned generation = BeginLoad();
   WeakRef<AppOpen> self(this);
   ads::LoadedAppOpen::Load(*unit, ads::ScreenOrientation::Landscape, request,

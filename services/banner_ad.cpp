@@ -1,7 +1,6 @@
 #include "services/banner_ad.h"
 
 #include "platform/core/field_codec.h"
-#include "platform/kits/consent_prompt.h"
 #include "services/ads_manager_wrapper.h"
 
 namespace bw {
@@ -51,10 +50,7 @@ void BannerAd::LoadAd() {
   AdView->onLoadFailed = [self](const ads::AdError& error) {
     if (BannerAd* me = self.get()) me->AdFailedtoLoad(error);
   };
-  ads::AdRequest request;
-  // Without the player's yes in the kit's own prompt, ask for non-personalised banners.
-  request.nonPersonalizedAds = !ConsentPrompt::HasUserConsent();
-  AdView->LoadAd(request);
+  AdView->LoadAd(AdsManagerWrapper::Request());
 }
 
 void BannerAd::AdLoaded() {

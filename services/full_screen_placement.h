@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 #include "platform/kits/ads_sdk.h"
+#include "services/ads_manager_wrapper.h"
 
 namespace bw {
 
@@ -73,7 +74,7 @@ void FullScreenPlacement::LoadInto(Self* self, std::shared_ptr<Ad> Self::*view, 
   if (logged) LogLoading();
   const unsigned generation = BeginLoad();
   WeakRef<Self> weak(self);
-  Ad::Load(*unit, ads::AdRequest(), [weak, view, generation, logged](std::shared_ptr<Ad> ad, const ads::AdError* error) {
+  Ad::Load(*unit, AdsManagerWrapper::Request(), [weak, view, generation, logged](std::shared_ptr<Ad> ad, const ads::AdError* error) {
     Self* me = weak.get();
     if (!me || !me->IsCurrentLoad(generation)) return;
     if (ad) {

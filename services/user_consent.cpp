@@ -7,6 +7,7 @@
 #include "platform/core/prefs.h"
 #include "platform/ui/canvas.h"
 #include "services/ads_manager_wrapper.h"
+#include "services/analytics_initialization.h"
 #include "services/plugins_initialization.h"
 #include "services/services_config.h"
 
@@ -40,12 +41,15 @@ void UserConsent::OnFirstFrame() {
 
 void UserConsent::Ok() {
   Prefs::WriteInt(StoredKeys::IsUserConsent, 1);
+  AnalyticsInitialization::ConsentAnswered();
   InitializeAds();
   Continue();
 }
 
 void UserConsent::No() {
+  // Declined: no analytics, and the ads kit is told so (non-personalised ads).
   Prefs::WriteInt(StoredKeys::IsUserConsent, 0);
+  AnalyticsInitialization::ConsentAnswered();
   Continue();
 }
 

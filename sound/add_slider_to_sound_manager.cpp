@@ -1,5 +1,7 @@
 #include "sound/add_slider_to_sound_manager.h"
 
+#include <algorithm>
+
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/ui/slider.h"
@@ -42,11 +44,17 @@ void AddSliderToSoundManager::OnValueChanged() {
   else manager->OnSoundValueChanged();
 }
 
+size_t AddSliderToSoundManager::StateButtonFor(float volume, size_t count) {
+  if (count < 2 || volume <= 0.0f) return 0;
+  const auto audible = static_cast<size_t>(volume * static_cast<float>(count - 1));
+  return std::min(count - 1, 1 + audible);
+}
+
 void AddSliderToSoundManager::LockButtons() {
   const float stored = isMusic ? SoundManager::MusicVolume() : SoundManager::SoundVolume();
-  const int whole = static_cast<int>(stored);  // toward zero
+  const size_t shown = StateButtonFor(stored, Buttons.size());
   for (size_t i = 0; i < Buttons.size(); ++i)
-    if (Buttons[i]) Buttons[i]->SetActive(static_cast<int>(i) == whole);
+    if (Buttons[i]) Buttons[i]->SetActive(i == shown);
 }
 
 }  // namespace bw

@@ -1,7 +1,9 @@
 #pragma once
 // Hooks a volume slider (range 0..1) and its row of state buttons to the
-// stored sound or music volume. Button i shows exactly when i equals the
-// whole part of the stored volume.
+// stored sound or music volume. The first button is the silent state and
+// shows only at zero volume; any audible volume shows one of the others
+// (with two, the "on" button), so a low volume never reads as muted.
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -18,6 +20,8 @@ class AddSliderToSoundManager : public Component {
   void SetValue(float value);
   void OnValueChanged();
   void LockButtons();
+  // Which of `count` state buttons shows at `volume`.
+  static size_t StateButtonFor(float volume, size_t count);
 
   void OnActivate() override;
 };

@@ -34,6 +34,7 @@ void GamePlaySoundManager::Describe(TypeBuilder<GamePlaySoundManager>& r) {
   r.op("PlayIndicatorSound", &GamePlaySoundManager::PlayIndicatorSound);
   r.op("PlaySpraySound", &GamePlaySoundManager::PlaySpraySound);
   r.op("PlayHammerSound", &GamePlaySoundManager::PlayHammerSound);
+  r.op("PlayTankEngineSound", static_cast<void (GamePlaySoundManager::*)(bool)>(&GamePlaySoundManager::PlayTankEngineSound));
   r.op("SetHandBrakeSound", &GamePlaySoundManager::SetHandBrakeSound);
 }
 
@@ -91,6 +92,10 @@ void GamePlaySoundManager::PlayHammerSound(bool shouldPlay) {
 
 void GamePlaySoundManager::PlayTankEngineSound(bool shouldPlay, float pitch) {
   if (shouldPlay && TankEngineAudioSource) TankEngineAudioSource->pitch = pitch;
+  if (m_soundManager) m_soundManager->PlaySound(TankEngineAudioSource, shouldPlay);
+}
+
+void GamePlaySoundManager::PlayTankEngineSound(bool shouldPlay) {
   if (m_soundManager) m_soundManager->PlaySound(TankEngineAudioSource, shouldPlay);
 }
 

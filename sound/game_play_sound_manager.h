@@ -41,6 +41,8 @@ class GamePlaySoundManager : public Component {
   void PlaySpraySound(bool shouldPlay);
   void PlayHammerSound(bool shouldPlay);
   void PlayTankEngineSound(bool shouldPlay, float pitch);
+  // From content (a binding carries one argument): at the source's pitch.
+  void PlayTankEngineSound(bool shouldPlay);
   void SetHandBrakeSound();
 
   void OnCreate() override;

@@ -16,17 +16,43 @@ void InfoBoardTips::Describe(TypeBuilder<InfoBoardTips>& r) {
   r.field("label", &InfoBoardTips::label);
   r.field("showDistance", &InfoBoardTips::showDistance);
   r.field("tips", &InfoBoardTips::tips);
+  r.field("controlTips", &InfoBoardTips::controlTips);
+}
+
+void ControlTip::Describe(RecordBuilder<ControlTip>& r) {
+  r.field("text", &ControlTip::text);
+  r.field("controls", &ControlTip::controls);
 }
 
 void InfoBoardTips::OnFirstFrame() {
-  if (!tips.empty()) tip_ = tips[static_cast<size_t>(Random::Range(0, static_cast<int>(tips.size())))];
+  const int general = static_cast<int>(tips.size());
+  const int all = general + static_cast<int>(controlTips.size());
+  if (all > 0) {
+    const int pick = Random::Range(0, all);
+    if (pick < general) {
+      tip_ = tips[static_cast<size_t>(pick)];
+    } else {
+      needs_ = &controlTips[static_cast<size_t>(pick - general)];
+      tip_ = needs_->text;
+      if (general > 0) standIn_ = tips[static_cast<size_t>(Random::Range(0, general))];
+    }
+  }
   if (label) label->SetText(tip_);
   if (panel) panel->SetActive(false);
 }
 
+const std::string& InfoBoardTips::fittingTip() const {
+  if (!needs_) return tip_;
+  for (const SceneObject* control : needs_->controls)
+    if (control && control->activeInTree()) return tip_;
+  return standIn_;
+}
+
 void InfoBoardTips::OnFrame() {
   if (!panel) return;
-  const bool show = !tip_.empty() && PlayerNearABoard();
+  const std::string& told = fittingTip();
+  const bool show = !told.empty() && PlayerNearABoard();
+  if (show && label && label->text != told) label->SetText(told);
   if (panel->ownActive() != show) panel->SetActive(show);
 }
 

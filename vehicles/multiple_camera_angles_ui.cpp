@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/kits/camera_rig.h"
+#include "platform/kits/off_screen_indicator.h"
 #include "platform/ui/text.h"
 #include "vehicles/gameplay_hub.h"
 #include "vehicles/my_vehicle_view_config.h"
@@ -64,6 +65,9 @@ void MultipleCameraAnglesUI::ConfigureCamera(const MyVehicleViewConfig* viewConf
   CameraRig* rig = hub ? hub->followCamera() : nullptr;
   if (!viewConfig || !rig) return;
   SceneObject* target = viewConfig->lookAtPoint ? viewConfig->lookAtPoint : viewConfig->sceneObject();
+  // The pointers' metres are the machine's way to the target, in every view.
+  if (OffScreenIndicator* pointers = hub->offScreenIndicator())
+    if (PlayerController* roster = hub->roster()) pointers->MeasureFrom(roster->m_player());
   rig->target = target;
   rig->fixedPositionTarget = target;
   rig->mode = viewConfig->mode;

@@ -20,8 +20,14 @@ void ParkingController::OnCreate() {
     m_MultipleParkingController = parent->FindInParents<MultipleParkingController>(true);
 }
 
+// Shown again, the spot starts empty: what was inside when it was hidden
+// never told it that it left.
+void ParkingController::OnActivate() { inside_ = MachinesInside(); }
+
+void ParkingController::OnTriggerEnd(Collider* other) { inside_.Leave(other); }
+
 void ParkingController::OnTriggerBegin(Collider* other) {
-  if (!other || !other->sceneObject()->HasTag("Player")) return;
+  if (!inside_.Enter(other)) return;
   if (shouldHidePointer) sceneObject()->SetActive(false);
   if (!shouldCompleteTask) return;
   if (m_MultipleParkingController) {

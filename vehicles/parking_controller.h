@@ -6,6 +6,7 @@
 //   { "type": "ParkingController", "shouldHidePointer": true, "shouldCompleteTask": true }
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "vehicles/player_machine.h"
 
 namespace bw {
 
@@ -20,7 +21,13 @@ class ParkingController : public Component {
   MultipleParkingController* m_MultipleParkingController = nullptr;
 
   void OnCreate() override;
+  void OnActivate() override;
   void OnTriggerBegin(Collider* other) override;
+  void OnTriggerEnd(Collider* other) override;
+
+ private:
+  // A machine with several colliders reaches the spot once.
+  MachinesInside inside_;
 };
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "vehicles/gameplay_hub.h"
+#include "vehicles/player_machine.h"
 
 namespace bw {
 
@@ -27,12 +28,13 @@ void WaterMovement::OnFrame() {
 // screen manager logs the failure event as it opens that screen; logging it
 // here as well would count every fall twice.
 void WaterMovement::OnTriggerBegin(Collider* other) {
-  if (!other || !other->sceneObject()->HasTag("Player")) return;
+  const SceneObject* machine = PlayerMachine(other);
+  if (!machine) return;
   // A machine that rolls on into the river after the last task must not
   // turn the finished level into a failed one.
   if (const GameplayHub* hub = GameplayHub::live; hub && hub->LevelIsDone()) return;
-  if (std::find(fallenIn_.begin(), fallenIn_.end(), other) != fallenIn_.end()) return;
-  fallenIn_.push_back(other);
+  if (std::find(fallenIn_.begin(), fallenIn_.end(), machine) != fallenIn_.end()) return;
+  fallenIn_.push_back(machine);
   if (DialogManager* screens = DialogManager::instance) screens->ActivateScreen(ScreenName::LevelFail, 1.0f);
 }
 

@@ -20,9 +20,10 @@ class WaterMovement : public Component {
   void OnTriggerBegin(Collider* other) override;
 
  private:
-  // Colliders that already failed the level: a hull bobbing out of the
-  // water and back in must not ask again.
-  std::vector<const Collider*> fallenIn_;
+  // Machines that already failed the level: a hull bobbing out of the
+  // water and back in, or a second collider of the same machine, must not
+  // ask again.
+  std::vector<const SceneObject*> fallenIn_;
 };
 
 }  // namespace bw

@@ -159,6 +159,9 @@ void AudioSystem::RemoveSource(AudioSource* s) {
 void AudioSystem::BeginFrame() {
   // Field changes made by code in the last frame reach the voices.
   for (AudioSource* s : sources_) s->ApplyFields();
+  // A held game's sounds stand still with it (the silent backend by its
+  // clock, the device's voices paused) and go on where they stopped.
+  PauseVoices(paused_ || engine_.gameHeld());
   if (paused_) return;
   const double dt = engine_.frameTime();
   for (Voice& v : voices_) {
@@ -188,6 +191,12 @@ void AudioSystem::BeginFrame() {
 void AudioSystem::OnAppPause(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
+  PauseVoices(paused_ || engine_.gameHeld());
+}
+
+void AudioSystem::PauseVoices(bool paused) {
+  if (voicesPaused_ == paused) return;
+  voicesPaused_ = paused;
   if (!device_) return;
   for (Voice& v : voices_)
     if (v.playing) {

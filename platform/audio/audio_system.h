@@ -51,6 +51,7 @@ class AudioSystem : public Subsystem {
     double position = 0.0;  // silent backend: seconds into the clip
     unsigned source = 0;    // OpenAL source
   };
+  void PauseVoices(bool paused);
   bool OpenDevice();
   void CloseDevice();
   unsigned BufferFor(const AudioClip& clip);
@@ -62,7 +63,8 @@ class AudioSystem : public Subsystem {
   std::map<const AudioClip*, unsigned> buffers_;
   void* device_ = nullptr;
   void* context_ = nullptr;
-  bool paused_ = false;
+  bool paused_ = false;        // the app is in the background
+  bool voicesPaused_ = false;  // the device's voices, for the app pause or a held game
 };
 
 }  // namespace bw

@@ -302,7 +302,7 @@ void Engine::Frame(double realDt) {
   ++frameCount_;
   realFrameTime_ = static_cast<float>(realDt);
   realTime_ += realDt;
-  frameTime_ = std::min(static_cast<float>(realDt), kMaxDeltaTime) * timeScale_;
+  frameTime_ = gameHeld_ ? 0.0f : std::min(static_cast<float>(realDt), kMaxDeltaTime) * timeScale_;
   gameTime_ += frameTime_;
 
   for (auto& s : subsystems_) s->BeginFrame();

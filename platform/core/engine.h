@@ -132,6 +132,11 @@ class Engine {
   float realFrameTime() const { return realFrameTime_; }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  // While held (something covers the whole game, such as a full-screen ad)
+  // game time stands still whatever the time scale says; the time scale the
+  // game set is kept and counts again when the hold ends.
+  bool gameHeld() const { return gameHeld_; }
+  void setGameHeld(bool held) { gameHeld_ = held; }
   double sceneLoadTime() const { return sceneLoadTime_; }
 
   // Scenes (see SceneLoader).
@@ -221,6 +226,7 @@ class Engine {
   double gameTime_ = 0.0, realTime_ = 0.0, fixedTime_ = 0.0, sceneLoadTime_ = 0.0;
   float frameTime_ = 0.0f, realFrameTime_ = 0.0f, timeScale_ = 1.0f;
   bool inFixedStep_ = false;
+  bool gameHeld_ = false;
   uint64_t frameCount_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;

@@ -309,8 +309,17 @@ Vec3 InputSystem::Acceleration() const {
 
 // ---- the facade -------------------------------------------------------------------------
 
-float Input::ReadAxis(std::string_view name) {
+namespace {
+// While the game is held (a full-screen ad covers it) the player's axes and
+// keys do not reach it: everything reads as let go.
+InputSystem* GameInput() {
   InputSystem* in = InputSystem::Get();
+  return in && in->reachesGame() ? in : nullptr;
+}
+}  // namespace
+
+float Input::ReadAxis(std::string_view name) {
+  InputSystem* in = GameInput();
   const InputSystem::Axis* a = in ? in->FindAxis(name, false) : nullptr;
   return a ? in->AxisValue(*a) : 0.0f;
 }
@@ -320,25 +329,25 @@ void Input::SetVirtualAxis(std::string_view name, float value) {
 }
 
 float Input::ReadVirtualAxis(std::string_view name) {
-  InputSystem* in = InputSystem::Get();
+  InputSystem* in = GameInput();
   const InputSystem::Axis* a = in ? in->FindAxis(name, false) : nullptr;
   return a ? a->virtualValue : 0.0f;
 }
 
 bool Input::KeyHeld(std::string_view name) {
-  InputSystem* in = InputSystem::Get();
+  InputSystem* in = GameInput();
   const InputSystem::Key* k = in ? in->FindKey(name, false) : nullptr;
   return k && k->held;
 }
 
 bool Input::KeyPressed(std::string_view name) {
-  InputSystem* in = InputSystem::Get();
+  InputSystem* in = GameInput();
   const InputSystem::Key* k = in ? in->FindKey(name, false) : nullptr;
   return k && k->down;
 }
 
 bool Input::KeyReleased(std::string_view name) {
-  InputSystem* in = InputSystem::Get();
+  InputSystem* in = GameInput();
   const InputSystem::Key* k = in ? in->FindKey(name, false) : nullptr;
   return k && k->up;
 }

@@ -19,6 +19,7 @@ class InputSystem : public Subsystem {
   explicit InputSystem(Engine& engine);
   ~InputSystem() override;
   static InputSystem* Get();
+  bool reachesGame() const { return !engine_.gameHeld(); }
 
   void BeginFrame() override;
   void Handle(const WindowEvent& e);

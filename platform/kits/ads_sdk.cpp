@@ -141,6 +141,9 @@ bool AdsService::OpenOverlay(const std::shared_ptr<FullScreenAd>& ad, std::funct
   }
   shown_ = ad;
   overlay_.reset(root);
+  // A full-screen ad covers the game: its time, sounds and input stand
+  // still until the ad is closed, as when a phone puts the game behind it.
+  engine_.setGameHeld(true);
   overlay->Begin(*ad, config_.showSeconds, std::move(onReward));
   Log::Debug("ads: showing " + std::string(*EnumInfoOf<FullScreenKind>().NameOf(static_cast<int>(ad->kind()))) +
              " ad " + ad->unitId());
@@ -152,6 +155,7 @@ void AdsService::OverlayClosed(SceneObject* overlay) {
   std::shared_ptr<FullScreenAd> ad = std::move(shown_);
   overlay_.reset(nullptr);
   SceneObject::Destroy(overlay);
+  engine_.setGameHeld(false);
   if (ad) ad->ReportClosed();
 }
 

@@ -10,6 +10,9 @@
 // Every callback runs on the main loop, between frames' input and updates.
 // The kit's timings run on real time, so ads load and count down while the
 // game is paused.
+// While a full-screen ad is on screen the engine holds the game
+// (Engine::gameHeld): game time, the game's sounds and the player's axes
+// and keys stand still until the ad is closed.
 //
 // Behaviour comes from content/config/ads_sdk.json:
 //   { "initSeconds": 0.5, "loadSeconds": 0.4, "showSeconds": 5,

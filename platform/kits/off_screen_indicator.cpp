@@ -36,6 +36,7 @@ void OffScreenIndicator::Describe(TypeBuilder<OffScreenIndicator>& r) {
   r.base<UiBehaviour>();
   r.field("styles", &OffScreenIndicator::styles);
   r.field("viewCamera", &OffScreenIndicator::viewCamera);
+  r.field("keepClearOf", &OffScreenIndicator::keepClearOf);
   r.op("RemoveAll", &OffScreenIndicator::RemoveAll);
 }
 
@@ -198,6 +199,46 @@ void OffScreenIndicator::OnLateFrame() {
   }
 }
 
+namespace {
+// Moves `at` out of the screen rectangle of `o`'s node when it draws
+// something there (bare layout containers do not count), then out of its
+// children's; `half` is the pointer's half size, [screenLo, screenHi] where
+// its centre may go.
+void PushOutOf(const SceneObject* o, Vec2& at, Vec2 half, Vec2 screenLo, Vec2 screenHi) {
+  if (!o || !o->activeInTree()) return;
+  const UiBehaviour* ui = o->FindComponent<UiBehaviour>();
+  const UiNode* node = ui ? ui->node() : nullptr;
+  if (node && node->graphic) {
+    const Vec3 a = node->toScreen * Vec3(node->min, 1.0f), b = node->toScreen * Vec3(node->max, 1.0f);
+    const Vec2 lo = glm::min(Vec2(a), Vec2(b)) - half, hi = glm::max(Vec2(a), Vec2(b)) + half;
+    if (at.x > lo.x && at.x < hi.x && at.y > lo.y && at.y < hi.y) {
+      const Vec2 ways[] = {{lo.x, at.y}, {hi.x, at.y}, {at.x, lo.y}, {at.x, hi.y}};
+      Vec2 best = at;
+      float bestDistance = 1e30f;
+      for (const Vec2& way : ways) {
+        const bool onScreen = way.x >= screenLo.x && way.x <= screenHi.x && way.y >= screenLo.y && way.y <= screenHi.y;
+        const float d = glm::length(way - at);
+        if (onScreen && d < bestDistance) {
+          best = way;
+          bestDistance = d;
+        }
+      }
+      at = best;
+    }
+  }
+  for (int i = 0; i < o->childCount(); ++i) PushOutOf(o->child(i), at, half, screenLo, screenHi);
+}
+}  // namespace
+
+Vec2 OffScreenIndicator::KeepClear(Vec2 at, Vec2 half) const {
+  const Vec2 screenLo = half;
+  const Vec2 screenHi = Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) - half;
+  // A second pass settles a piece pushed from one widget into its neighbour.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const SceneObject* hud : keepClearOf) PushOutOf(hud, at, half, screenLo, screenHi);
+  return at;
+}
+
 void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& area) {
   const IndicatorStyle& s = styles[static_cast<size_t>(item.style)];
   const SceneObject* eye = camera.sceneObject();
@@ -210,7 +251,8 @@ void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& a
   const float perUnit = std::max(area.pixelsPerUnit(), 1e-4f);
 
   IndicatorView view;
-  view.distance = glm::length(world - eye->position());
+  const SceneObject* origin = measureFrom_.get();
+  view.distance = glm::length(world - (origin ? origin : eye)->position());
   Vec2 at(screen);
   Vec2 labelDir(0.0f, -1.0f);
   if (inView) {
@@ -230,6 +272,9 @@ void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& a
     view.angle = glm::degrees(std::atan2(way.y, way.x));
     labelDir = -way;
   }
+  const float pieceSize = view.arrow ? s.arrowSize : s.markerSize;
+  const float reach = (pieceSize * 0.5f + (s.showDistance ? s.labelSize * 1.3f : 0.0f)) * perUnit;
+  at = KeepClear(at, Vec2(reach));
   view.screen = at;
   item.view = view;
 

@@ -34,7 +34,7 @@ struct IndicatorStyle {
   float markerSize = 60.0f;
   float markerOutline = 6.0f;  // drawn in `color`; the marker's fill is `color` at markerFill alpha
   float markerFill = 0.25f;
-  bool showDistance = false;  // metres from the camera, under the arrow or marker
+  bool showDistance = false;  // metres from measureFrom (else the camera), under the arrow or marker
   float labelSize = 30.0f;
   Vec3 targetOffset{0.0f};  // where on the target the marker sits, world offset from its origin
   static void Describe(RecordBuilder<IndicatorStyle>& r);
@@ -55,6 +55,14 @@ class OffScreenIndicator : public UiBehaviour {
   OffScreenIndicator();
   std::vector<IndicatorStyle> styles;
   Camera* viewCamera = nullptr;  // default: the main camera
+  // The HUD the pointers stay clear of: an arrow or marker that would
+  // overlap a shown graphic at or below one of these objects is moved out of
+  // it by the shortest way that stays on screen.
+  std::vector<SceneObject*> keepClearOf;
+
+  // Distances are measured from `origin` (the machine the player drives),
+  // whatever the camera view; null measures from the camera.
+  void MeasureFrom(SceneObject* origin) { measureFrom_.reset(origin); }
 
   // Shows `target` in style `style` (clamped into the list); adding a target
   // that is already held changes its style.
@@ -88,11 +96,15 @@ class OffScreenIndicator : public UiBehaviour {
   void Build(Item& item, int index);
   void Dress(Item& item);
   void Place(Item& item, const Camera& camera, const UiNode& area);
+  // `at` moved out of every shown HUD widget, for a piece `half` pixels
+  // from its centre to its sides.
+  Vec2 KeepClear(Vec2 at, Vec2 half) const;
   static void Show(SceneObject* o, bool shown);
   Item* Find(const SceneObject* target);
   const Item* Find(const SceneObject* target) const;
 
   std::vector<Item> items_;
+  WeakRef<SceneObject> measureFrom_;
 };
 
 }  // namespace bw

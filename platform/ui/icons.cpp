@@ -90,6 +90,14 @@ void Arrow(Shape& s, int quarterTurns) {
   s.Poly(pts);
 }
 
+void MusicNote(Shape& s) {
+  s.Circle({320, 230}, 120);
+  s.Circle({740, 320}, 120);
+  s.Rect(390, 230, 450, 820);
+  s.Rect(810, 320, 870, 900);
+  s.Poly({{390, 820}, {870, 900}, {870, 760}, {390, 680}});
+}
+
 void Speaker(Shape& s) {
   s.RoundRect(120, 350, 330, 650, 30);
   s.Poly({{300, 350}, {560, 150}, {560, 850}, {300, 650}});
@@ -170,12 +178,11 @@ void Build(Icon icon, Shape& s) {
       s.RoundLine({660, 370}, {880, 630}, 80);
       s.RoundLine({660, 630}, {880, 370}, 80);
       break;
-    case Icon::Music:
-      s.Circle({320, 230}, 120);
-      s.Circle({740, 320}, 120);
-      s.Rect(390, 230, 450, 820);
-      s.Rect(810, 320, 870, 900);
-      s.Poly({{390, 820}, {870, 900}, {870, 760}, {390, 680}});
+    case Icon::Music: MusicNote(s); break;
+    case Icon::MusicOff:
+      // The note struck through, as the speaker is crossed out.
+      MusicNote(s);
+      s.RoundLine({130, 130}, {870, 870}, 90);
       break;
     case Icon::Video:
       s.RoundRect(80, 250, 640, 750, 80);

@@ -3,6 +3,8 @@
 #include "platform/kits/off_screen_indicator.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 #include "tests/kits/kits_bench.h"
 
@@ -135,6 +137,60 @@ TEST_F(IndicatorTest, DistanceStyleLabelsTheMetres) {
   indicators->AddIndicator(target, 0);
   Frames(1);
   EXPECT_EQ(Shown("Distance"), nullptr);
+}
+
+// The metres are the machine's way to the target, whatever the camera view.
+TEST_F(IndicatorTest, DistanceIsMeasuredFromTheMachineInEveryView) {
+  SceneObject* machine = TargetAt(Vec3(3, 0, 0));
+  SceneObject* target = TargetAt(Vec3(3, 0, 40));
+  indicators->MeasureFrom(machine);
+  indicators->AddIndicator(target, 2);
+  for (const Vec3& eye : {Vec3(0, 0, 0), Vec3(0, 20, -30), Vec3(-15, 5, 10)}) {
+    camera->sceneObject()->setPosition(eye);
+    Frames(1);
+    EXPECT_NEAR(View(target).distance, 40.0f, 1e-3f);
+    EXPECT_EQ(Shown("Distance")->FindComponent<Text>()->text, "40 m");
+  }
+}
+
+// A marker or arrow that would sit under a HUD widget is moved beside it;
+// bare layout containers (the HUD's own full-screen rect) do not count.
+TEST_F(IndicatorTest, PointersStayClearOfTheHud) {
+  SceneObject* hud = SceneObject::Create("Hud");
+  hud->Attach<Canvas>();
+  SceneObject* screen = SceneObject::Create("Gameplay", hud);
+  auto* full = screen->Attach<LayoutRect>();
+  full->anchors = {Vec2(0), Vec2(1)};
+  full->size = Vec2(0);
+  auto Widget = [&](const char* name, Vec2 anchor, Vec2 size) {
+    SceneObject* o = SceneObject::Create(name, screen);
+    auto* rect = o->Attach<LayoutRect>();
+    rect->anchors = {anchor, anchor};
+    rect->size = size;
+    return o->Attach<Image>();
+  };
+  const Image* widgets[] = {Widget("Timer", Vec2(0.5f), Vec2(260, 120)), Widget("Gear", Vec2(0.5f, 0.0f), Vec2(200, 200))};
+  indicators->keepClearOf = {screen};
+  SceneObject* ahead = TargetAt(Vec3(0, 0, 20));     // its marker lands on the timer
+  SceneObject* behind = TargetAt(Vec3(0, 0, -20));  // its arrow at the bottom edge, on the gear
+  indicators->AddIndicator(ahead, 2);
+  indicators->AddIndicator(behind, 2);
+  Frames(2);
+  const float perUnit = indicators->node()->pixelsPerUnit();
+  for (const SceneObject* target : {ahead, behind}) {
+    const IndicatorView v = View(target);
+    ASSERT_TRUE(v.marker || v.arrow);
+    const float half = (v.arrow ? 80.0f : 60.0f) * 0.5f * perUnit;
+    for (const Image* widget : widgets) {
+      const UiNode* n = widget->node();
+      ASSERT_NE(n, nullptr);
+      const Vec3 a = n->toScreen * Vec3(n->min, 1.0f), b = n->toScreen * Vec3(n->max, 1.0f);
+      const Vec2 lo = glm::min(Vec2(a), Vec2(b)), hi = glm::max(Vec2(a), Vec2(b));
+      const bool overlaps = v.screen.x + half > lo.x && v.screen.x - half < hi.x && v.screen.y + half > lo.y &&
+                            v.screen.y - half < hi.y;
+      EXPECT_FALSE(overlaps) << target->name() << " under " << widget->sceneObject()->name();
+    }
+  }
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ class LevelMenuTest : public EngineTest {
     return SceneObject::FindPath("/LevelMenu/Row/Content/Level" + std::to_string(level), true);
   }
   static bool Part(int level, const char* part) { return Entry(level)->FindChild(part)->ownActive(); }
-  // One letter per level: 'o' open, 'v' the video badge, 'l' locked; '*' marks the selection.
+  // One letter per level: 'o' open, 'v' the video badge, 'l' locked, '?' locked with the
+  // video badge; '*' marks the selection.
   static std::string Row() {
     std::string s;
     for (int level = 1; level <= 12; ++level) {
@@ -100,7 +101,7 @@ class LevelMenuTest : public EngineTest {
 TEST_F(LevelMenuTest, AFreshInstallOpensLevelOneOnly) {
   Open();
   EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 1);
-  EXPECT_EQ(Row(), "o*vllllllllll");
+  EXPECT_EQ(Row(), "o*?llllllllll");
   EXPECT_FLOAT_EQ(RowX(), 0.0f);
   EXPECT_TRUE(NextShown());
   EXPECT_EQ(Playing(), 1);
@@ -116,8 +117,8 @@ TEST_F(LevelMenuTest, TheRowStandsOnTheHighestOpenLevel) {
     float x;
     const char* row;
   } cases[] = {
-      {4, -828.0f, "ooo" "o*vlllllll"},
-      {11, -2760.0f, "oooooooooo" "o*v"},
+      {4, -828.0f, "ooo" "o*?lllllll"},
+      {11, -2760.0f, "oooooooooo" "o*?"},
       {12, -3036.0f, "ooooooooooo" "o*"},  // every level open: no badge
   };
   for (const auto& c : cases) {
@@ -131,18 +132,37 @@ TEST_F(LevelMenuTest, TheRowStandsOnTheHighestOpenLevel) {
 TEST_F(LevelMenuTest, SelectingMovesTheHighlightAndOnlyOpenLevelsArePlayed) {
   Open(4);
   menu_->SelectLevel(7);
-  EXPECT_EQ(Row(), "oooovll*lllll");
+  EXPECT_EQ(Row(), "oooo?ll*lllll");
   EXPECT_FALSE(NextShown());
   EXPECT_EQ(Playing(), 4) << "a locked level never becomes the current one";
   menu_->HighlightLevel(2);
-  EXPECT_EQ(Row(), "oo*oovlllllll");
+  EXPECT_EQ(Row(), "oo*oo?lllllll");
   EXPECT_TRUE(NextShown());
   EXPECT_EQ(Playing(), 2);
   for (int stray : {0, -3, 13}) {
     menu_->SelectLevel(stray);
-    EXPECT_EQ(Row(), "oo*oovlllllll") << stray;
+    EXPECT_EQ(Row(), "oo*oo?lllllll") << stray;
     EXPECT_EQ(Playing(), 2) << stray;
   }
+}
+
+// The first locked level looks locked and, chosen (its card or its lock),
+// says in words that a video opens it; a later locked level's lock still
+// asks to finish the earlier levels first.
+TEST_F(LevelMenuTest, ChoosingTheFirstLockedLevelOffersTheVideoInWords) {
+  Open(2);
+  SceneObject* offer = SceneObject::FindPath("/LevelMenu/UnlockOffer", true);
+  SceneObject* finishEarlier = SceneObject::FindPath("/LevelMenu/FinishEarlier", true);
+  menu_->SelectLevel(3);
+  EXPECT_TRUE(offer->ownActive());
+  EXPECT_EQ(menu_->watchVideoText->text, "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL 3");
+  menu_->OpenUnlockLevelScreen();  // the lock's second binding
+  EXPECT_FALSE(finishEarlier->ownActive());
+  menu_->LockWatchVideoScreen(false);
+  menu_->SelectLevel(5);
+  menu_->OpenUnlockLevelScreen();
+  EXPECT_FALSE(offer->ownActive());
+  EXPECT_TRUE(finishEarlier->ownActive());
 }
 
 TEST_F(LevelMenuTest, StarsShowTheLatestCompletion) {
@@ -169,7 +189,7 @@ TEST_F(LevelMenuTest, LevelsWithoutTheirTasksAreNeitherStartedNorOffered) {
 
   // The highest open level without tasks passes the selection down.
   Open(3, {}, {3});
-  EXPECT_EQ(Row(), "oo*lvllllllll");
+  EXPECT_EQ(Row(), "oo*l?llllllll");
   EXPECT_EQ(Playing(), 2);
 }
 
@@ -181,7 +201,7 @@ TEST_F(LevelMenuTest, AVideoRewardOpensTheNextLevelOnce) {
             "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL 5");
   menu_->GetReward();
   EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 5);
-  EXPECT_EQ(Row(), "ooooo*vllllll");
+  EXPECT_EQ(Row(), "ooooo*?llllll");
   EXPECT_FLOAT_EQ(RowX(), -1104.0f);
   EXPECT_EQ(Playing(), 5);
   EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive()) << "the offer closes";
@@ -225,7 +245,7 @@ TEST_F(LevelMenuTest, TheUnlockVideoOpensTheNextLevelOnlyWhenWatchedToTheEnd) {
   ASSERT_TRUE(ads::Testing::CloseShownAd()) << "closed before its countdown ran out";
   Frames(2);
   EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 4);
-  EXPECT_EQ(Row(), "oooo*vlllllll");
+  EXPECT_EQ(Row(), "oooo*?lllllll");
   EXPECT_TRUE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive());
 
   Frames(60);
@@ -235,7 +255,7 @@ TEST_F(LevelMenuTest, TheUnlockVideoOpensTheNextLevelOnlyWhenWatchedToTheEnd) {
   ASSERT_TRUE(ads::Testing::CloseShownAd());
   Frames(2);
   EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 5);
-  EXPECT_EQ(Row(), "ooooo*vllllll");
+  EXPECT_EQ(Row(), "ooooo*?llllll");
   EXPECT_EQ(Playing(), 5);
   EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive());
 }
@@ -249,7 +269,7 @@ TEST_F(LevelMenuTest, WithEveryLevelOpenARewardStoresNothing) {
 
 TEST_F(LevelMenuTest, ADamagedUnlockCountStillOpensLevelOne) {
   Open(0);
-  EXPECT_EQ(Row(), "o*vllllllllll");
+  EXPECT_EQ(Row(), "o*?llllllllll");
   EXPECT_EQ(Playing(), 1);
   Open(40);
   EXPECT_EQ(Row(), "ooooooooooo" "o*");
@@ -285,7 +305,7 @@ TEST_F(LevelRowTest, ATapSelectsADragScrollsAndASwipeGlides) {
   ASSERT_GT(card.x, 0.0f);
   UiSystem::Get()->PointerDown(0, card);
   UiSystem::Get()->PointerUp(0, card);
-  EXPECT_EQ(Row(), "ooo*ovlllllll");
+  EXPECT_EQ(Row(), "ooo*o?lllllll");
   Frames(1);
 
   // A drag that starts on a locked card moves the row with the finger and
@@ -295,7 +315,7 @@ TEST_F(LevelRowTest, ATapSelectsADragScrollsAndASwipeGlides) {
   Frames(30);
   EXPECT_NEAR(RowX(), -828.0f + 300.0f / ppu - 24.0f, 30.0f) << "follows the finger after the threshold";
   EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/FinishEarlier", true)->ownActive()) << "the drag clicked nothing";
-  EXPECT_EQ(Row(), "ooo*ovlllllll");
+  EXPECT_EQ(Row(), "ooo*o?lllllll");
 
   // Dragged past the first entry, the row stops at x = 0.
   Swipe(Centre("/LevelMenu/Row"), 2000.0f, 20);

@@ -1,7 +1,11 @@
 // The ad manager and its placements against the local ads kit.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "tests/services/ads_test.h"
 
 namespace bw::test {
@@ -22,7 +26,7 @@ TEST_F(AdPlacementsTest, StartUpLoadsOneOfEachKindAndReportsTheAdapters) {
   RunFor(0.15);
   EXPECT_TRUE(Log::Contains("Adapter: FixtureAdapter is initialized."));
   EXPECT_TRUE(Log::Contains("Adapter: SleepyAdapter not ready."));
-  EXPECT_TRUE(ads::Mediation::userConsent());
+  EXPECT_FALSE(ads::Mediation::userConsent());  // no stored "OK" on the consent prompt
   EXPECT_FALSE(ads_->InitSucceded);  // 0.6 s of game time after the kit's report
   RunFor(0.6);
   EXPECT_TRUE(ads_->InitSucceded);
@@ -103,6 +107,34 @@ TEST_F(AdPlacementsTest, TheRewardRunsOnlyWhenTheCountdownEndsBeforeTheClose) {
   ads::Testing::CloseShownAd();
   engine().Frame(kFrame);
   EXPECT_EQ(rewards, 1);
+}
+
+// A full-screen ad covers the game: its clock, routines and input stand
+// still behind the ad, even when a reward action resumes play before the
+// player has closed it, and go on from where they stopped.
+TEST_F(AdPlacementsTest, AFullScreenAdHoldsTheGameUntilItIsClosed) {
+  BuildAds();
+  StartAds();
+  Input::SetVirtualAxis("Horizontal", 1.0f);
+  const std::function<void()> shows[] = {
+      [&] { ads_->ShowInterstitial(); },
+      [&] { ads_->ShowRewardedVideo([] { Clocks::setTimeScale(1.0f); }); },
+      [&] { ads_->ShowRewardedInterStitial([] { Clocks::setTimeScale(1.0f); }); },
+  };
+  for (size_t i = 0; i < std::size(shows); ++i) {
+    SCOPED_TRACE(i);
+    RunFor(1.0);  // the next ad of the kind loads
+    const double before = engine().gameTime();
+    shows[i]();
+    ASSERT_NE(ads::Testing::ShownAd(), nullptr);
+    RunFor(kShow + 1.0);  // a reward is earned and handed out behind the ad
+    EXPECT_EQ(engine().gameTime(), before);
+    EXPECT_EQ(Input::ReadVirtualAxis("Horizontal"), 0.0f);
+    ads::Testing::CloseShownAd();
+    engine().Frame(kFrame);
+    EXPECT_NEAR(engine().gameTime(), before + kFrame, 1e-6);
+    EXPECT_EQ(Input::ReadVirtualAxis("Horizontal"), 1.0f);
+  }
 }
 
 // The app-open gate: more than 30 s since it last opened, and no full-screen

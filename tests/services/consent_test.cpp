@@ -1,6 +1,9 @@
 // The consent prompt of the start-up scene and the ads test start screen.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "flow/splash_screen.h"
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
@@ -8,6 +11,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/toggle.h"
+#include "platform/kits/analytics_sdk.h"
+#include "services/analytics_initialization.h"
 #include "services/hyper_link_handler.h"
 #include "services/splash.h"
 #include "services/user_consent.h"
@@ -75,6 +80,33 @@ TEST_F(ConsentTest, DecliningStartsTheGameAllTheSameAndAsksAgainNextTime) {
   StartUp();
   EXPECT_TRUE(Prompt()->ownActive());
   EXPECT_FALSE(LoadingStarted());
+}
+
+// The answer counts: after "No" the ads kit hears that the player did not
+// consent and asks for non-personalised ads, and no analytics event is
+// written, also at the next start; after "OK" both go ahead.
+TEST_F(ConsentTest, TheAnswerDecidesPersonalisedAdsAndAnalytics) {
+  const struct {
+    const char* answer;
+    bool yes;
+  } cases[] = {{"No", false}, {"OK", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    AnalyticsInitialization::analyticsInitialized = false;
+    StartUp();
+    MakeWith<AnalyticsInitialization>("Analytics");
+    engine().Frame(kFrame);  // the analytics check reports back
+    if (c.yes) consent_->Ok();
+    else consent_->No();
+    RunFor(1.0);
+    EXPECT_EQ(ads::Mediation::userConsent(), c.yes);
+    EXPECT_EQ(AdsManagerWrapper::Request().nonPersonalizedAds, !c.yes);
+    EXPECT_EQ(analytics::collectionEnabled(), c.yes);
+    AnalyticsInitialization::LogEvent("KelvarroLevel1Started");
+    std::ifstream events(analytics::EventFilePath());
+    std::string line;
+    EXPECT_EQ(static_cast<bool>(std::getline(events, line)), c.yes);
+  }
 }
 
 TEST_F(ConsentTest, PrivacyPolicyOpensTheConfiguredLinkAndKeepsThePrompt) {

@@ -7,6 +7,7 @@
 #include "flow/generic_ui_functions.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -50,7 +51,8 @@ class SoundHookupsTest : public GameTest {
   GamePlaySoundManager* effects_ = nullptr;
 };
 
-TEST_F(SoundHookupsTest, StateButtonsFollowTheWholePartOfTheStoredVolume) {
+// Any audible volume shows "on"; only silence shows "off".
+TEST_F(SoundHookupsTest, StateButtonsShowMutedOnlyAtZeroVolume) {
   SceneObject* row = SceneObject::Create("Row");
   row->SetActive(false);
   row->Attach<Slider>();
@@ -61,7 +63,7 @@ TEST_F(SoundHookupsTest, StateButtonsFollowTheWholePartOfTheStoredVolume) {
   const struct {
     float volume;
     bool off, on;
-  } cases[] = {{0.99f, true, false}, {1.0f, false, true}, {0.0f, true, false}};
+  } cases[] = {{0.43f, false, true}, {0.01f, false, true}, {1.0f, false, true}, {0.0f, true, false}};
   for (const auto& c : cases) {
     hook->SetValue(c.volume);
     EXPECT_FLOAT_EQ(Prefs::ReadFloat("SoundVolume"), c.volume);
@@ -209,6 +211,20 @@ TEST_F(SoundHookupsTest, TankEngineTakesThePitchWithoutRestarting) {
   effects_->PlayTankEngineSound(false, 0.1f);
   EXPECT_FALSE(effects_->TankEngineAudioSource->isPlaying());
   EXPECT_FLOAT_EQ(effects_->TankEngineAudioSource->pitch, 1.5f);
+}
+
+// A content binding (one argument, as a button or toggle sends it) starts
+// and stops the tank engine at the pitch the machine last set.
+TEST_F(SoundHookupsTest, TankEngineCanBeBoundFromContent) {
+  effects_->TankEngineAudioSource = Source("Tank", "tank_engine", true);
+  effects_->TankEngineAudioSource->pitch = 1.3f;
+  const OpInfo* op = Registry::Find("GamePlaySoundManager")->FindOp("PlayTankEngineSound");
+  ASSERT_NE(op, nullptr);
+  op->call(effects_, OpArg(true));
+  EXPECT_TRUE(effects_->TankEngineAudioSource->isPlaying());
+  EXPECT_FLOAT_EQ(effects_->TankEngineAudioSource->pitch, 1.3f);
+  op->call(effects_, OpArg(false));
+  EXPECT_FALSE(effects_->TankEngineAudioSource->isPlaying());
 }
 
 }  // namespace

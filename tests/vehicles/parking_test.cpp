@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/image.h"
 #include "tests/vehicles/vehicle_rig.h"
 #include "vehicles/multiple_parking_controller.h"
 #include "vehicles/parking_bar_loaded.h"
 #include "vehicles/parking_controller.h"
+#include "vehicles/player_machine.h"
 
 namespace bw::test {
 namespace {
@@ -160,6 +162,34 @@ TEST_F(SpotSequenceTest, ReachingTheLastSpotAgainAfterTheEndChangesNothing) {
   Reach(2);  // the last spot stays shown and may be driven into again
   EXPECT_EQ(SpotsShown(), (std::vector<bool>{false, false, true}));
   EXPECT_EQ(sequence->currentRoadPatchIndex, 3);
+}
+
+// A machine with two "Player" colliders (cab and bed) reaches each spot
+// once: no spot of the sequence is skipped and the last counts once.
+TEST_F(SpotSequenceTest, AMachineWithTwoCollidersCountsOncePerSpot) {
+  std::vector<Collider*> parts;
+  Build("Dumper", nullptr, [&](SceneObject* o) {
+    o->setPosition(Vec3(500, 0, 0));  // away from the spots: the test says when it arrives
+    o->Attach<Rigidbody>()->isKinematic = true;
+    for (const char* name : {"Cab", "Bed"}) {
+      SceneObject* part = Make(name, o);
+      part->setTag("Player");
+      parts.push_back(part->Attach<BoxCollider>());
+    }
+  });
+  Frames(3);  // a physics step binds the colliders to the body
+  ASSERT_NE(PlayerMachine(parts[0]), nullptr);
+  ASSERT_EQ(PlayerMachine(parts[0]), PlayerMachine(parts[1]));
+  const std::vector<std::vector<bool>> shownAfter = {{false, true, false}, {false, false, true}, {false, false, true}};
+  for (size_t i = 0; i < spots.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* spot = spots[i]->FindComponent<ParkingController>();
+    for (Collider* part : parts) spot->OnTriggerBegin(part);
+    EXPECT_EQ(SpotsShown(), shownAfter[i]);
+  }
+  EXPECT_EQ(sequence->totalParkings, 0);
+  for (int i = 0; i < 21; ++i) engine().Frame(0.1);
+  EXPECT_TRUE(BlinkShown());
 }
 
 TEST_F(SpotSequenceTest, UntaggedCollidersAreIgnored) {
