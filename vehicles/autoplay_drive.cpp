@@ -36,9 +36,16 @@ constexpr float kBrakeAbove = 1.35f;   // brake when faster than this times the 
 
 }  // namespace
 
+// Only the tasks that ask for nothing but driving into the shown spots: a
+// machine's own work (cutting, lifting, paving) is its skill's.
 bool AutoplayDrive::Takes(const AutoplayTask& task) const {
-  return task.player && task.player->FindComponent<VehicleController>() &&
+  const bool justDriving = task.kind == "DrivingTask" || task.kind == "DumperTask";
+  return justDriving && Drives(task.player) &&
          NearestShownSpot(task.task, task.player->position());
+}
+
+bool AutoplayDrive::Drives(const SceneObject* player) {
+  return player && player->FindComponent<VehicleController>();
 }
 
 float AutoplayDrive::SteerFor(float headingDegrees) {
@@ -52,19 +59,18 @@ float AutoplayDrive::SpeedFor(float distance, float headingDegrees) {
 }
 
 void AutoplayDrive::Play(const AutoplayTask& task, float /*dt*/) {
-  if (task.player != task_.player || task.task != task_.task) {
-    LetGo();
-    task_ = task;
-  }
-  auto* machine = task.player ? task.player->FindComponent<VehicleController>() : nullptr;
-  SceneObject* spot = machine ? NearestShownSpot(task.task, task.player->position()) : nullptr;
+  SceneObject* spot = task.player ? NearestShownSpot(task.task, task.player->position()) : nullptr;
   if (!spot) {
     LetGo();
     return;
   }
-  if (!task.keyboard && !gas_) FindPanel();
+  DriveToward(task, spot->position());
+}
 
-  const Vec3 to = OnGround(spot->position() - task.player->position());
+void AutoplayDrive::DriveToward(const AutoplayTask& task, const Vec3& target) {
+  auto* machine = Machine(task);
+  if (!machine) return;
+  const Vec3 to = OnGround(target - task.player->position());
   const float ahead = glm::dot(to, OnGround(task.player->forward()));
   const float side = glm::dot(to, OnGround(task.player->right()));
   const float heading = glm::degrees(std::atan2(side, ahead));
@@ -79,6 +85,28 @@ void AutoplayDrive::Play(const AutoplayTask& task, float /*dt*/) {
     Brake(false);
     Gas(speed < wanted);
   }
+}
+
+void AutoplayDrive::Halt(const AutoplayTask& task) {
+  if (!Machine(task)) return;
+  Steer(0.0f);
+  Gas(false);
+  Brake(true);
+}
+
+// The machine `task`'s player drives, with the panel found; null when it is none.
+VehicleController* AutoplayDrive::Machine(const AutoplayTask& task) {
+  if (task.player != task_.player || task.task != task_.task) {
+    LetGo();
+    task_ = task;
+  }
+  auto* machine = task.player ? task.player->FindComponent<VehicleController>() : nullptr;
+  if (!machine) {
+    LetGo();
+    return nullptr;
+  }
+  if (!task.keyboard && !gas_) FindPanel();
+  return machine;
 }
 
 // The driving panel on screen now: its pedal, brake and steering controls.
