@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/kits/steering_wheel.h"
 #include "platform/kits/vehicle_controller.h"
+#include "platform/kits/vehicle_standard_input.h"
 #include "platform/ui/ui_behaviour.h"
 #include "vehicles/autoplay_input.h"
 #include "vehicles/my_vehicle_ui_controller.h"
@@ -34,12 +35,17 @@ constexpr float kCreep = 2.0f;         // m/s, the speed it keeps into the spot
 constexpr float kTurningSpeed = 5.0f;  // m/s while the spot is more than 60 degrees off
 constexpr float kBrakeAbove = 1.35f;   // brake when faster than this times the wanted speed
 
+const VehicleController* PanelDrives(const MyVehicleUIController& panel) {
+  return panel.vehicleStandardInput ? panel.vehicleStandardInput->target : nullptr;
+}
+
 }  // namespace
 
-// Only the tasks that ask for nothing but driving into the shown spots: a
-// machine's own work (cutting, lifting, paving) is its skill's.
+// Only the tasks that ask for nothing but driving into the shown spots (the
+// road roller lays its surface as it rolls over them): a machine's own work
+// (cutting, lifting) is its skill's.
 bool AutoplayDrive::Takes(const AutoplayTask& task) const {
-  const bool justDriving = task.kind == "DrivingTask" || task.kind == "DumperTask";
+  const bool justDriving = task.kind == "DrivingTask" || task.kind == "DumperTask" || task.kind == "RoadRollerTask";
   return justDriving && Drives(task.player) &&
          NearestShownSpot(task.task, task.player->position());
 }
@@ -105,8 +111,16 @@ VehicleController* AutoplayDrive::Machine(const AutoplayTask& task) {
     LetGo();
     return nullptr;
   }
-  if (!task.keyboard && !gas_) FindPanel();
-  return machine;
+  // The panel takes a pedal when it goes down, for the machine it drives
+  // then: pedals held since another machine's task go up and down again,
+  // and none goes down before the panel drives this one.
+  if (panel_ && PanelDrives(*panel_) != machine) {
+    LetGo();
+    task_ = task;
+  }
+  if (task.keyboard) return machine;
+  if (!gas_) FindPanel();
+  return panel_ && PanelDrives(*panel_) == machine ? machine : nullptr;
 }
 
 // The driving panel on screen now: its pedal, brake and steering controls.
