@@ -65,6 +65,13 @@ bool TapWidgetBoundTo(const char* op) {
   return true;
 }
 
+// The kind of the level's task `n` by its name ("DrivingTask"); empty for none.
+std::string_view KindOf(const Level& level, int n) {
+  if (n < 0 || n >= static_cast<int>(level.m_Tasks.size())) return {};
+  const std::string* name = EnumInfoOf<Task1>().NameOf(static_cast<int>(level.m_Tasks[static_cast<size_t>(n)]));
+  return name ? std::string_view(*name) : std::string_view();
+}
+
 }  // namespace
 
 BW_REGISTER_SUBSYSTEM("autoplay", kDriverOrder, AutoplayDriver)
@@ -142,6 +149,7 @@ void AutoplayDriver::PlayLevel() {
   PlayerController* roster = GameController::instance->m_playerController;
   AutoplayTask now;
   now.task = task && task->activeInTree() ? task : nullptr;
+  now.kind = KindOf(level, n);
   now.player = roster ? roster->m_player() : nullptr;
   now.steeringMode = SceneController::instance ? SceneController::instance->CurrentSteeringMode : 0;
   now.keyboard = keyboard_;

@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/kits/steering_wheel.h"
 #include "platform/kits/vehicle_controller.h"
+#include "platform/kits/vehicle_standard_input.h"
 #include "platform/ui/ui_behaviour.h"
 #include "vehicles/autoplay_input.h"
 #include "vehicles/my_vehicle_ui_controller.h"
@@ -34,11 +35,23 @@ constexpr float kCreep = 2.0f;         // m/s, the speed it keeps into the spot
 constexpr float kTurningSpeed = 5.0f;  // m/s while the spot is more than 60 degrees off
 constexpr float kBrakeAbove = 1.35f;   // brake when faster than this times the wanted speed
 
+const VehicleController* PanelDrives(const MyVehicleUIController& panel) {
+  return panel.vehicleStandardInput ? panel.vehicleStandardInput->target : nullptr;
+}
+
 }  // namespace
 
+// Only the tasks that ask for nothing but driving into the shown spots (the
+// road roller lays its surface as it rolls over them): a machine's own work
+// (cutting, lifting) is its skill's.
 bool AutoplayDrive::Takes(const AutoplayTask& task) const {
-  return task.player && task.player->FindComponent<VehicleController>() &&
+  const bool justDriving = task.kind == "DrivingTask" || task.kind == "DumperTask" || task.kind == "RoadRollerTask";
+  return justDriving && Drives(task.player) &&
          NearestShownSpot(task.task, task.player->position());
+}
+
+bool AutoplayDrive::Drives(const SceneObject* player) {
+  return player && player->FindComponent<VehicleController>();
 }
 
 float AutoplayDrive::SteerFor(float headingDegrees) {
@@ -52,19 +65,18 @@ float AutoplayDrive::SpeedFor(float distance, float headingDegrees) {
 }
 
 void AutoplayDrive::Play(const AutoplayTask& task, float /*dt*/) {
-  if (task.player != task_.player || task.task != task_.task) {
-    LetGo();
-    task_ = task;
-  }
-  auto* machine = task.player ? task.player->FindComponent<VehicleController>() : nullptr;
-  SceneObject* spot = machine ? NearestShownSpot(task.task, task.player->position()) : nullptr;
+  SceneObject* spot = task.player ? NearestShownSpot(task.task, task.player->position()) : nullptr;
   if (!spot) {
     LetGo();
     return;
   }
-  if (!task.keyboard && !gas_) FindPanel();
+  DriveToward(task, spot->position());
+}
 
-  const Vec3 to = OnGround(spot->position() - task.player->position());
+void AutoplayDrive::DriveToward(const AutoplayTask& task, const Vec3& target) {
+  auto* machine = Machine(task);
+  if (!machine) return;
+  const Vec3 to = OnGround(target - task.player->position());
   const float ahead = glm::dot(to, OnGround(task.player->forward()));
   const float side = glm::dot(to, OnGround(task.player->right()));
   const float heading = glm::degrees(std::atan2(side, ahead));
@@ -79,6 +91,36 @@ void AutoplayDrive::Play(const AutoplayTask& task, float /*dt*/) {
     Brake(false);
     Gas(speed < wanted);
   }
+}
+
+void AutoplayDrive::Halt(const AutoplayTask& task) {
+  if (!Machine(task)) return;
+  Steer(0.0f);
+  Gas(false);
+  Brake(true);
+}
+
+// The machine `task`'s player drives, with the panel found; null when it is none.
+VehicleController* AutoplayDrive::Machine(const AutoplayTask& task) {
+  if (task.player != task_.player || task.task != task_.task) {
+    LetGo();
+    task_ = task;
+  }
+  auto* machine = task.player ? task.player->FindComponent<VehicleController>() : nullptr;
+  if (!machine) {
+    LetGo();
+    return nullptr;
+  }
+  // The panel takes a pedal when it goes down, for the machine it drives
+  // then: pedals held since another machine's task go up and down again,
+  // and none goes down before the panel drives this one.
+  if (panel_ && PanelDrives(*panel_) != machine) {
+    LetGo();
+    task_ = task;
+  }
+  if (task.keyboard) return machine;
+  if (!gas_) FindPanel();
+  return panel_ && PanelDrives(*panel_) == machine ? machine : nullptr;
 }
 
 // The driving panel on screen now: its pedal, brake and steering controls.

@@ -12,12 +12,21 @@
 namespace bw {
 
 class UiBehaviour;
+class VehicleController;
 
 class AutoplayDrive : public AutoplaySkill {
  public:
   bool Takes(const AutoplayTask& task) const override;
   void Play(const AutoplayTask& task, float dt) override;
   void LetGo() override;
+
+  // For the skills of machines that drive to their work (machines/): one
+  // frame of driving toward `target`, slowing to creep up to it; one frame of
+  // standing on the brake with the wheels straight.
+  void DriveToward(const AutoplayTask& task, const Vec3& target);
+  void Halt(const AutoplayTask& task);
+  // Whether `player` is a machine this skill can drive.
+  static bool Drives(const SceneObject* player);
 
   // The steering wanted for a spot `heading` degrees off the machine's nose
   // (positive: to its right), -1..1.
@@ -30,6 +39,7 @@ class AutoplayDrive : public AutoplaySkill {
     bool held = false;
     Vec2 at{0.0f};
   };
+  VehicleController* Machine(const AutoplayTask& task);
   void FindPanel();
   void Gas(bool on);
   void Brake(bool on);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/object.h"
+#include "vehicles/off_screen_pointer_item.h"
 #include "vehicles/parking_controller.h"
 
 namespace bw {
@@ -42,6 +43,14 @@ SceneObject* NearestShownSpot(const SceneObject* task, const Vec3& from) {
   float bestDistance = std::numeric_limits<float>::max();
   if (task && task->activeInTree()) NearestIn(task, from, best, bestDistance);
   return best;
+}
+
+SceneObject* ShownPointer(const SceneObject* task) {
+  for (int i = 0; task && task->activeInTree() && i < task->childCount(); ++i) {
+    SceneObject* c = task->child(i);
+    if (c->activeInTree() && c->FindComponent<OffScreenPointerItem>()) return c;
+  }
+  return nullptr;
 }
 
 }  // namespace bw

@@ -10,6 +10,7 @@
 // BW_REGISTER_AUTOPLAY_SKILL("scoop", AutoplayScoop) in its source. The
 // driver asks the skills in the order registered which one takes a task.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -21,6 +22,8 @@ class SceneObject;
 // The task as the driver hands it to a skill.
 struct AutoplayTask {
   SceneObject* task = nullptr;    // the current task's object (its targets are below it)
+  std::string_view kind;          // its kind as the level reads it from the task's name ("DrivingTask";
+                                  // the fork and stand lifters' tasks are "LifterTask")
   SceneObject* player = nullptr;  // the machine or worker the player controls now
   int steeringMode = 0;           // SteeringMode: wheel, buttons or tilt
   bool keyboard = false;          // play with the keys instead of the touch panel
@@ -54,6 +57,10 @@ const std::vector<AutoplaySkillEntry>& AutoplaySkills();
 // The nearest shown parking spot (a ParkingController active in the scene)
 // below `task` from `from`; null when none is shown.
 SceneObject* NearestShownSpot(const SceneObject* task, const Vec3& from);
+// The task's shown target that carries an off-screen pointer (a tree to
+// cut, a load to pick, a drop area): a direct child of `task`; null when
+// none is shown.
+SceneObject* ShownPointer(const SceneObject* task);
 // `v` on the ground plane.
 inline Vec3 OnGround(const Vec3& v) { return Vec3(v.x, 0.0f, v.z); }
 

@@ -33,7 +33,7 @@ bool PairAlong(const char* op, int axis, UiBehaviour*& low, UiBehaviour*& high) 
 }  // namespace
 
 bool AutoplayWalk::Takes(const AutoplayTask& task) const {
-  return task.player && task.player->FindComponent<WalkingCharacter>() &&
+  return task.kind == "PlayerMoveTask" && task.player && task.player->FindComponent<WalkingCharacter>() &&
          NearestShownSpot(task.task, task.player->position());
 }
 
