@@ -107,7 +107,6 @@ class PhysicsWorld : public Subsystem {
   std::vector<Joint*> joints_;
   bool structureDirty_ = false;
   bool orderDirty_ = false;
-  bool jointsDirty_ = false;
 
   std::vector<uint64_t> entered_;  // pairs whose enter was sent, sorted
   std::vector<Contact> now_;       // pairs touching after this step, sorted by key
