@@ -87,7 +87,7 @@ class PhysicsWorld : public Subsystem {
   void DropConstraint(Joint* j);
   void DropConstraintsOf(Rigidbody* rb);
 
-  // Pairs and notifications.
+  // Pairs and notifications (physics_contacts.cpp).
   void CollectContacts();
   void DeliverPairs();
   void EndPairsOf(Collider* c);
