@@ -153,7 +153,6 @@ class SceneObject {
   void MarkDirty();
   void UpdateWorld() const;
   void RefreshActive(bool parentActive);
-  void CollectDestroy();
   template <class T, class Fn>
   bool ForEachInChildren(bool includeInactive, Fn&& fn) const;
 

@@ -8,6 +8,7 @@
 #include "platform/physics/bullet_access.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/query_filter.h"
 #include "platform/physics/rigidbody.h"
 
 namespace bw::kits {
@@ -15,54 +16,29 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-bool Wanted(const Collider* c, const SceneObject* ignore, int layerMask) {
-  return c && !c->isTrigger && ((layerMask >> c->sceneObject()->layer()) & 1) && !BelongsTo(c, ignore);
+// What the kits' queries see: solid colliders on the given layers, none on
+// the asking machine (`ignore`) or below it.
+QueryFilter SolidOnly(const SceneObject* ignore, int layerMask) {
+  QueryFilter filter;
+  filter.layerMask = layerMask;
+  filter.triggers = QueryTriggers::Ignore;
+  filter.ignore = ignore;
+  return filter;
 }
-
-// Skips the asking machine's own bodies before Bullet looks at their shapes.
-bool Candidate(const btBroadphaseProxy* proxy, const SceneObject* ignore) {
-  if (proxy->m_collisionFilterMask == 0) return false;
-  if (!ignore) return true;
-  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  if (object->getUserIndex() >= 0) return true;  // a collider's own object: sorted out per hit
-  const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
-  return !body || !body->sceneObject()->IsChildOf(ignore);
-}
-
-struct SolidRay : btCollisionWorld::RayResultCallback {
-  const PhysicsWorld* world = nullptr;
-  const SceneObject* ignore = nullptr;
-  int layerMask = kAllLayers;
-  Collider* collider = nullptr;
-  btVector3 normal{0, 1, 0};
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Candidate(proxy, ignore); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = world->ColliderOf(r.m_collisionObject, child);
-    if (!Wanted(c, ignore, layerMask) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    collider = c;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-};
 
 struct SolidSweep : btCollisionWorld::ConvexResultCallback {
   const PhysicsWorld* world = nullptr;
-  const SceneObject* ignore = nullptr;
+  QueryFilter filter;
   btVector3 motion{0, 0, 0};
   Collider* collider = nullptr;
   btVector3 normal{0, 1, 0};
   btVector3 point{0, 0, 0};
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Candidate(proxy, ignore); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayHit(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = world->ColliderOf(r.m_hitCollisionObject, child);
-    if (!Wanted(c, ignore, kAllLayers) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    if (!filter.Accepts(c) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // A contact the move leads away from does not stop it (this lets a
@@ -78,7 +54,7 @@ struct SolidSweep : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
-bool BelongsTo(const Collider* c, const SceneObject* root) { return root && c->sceneObject()->IsChildOf(root); }
+bool BelongsTo(const Collider* c, const SceneObject* root) { return SolidOnly(root, kAllLayers).Ignores(c); }
 
 void SyncPhysics() {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->Sync();
@@ -90,10 +66,7 @@ bool RaycastSolid(const Vec3& origin, const Vec3& direction, float maxDistance, 
   const float length = glm::length(direction);
   if (!w || length < 1e-9f || !(maxDistance > 0.0f)) return false;
   const Vec3 dir = direction / length;
-  SolidRay ray;
-  ray.world = w;
-  ray.ignore = ignore;
-  ray.layerMask = layerMask;
+  FilteredClosestRay ray(*w, SolidOnly(ignore, layerMask));
   ray.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   w->world().rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), ray);
   if (!ray.collider) return false;
@@ -115,7 +88,7 @@ bool SweepCapsule(const Vec3& from, const Vec3& to, float radius, float height, 
   btCapsuleShape capsule(r, std::max(height - 2.0f * r, 0.0f));
   SolidSweep sweep;
   sweep.world = w;
-  sweep.ignore = ignore;
+  sweep.filter = SolidOnly(ignore, kAllLayers);
   sweep.motion = ToBt(motion);
   const btQuaternion upright = btQuaternion::getIdentity();
   w->world().convexSweepTest(&capsule, btTransform(upright, ToBt(from)), btTransform(upright, ToBt(to)), sweep);

@@ -1,7 +1,7 @@
 #pragma once
-// For framework kits that need Bullet itself (the wheeled-vehicle kit's
-// raycast vehicle): the world of the running engine and a body's Bullet
-// object. Game code never includes this.
+// For framework kits that need Bullet itself (the vehicle kits drive a
+// body's Bullet object): conversions, the world's setup and filter groups,
+// and a body's Bullet object. Game code never includes this.
 #include <memory>
 
 #include <btBulletDynamicsCommon.h>
@@ -45,9 +45,7 @@ enum BulletGroup : int {
 };
 int BulletMaskFor(int group);
 
-// The running engine's world (null without one) and a body's Bullet object
-// (null until the body is live).
-btDiscreteDynamicsWorld* CurrentBulletWorld();
+// A body's Bullet object (null until the body is live).
 btRigidBody* BulletBodyOf(const Rigidbody& body);
 
 }  // namespace bw

@@ -1,3 +1,7 @@
+// The world and its step: registration, binding colliders to bodies,
+// keeping Bullet in step with the scene, the step itself with its write-back
+// of poses, and joints. Contacts are in physics_contacts.cpp, queries in
+// physics_queries.cpp.
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
@@ -7,14 +11,16 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/world_internal.h"
 
 namespace bw {
+
+using physics_internal::CallOn;
+
 namespace {
 
 PhysicsWorld* gWorld = nullptr;
-constexpr uint64_t kTriggerBit = 1ull << 63;
 constexpr float kStep = 0.02f;
-constexpr float kRayLimit = 1.0e6f;  // an "infinite" ray still needs an end point
 
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
   return (a->getFriction() + b->getFriction()) * btScalar(0.5);
@@ -43,9 +49,6 @@ struct KinematicMotion : btMotionState {
   void setWorldTransform(const btTransform&) override {}
 };
 
-uint32_t LowId(uint64_t key) { return static_cast<uint32_t>((key >> 32) & 0x7fffffffu); }
-uint32_t HighId(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); }
-
 // Velocity factor per step for the usual drag, as Bullet's damping rate.
 btScalar DragToDamping(float drag) {
   if (drag <= 0.0f) return 0;
@@ -60,15 +63,6 @@ bool NearlySame(const Vec3& a, const Vec3& b) {
   return d.x <= 1e-5f * (1.0f + std::fabs(a.x)) && d.y <= 1e-5f * (1.0f + std::fabs(a.y)) &&
          d.z <= 1e-5f * (1.0f + std::fabs(a.z));
 }
-
-// Calls `fn` on every component of an active object.
-template <class Fn>
-void CallOn(SceneObject* o, Fn&& fn) {
-  if (!o || !o->activeInTree()) return;
-  for (int i = 0; i < o->componentCount(); ++i) fn(o->component(i));
-}
-
-bool LayerIn(int layerMask, const Collider* c) { return (layerMask >> c->sceneObject()->layer()) & 1; }
 
 }  // namespace
 
@@ -99,7 +93,6 @@ std::unique_ptr<BulletWorld> CreateBulletWorld() {
   return w;
 }
 
-btDiscreteDynamicsWorld* CurrentBulletWorld() { return gWorld ? &gWorld->world() : nullptr; }
 btRigidBody* BulletBodyOf(const Rigidbody& body) { return body.body_.get(); }
 
 // ---- construction -------------------------------------------------------------------
@@ -373,7 +366,6 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   rb->shapeDirty_ = false;
   rb->seenVersion_ = o->transformVersion();
   AddBodyToWorld(rb);
-  jointsDirty_ = true;
 }
 
 void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
@@ -577,10 +569,7 @@ void PhysicsWorld::DropConstraint(Joint* j) {
 
 void PhysicsWorld::DropConstraintsOf(Rigidbody* rb) {
   for (Joint* j : joints_)
-    if (j->constraint_ && (j->builtSelf_ == rb || j->builtOther_ == rb)) {
-      DropConstraint(j);
-      jointsDirty_ = true;
-    }
+    if (j->constraint_ && (j->builtSelf_ == rb || j->builtOther_ == rb)) DropConstraint(j);
 }
 
 void PhysicsWorld::BuildJoints() {
@@ -629,7 +618,6 @@ void PhysicsWorld::BuildJoints() {
     }
     j->Refresh();
   }
-  jointsDirty_ = false;
 }
 
 void PhysicsWorld::CheckJoints(float) {
@@ -651,7 +639,7 @@ void PhysicsWorld::CheckJoints(float) {
   }
 }
 
-// ---- contacts and notifications ---------------------------------------------------------------
+// ---- lookups and the facade -------------------------------------------------------------------
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
   const int id = object->getUserIndex();
@@ -661,288 +649,6 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
   return rb->children_[static_cast<size_t>(childIndex)];
 }
 
-void PhysicsWorld::CollectContacts() {
-  now_.clear();
-  btDispatcher* dispatcher = bullet_->world->getDispatcher();
-  const int manifolds = dispatcher->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    for (int p = 0; p < points; ++p) {
-      const btManifoldPoint& cp = m->getContactPoint(p);
-      Collider* a = ColliderOf(m->getBody0(), cp.m_index0);
-      Collider* b = ColliderOf(m->getBody1(), cp.m_index1);
-      if (!a || !b || a == b) continue;
-      const bool aFirst = a->id_ < b->id_;
-      const uint64_t lo = static_cast<uint64_t>(aFirst ? a->id_ : b->id_);
-      const uint64_t hi = static_cast<uint64_t>(aFirst ? b->id_ : a->id_);
-      const uint64_t key = ((a->builtTrigger_ || b->builtTrigger_) ? kTriggerBit : 0) | (lo << 32) | hi;
-      if (!now_.empty() && now_.back().key == key) {
-        ++now_.back().count;
-        continue;
-      }
-      // Bullet's normal points from body 1 towards body 0.
-      const Vec3 normal = FromBt(cp.m_normalWorldOnB);
-      now_.push_back({key, FromBt(cp.getPositionWorldOnB()), aFirst ? normal : -normal, 1});
-    }
-  }
-  std::sort(now_.begin(), now_.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
-  size_t out = 0;
-  for (size_t i = 0; i < now_.size(); ++i) {
-    if (out > 0 && now_[out - 1].key == now_[i].key) {
-      now_[out - 1].count += now_[i].count;
-      continue;
-    }
-    now_[out++] = now_[i];
-  }
-  now_.resize(out);
-}
-
-void PhysicsWorld::DeliverPairs() {
-  exits_.clear();
-  enters_.clear();
-  size_t i = 0, k = 0;
-  while (i < entered_.size() || k < now_.size()) {
-    if (k >= now_.size() || (i < entered_.size() && entered_[i] < now_[k].key)) {
-      exits_.push_back(entered_[i++]);
-    } else if (i >= entered_.size() || now_[k].key < entered_[i]) {
-      enters_.push_back(k++);
-    } else {
-      ++i;
-      ++k;
-    }
-  }
-  // Notifications may change the scene (and these tables): look each pair up again.
-  for (uint64_t key : exits_) {
-    auto it = std::lower_bound(entered_.begin(), entered_.end(), key);
-    if (it == entered_.end() || *it != key) continue;
-    entered_.erase(it);
-    Deliver(key, false, nullptr);
-  }
-  for (size_t index : enters_) {
-    const Contact& contact = now_[index];
-    const uint32_t lo = LowId(contact.key), hi = HighId(contact.key);
-    if (lo >= colliders_.size() || hi >= colliders_.size() || !colliders_[lo] || !colliders_[hi]) continue;
-    if (!colliders_[lo]->bound_ || !colliders_[hi]->bound_) continue;
-    auto it = std::lower_bound(entered_.begin(), entered_.end(), contact.key);
-    if (it != entered_.end() && *it == contact.key) continue;
-    entered_.insert(it, contact.key);
-    Deliver(contact.key, true, &contact);
-  }
-}
-
-void PhysicsWorld::EndPairsOf(Collider* c) {
-  const uint32_t id = static_cast<uint32_t>(c->id_);
-  std::vector<uint64_t> ending;
-  for (size_t i = 0; i < entered_.size();) {
-    if (LowId(entered_[i]) == id || HighId(entered_[i]) == id) {
-      ending.push_back(entered_[i]);
-      entered_.erase(entered_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
-  for (uint64_t key : ending) {
-    if (key == deliveringKey_) pendingExit_ = true;  // sent once its enter is complete
-    else Deliver(key, false, nullptr);
-  }
-}
-
-void PhysicsWorld::EndPairsOfBody(Rigidbody* rb) {
-  for (size_t i = 0; i < colliders_.size(); ++i)
-    if (Collider* c = colliders_[i]; c && c->body_ == rb) EndPairsOf(c);
-}
-
-void PhysicsWorld::Deliver(uint64_t key, bool enter, const Contact* contact) {
-  const uint32_t lo = LowId(key), hi = HighId(key);
-  if (lo >= colliders_.size() || hi >= colliders_.size()) return;
-  Collider* a = colliders_[lo];
-  Collider* b = colliders_[hi];
-  if (!a || !b) return;
-  // Both sides hear an enter before either hears its exit, even when the
-  // first side's handler ends the pair (a spot that hides itself). The
-  // colliders stay in memory until the end of the frame, whatever happens.
-  const uint64_t outer = deliveringKey_;
-  const bool outerPending = pendingExit_;
-  if (enter) {
-    deliveringKey_ = key;
-    pendingExit_ = false;
-  }
-  if (key & kTriggerBit) {
-    SendTrigger(a, b, enter);
-    SendTrigger(b, a, enter);
-  } else {
-    SendCollision(a, b, enter, contact, true);
-    SendCollision(b, a, enter, contact, false);
-  }
-  if (!enter) return;
-  const bool ended = pendingExit_;
-  deliveringKey_ = outer;
-  pendingExit_ = outerPending;
-  if (!ended) return;
-  if (key & kTriggerBit) {
-    SendTrigger(a, b, false);
-    SendTrigger(b, a, false);
-  } else {
-    SendCollision(a, b, false, nullptr, true);
-    SendCollision(b, a, false, nullptr, false);
-  }
-}
-
-void PhysicsWorld::SendTrigger(Collider* self, Collider* other, bool enter) {
-  SceneObject* own = self->sceneObject();
-  Rigidbody* body = self->body_;
-  auto send = [other, enter](Component* c) {
-    if (enter) c->OnTriggerBegin(other);
-    else c->OnTriggerEnd(other);
-  };
-  CallOn(own, send);
-  if (body && body->sceneObject() != own) CallOn(body->sceneObject(), send);
-}
-
-void PhysicsWorld::SendCollision(Collider* self, Collider* other, bool enter, const Contact* contact, bool first) {
-  Collision collision;
-  collision.collider = other;
-  collision.rigidbody = other->body_;
-  collision.sceneObject = other->sceneObject();
-  if (enter && contact) {
-    collision.point = contact->point;
-    collision.normal = first ? contact->normal : -contact->normal;
-    collision.contactCount = contact->count;
-    const Vec3 mine = self->body_ ? self->body_->VelocityAt(contact->point) : Vec3(0.0f);
-    const Vec3 theirs = other->body_ ? other->body_->VelocityAt(contact->point) : Vec3(0.0f);
-    collision.relativeVelocity = theirs - mine;
-  }
-  SceneObject* own = self->sceneObject();
-  Rigidbody* body = self->body_;
-  auto send = [&collision, enter](Component* c) {
-    if (enter) c->OnContactBegin(collision);
-    else c->OnContactEnd(collision);
-  };
-  CallOn(own, send);
-  if (body && body->sceneObject() != own) CallOn(body->sceneObject(), send);
-}
-
-// ---- queries ------------------------------------------------------------------------------------
-
-namespace {
-
-struct ClosestRay : btCollisionWorld::RayResultCallback {
-  const PhysicsWorld* world = nullptr;
-  int layerMask = kAllLayers;
-  bool triggers = true;
-  Collider* collider = nullptr;
-  btVector3 normal{0, 0, 0};
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_collisionFilterMask != 0; }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = world->ColliderOf(r.m_collisionObject, child);
-    if (!c || !LayerIn(layerMask, c) || (c->isTrigger && !triggers)) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    collider = c;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-};
-
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-  const PhysicsWorld* world = nullptr;
-  const btCollisionObject* query = nullptr;
-  int layerMask = kAllLayers;
-  bool triggers = true;
-  std::vector<Collider*>* out = nullptr;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_collisionFilterMask != 0; }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                           const btCollisionObjectWrapper* w1, int, int index1) override {
-    if (cp.getDistance() > 0) return 0;
-    const bool firstIsQuery = w0->getCollisionObject() == query;
-    Collider* c = world->ColliderOf(firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                    firstIsQuery ? index1 : index0);
-    if (!c || !LayerIn(layerMask, c) || (c->isTrigger && !triggers)) return 0;
-    if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
-    return 0;
-  }
-};
-
-}  // namespace
-
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RayHit* hit, float maxDistance,
-                           int layerMask, QueryTriggers triggers) {
-  const float length = glm::length(direction);
-  if (length < 1e-9f || !(maxDistance > 0.0f)) return false;
-  Sync();
-  const float reach = std::min(maxDistance, kRayLimit);
-  const Vec3 dir = direction / length;
-  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
-  ClosestRay ray;
-  ray.world = this;
-  ray.layerMask = layerMask;
-  ray.triggers = triggers == QueryTriggers::Collide;
-  bullet_->world->rayTest(from, to, ray);
-  if (!ray.collider) return false;
-  if (hit) {
-    hit->collider = ray.collider;
-    hit->rigidbody = ray.collider->owningBody();
-    hit->distance = static_cast<float>(ray.m_closestHitFraction) * reach;
-    hit->point = origin + dir * hit->distance;
-    hit->normal = glm::normalize(FromBt(ray.normal));
-  }
-  return true;
-}
-
-int PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& where, std::vector<Collider*>& out,
-                          int layerMask, QueryTriggers triggers) {
-  out.clear();
-  Sync();
-  btCollisionObject probe;
-  probe.setCollisionShape(&shape);
-  probe.setWorldTransform(where);
-  OverlapCollector collector;
-  collector.world = this;
-  collector.query = &probe;
-  collector.layerMask = layerMask;
-  collector.triggers = triggers == QueryTriggers::Collide;
-  collector.out = &out;
-  bullet_->world->contactTest(&probe, collector);
-  return static_cast<int>(out.size());
-}
-
-// ---- the facade ----------------------------------------------------------------------------------
-
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RayHit& hit, float maxDistance, int layerMask,
-                      QueryTriggers triggers) {
-  PhysicsWorld* w = PhysicsWorld::Get();
-  return w && w->Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
-}
-
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
-                      QueryTriggers triggers) {
-  PhysicsWorld* w = PhysicsWorld::Get();
-  return w && w->Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
-}
-
-int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
-                           QueryTriggers triggers) {
-  out.clear();
-  PhysicsWorld* w = PhysicsWorld::Get();
-  if (!w) return 0;
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  return w->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), out, layerMask, triggers);
-}
-
-int Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
-                        std::vector<Collider*>& out, int layerMask, QueryTriggers triggers) {
-  out.clear();
-  PhysicsWorld* w = PhysicsWorld::Get();
-  if (!w) return 0;
-  btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
-  return w->Overlap(box, ToBt(center, rotation), out, layerMask, triggers);
-}
-
 Vec3 Physics::gravity() {
   PhysicsWorld* w = PhysicsWorld::Get();
   return w ? FromBt(w->world().getGravity()) : Vec3(0.0f, -9.81f, 0.0f);
@@ -950,17 +656,6 @@ Vec3 Physics::gravity() {
 
 void Physics::setGravity(const Vec3& g) {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->world().setGravity(ToBt(g));
-}
-
-int Physics::LayerMask(std::initializer_list<std::string_view> names) {
-  int mask = 0;
-  Engine* engine = Engine::Current();
-  if (!engine) return 0;
-  for (std::string_view n : names) {
-    const int layer = engine->LayerFromName(n);
-    if (layer >= 0) mask |= 1 << layer;
-  }
-  return mask;
 }
 
 }  // namespace bw

@@ -87,7 +87,7 @@ class PhysicsWorld : public Subsystem {
   void DropConstraint(Joint* j);
   void DropConstraintsOf(Rigidbody* rb);
 
-  // Pairs and notifications.
+  // Pairs and notifications (physics_contacts.cpp).
   void CollectContacts();
   void DeliverPairs();
   void EndPairsOf(Collider* c);
@@ -107,7 +107,6 @@ class PhysicsWorld : public Subsystem {
   std::vector<Joint*> joints_;
   bool structureDirty_ = false;
   bool orderDirty_ = false;
-  bool jointsDirty_ = false;
 
   std::vector<uint64_t> entered_;  // pairs whose enter was sent, sorted
   std::vector<Contact> now_;       // pairs touching after this step, sorted by key

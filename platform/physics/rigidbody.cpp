@@ -125,11 +125,6 @@ void Rigidbody::setCenterOfMass(const Vec3& local) {
   autoCenterOfMass = false;
 }
 
-void Rigidbody::ResetCenterOfMass() {
-  autoCenterOfMass = true;
-  shapeDirty_ = true;
-}
-
 void Rigidbody::AddForce(const Vec3& force, ForceKind mode) {
   Refresh();
   if (!body_ || isKinematic) return;
@@ -143,10 +138,6 @@ void Rigidbody::AddForce(const Vec3& force, ForceKind mode) {
       break;
   }
   EnsureAwake();
-}
-
-void Rigidbody::AddLocalForce(const Vec3& localForce, ForceKind mode) {
-  AddForce(sceneObject()->rotation() * localForce, mode);
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceKind mode) {

@@ -77,10 +77,8 @@ class Rigidbody : public Component {
   Vec3 VelocityAt(const Vec3& worldPoint) const;
   Vec3 worldCenterOfMass() const;
   void setCenterOfMass(const Vec3& local);  // also clears autoCenterOfMass
-  void ResetCenterOfMass();
 
   void AddForce(const Vec3& force, ForceKind mode = ForceKind::Force);
-  void AddLocalForce(const Vec3& localForce, ForceKind mode = ForceKind::Force);
   void AddTorque(const Vec3& torque, ForceKind mode = ForceKind::Force);
   void AddForceAt(const Vec3& force, const Vec3& worldPoint, ForceKind mode = ForceKind::Force);
 

@@ -11,7 +11,6 @@ namespace bw {
 struct Ray {
   Vec3 origin{0.0f};
   Vec3 direction{0.0f, 0.0f, 1.0f};
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 class Camera : public Component {

@@ -24,12 +24,6 @@ void LineRenderer::SetPosition(int index, const Vec3& p) {
   if (index >= 0 && index < pointCount()) positions[static_cast<size_t>(index)] = p;
 }
 
-Vec3 LineRenderer::GetPosition(int index) const {
-  return index >= 0 && index < pointCount() ? positions[static_cast<size_t>(index)] : Vec3(0.0f);
-}
-
-void LineRenderer::SetPositions(const std::vector<Vec3>& points) { positions = points; }
-
 Mat4 LineRenderer::drawMatrix() const { return useWorldSpace ? Mat4(1.0f) : sceneObject()->localToWorld(); }
 
 const MeshRef& LineRenderer::drawMesh() {

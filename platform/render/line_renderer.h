@@ -31,8 +31,6 @@ class LineRenderer : public Renderer {
   int pointCount() const { return static_cast<int>(positions.size()); }
   void setPointCount(int count);
   void SetPosition(int index, const Vec3& p);
-  Vec3 GetPosition(int index) const;
-  void SetPositions(const std::vector<Vec3>& points);
 
   const MeshRef& drawMesh() override;
   Mat4 drawMatrix() const override;

@@ -4,6 +4,7 @@
 // module names to match. In sanitizer builds the driver libraries are loaded
 // once up front and never unloaded, and leaks from inside them are ignored.
 // Only frames inside those libraries match; our own code is still checked.
+// This is the project's only suppression list: ./test passes none.
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 

@@ -1,0 +1,206 @@
+#include "platform/render/gl_shaders.h"
+
+namespace bw::shaders {
+
+// Colours are authored in display (sRGB) terms; lighting runs in linear light
+// and is tone-mapped back. Sky and fog stay in display terms so the horizon
+// and the fogged distance meet without a seam.
+
+const char* const kInstanceAttributes = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+)";
+
+const char* const kLitVertex = R"(
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec2 uTiling;
+uniform vec2 uOffset;
+uniform float uNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+  mat4 m = mat4(aM0, aM1, aM2, aM3);
+  vec4 world = m * vec4(aPos, 1.0);
+  mat3 m3 = mat3(m);
+  // Normals of a rotated and scaled mesh: divide each axis by its squared scale.
+  vec3 inv = vec3(1.0 / dot(m3[0], m3[0]), 1.0 / dot(m3[1], m3[1]), 1.0 / dot(m3[2], m3[2]));
+  vNormal = m3 * (aNormal * inv);
+  vWorld = world.xyz;
+  vUv = aUv * uTiling + uOffset;
+  vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uNormalBias, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSmoothness;
+uniform float uMetallic;
+uniform int uUnlit;
+uniform int uReceiveShadows;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform float uExposure;
+layout(location = 0) out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toDisplay(vec3 c) {
+  c *= uExposure;
+  c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
+  return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+}
+float shadowAt() {
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.0008));
+  return sum / 9.0;
+}
+void main() {
+  vec4 tex = texture(uTex, vUv);
+  vec3 base = toLinear(tex.rgb * uColor.rgb);
+  float alpha = tex.a * uColor.a;
+  vec3 col = base;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, uSunDir), 0.0);
+    float lit = ndl;
+    if (uReceiveShadows == 1 && ndl > 0.0) lit *= mix(1.0, shadowAt(), uShadowStrength);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(uSunDir + v);
+    float power = exp2(2.0 + uSmoothness * 9.0);
+    vec3 f0 = mix(vec3(0.04), base, uMetallic);
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    vec3 spec = (f0 + (1.0 - f0) * fresnel) * pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.13 * uSmoothness;
+    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 diffuse = base * (1.0 - uMetallic * 0.6);
+    col = diffuse * (hemi + uSunColor * lit) + spec * uSunColor * lit + hemi * f0 * fresnel * 0.5;
+  }
+  col += toLinear(uEmission);
+  vec3 display = toDisplay(col);
+  float fog = uFog.z * clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(display, uFogColor, fog), alpha);
+}
+)";
+
+const char* const kDepthVertex = R"(
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uSunCos;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 col = dir.y > 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.55)) : mix(uHorizon, uGround, pow(min(-dir.y * 5.0, 1.0), 0.6));
+  float s = max(dot(dir, uSunDir), 0.0);
+  col += uSunColor * (smoothstep(uSunCos - 0.00025, uSunCos + 0.00025, s) * 0.8 + pow(s, 300.0) * 0.35 + pow(s, 12.0) * 0.12);
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+layout(location = 4) in vec4 aParams;
+layout(location = 5) in vec2 aExtra;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+out vec4 vParams;
+out vec2 vExtra;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vMode = aMode;
+  vParams = aParams;
+  vExtra = aExtra;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+in vec4 vParams;
+in vec2 vExtra;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+float roundRect(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  float a = 1.0;
+  if (vMode < 0.5) {
+    float d = roundRect(vUv, vParams.xy, vParams.z);
+    if (vExtra.x > 0.0) d = abs(d + vExtra.x * 0.5) - vExtra.x * 0.5;
+    float w = max(vParams.w, 0.6);
+    a = 1.0 - smoothstep(-w, w, d);
+  } else if (vMode < 1.5) {
+    a = texture(uTex, vUv).r;
+  } else if (vMode < 2.5) {
+    float dist = (texture(uTex, vUv).r * 255.0 - 160.0) / 16.0 * vParams.x + vParams.y;
+    float w = max(vParams.z, 0.6);
+    a = smoothstep(-w, w, dist);
+  } else {
+    fragColor = texture(uTex, vUv) * vColor;
+    return;
+  }
+  fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+}  // namespace bw::shaders
