@@ -47,9 +47,13 @@ for t in "${targets[@]}"; do
   echo "== fuzz $t: ${seconds} s"
   corpus="$out/corpus/$t"
   mkdir -p "$corpus"
-  # shellcheck disable=SC2046
+  # Only seed folders that exist: git keeps no empty folder, and the fuzzer stops at a missing one.
+  dirs=("$corpus")
+  for d in "$BW_ROOT/tests/fuzz/seeds/$t" $(seeds_of "$t"); do
+    [ -d "$d" ] && dirs+=("$d")
+  done
   (cd "$out" && "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
-      -print_final_stats=0 "$corpus" "$BW_ROOT/tests/fuzz/seeds/$t" $(seeds_of "$t") >"$out/$t.log" 2>&1) || {
+      -print_final_stats=0 "${dirs[@]}" >"$out/$t.log" 2>&1) || {
     tail -40 "$out/$t.log"
     echo "fuzz $t: crashed (input left in $out)"
     exit 1
