@@ -24,12 +24,25 @@ bw_ensure_packages() {
   fi
 }
 
-# Configures (once) and builds a build folder: bw_build DIR [cmake options...]
+# Configures (once) and builds a build folder:
+#   bw_build DIR [--target NAME] [cmake options...]
+# With --target only that target (and what it needs) is built.
 bw_build() {
-  local dir="$1"
+  local dir="$1" target=()
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$BW_ROOT" -B "$dir" -G Ninja "$@" || return 1
+  if [ "${1:-}" = "--target" ]; then
+    target=(--target "$2")
+    shift 2
   fi
-  cmake --build "$dir" -- -j "$(nproc)" || return 1
+  if [ ! -f "$dir/build.ninja" ]; then
+    echo "Configuring $dir ..."
+    local log="$dir/configure.log"
+    mkdir -p "$dir"
+    cmake -S "$BW_ROOT" -B "$dir" -G Ninja "$@" >"$log" 2>&1 || {
+      cat "$log" >&2
+      echo "Configuring failed (the output above is in $log)" >&2
+      return 1
+    }
+  fi
+  cmake --build "$dir" "${target[@]}" -- -j "$(nproc)" || return 1
 }
