@@ -177,6 +177,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
       return false;
     }
   }
+  out.freshDataDir = (!out.script.empty() || out.engine.settings.count("record")) && !out.Given("--data-dir");
   if (out.engine.settings.count("window") && !IsWindowSize(out.engine.settings["window"])) {
     error = "--window needs WIDTHxHEIGHT, not '" + out.engine.settings["window"] + "'";
     return false;

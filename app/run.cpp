@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdlib.h>
 #include <thread>
 
 #include "app/cli.h"
@@ -115,6 +116,47 @@ struct FileCloser {
   }
 };
 
+// A data folder of this run's own, removed when the run ends: scripted and
+// recorded runs leave the player's settings and logs alone.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() = default;
+  ScratchDataDir(const ScratchDataDir&) = delete;
+  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+  ~ScratchDataDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  bool Make(std::string& error) {
+    std::error_code ec;
+    std::string name = (std::filesystem::temp_directory_path(ec) / "bridgeworks-XXXXXX").string();
+    if (ec || !mkdtemp(name.data())) {
+      error = "cannot make a temporary data folder: " + std::string(ec ? ec.message() : std::strerror(errno));
+      return false;
+    }
+    path_ = name;
+    return true;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Points the run at `scratch`, a fresh folder, and says so.
+bool UseScratchDataDir(ScratchDataDir& scratch, bool scripted, LaunchOptions& options) {
+  std::string error;
+  if (!scratch.Make(error)) {
+    std::fprintf(stderr, "bridgeworks: %s\n", error.c_str());
+    return false;
+  }
+  options.engine.dataDir = scratch.path();
+  std::fprintf(stderr, "bridgeworks: %s run: settings and logs in %s, removed at exit (--data-dir DIR keeps them)\n",
+               scripted ? "a scripted" : "a recorded", scratch.path().c_str());
+  return true;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& launch) {
@@ -160,6 +202,8 @@ int RunGame(const LaunchOptions& launch) {
     // voices last their length in game time, as in the headless replay.
     options.engine.settings.emplace("audio", "silent");
   }
+  ScratchDataDir scratch;
+  if (options.freshDataDir && !UseScratchDataDir(scratch, scripted, options)) return 1;
 
   Engine engine(options.engine);
   if (!engine.LoadProject() || engine.contentRefused()) return 1;
