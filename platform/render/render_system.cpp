@@ -38,6 +38,20 @@ bool ParseSize(const std::string& text, int& w, int& h) {
       return rs->SaveScreenshot(args[0], error);
     }), true);
 
+constexpr const char* kNoDisplay = "there is no display to open a window on; add --headless to run without one";
+
+// SDL falls back to a window nobody sees when there is no display; a player's
+// run says so and stops instead. Asking for that driver (SDL_VIDEODRIVER)
+// still gets it.
+bool WindowIsInvisible() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || name != asked;
+}
+
 }  // namespace
 
 BW_REGISTER_SUBSYSTEM("render", kRenderOrder, RenderSystem)
@@ -73,6 +87,21 @@ RenderSystem::~RenderSystem() {
   if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool RenderSystem::DisplayFound(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return true;
+  why = kNoDisplay;
+  return false;
+#else
+  (void)why;
+  return true;
+#endif
+}
+
 bool RenderSystem::OpenContext(bool offscreen, std::string& error) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     // A headless run never shows a window, whatever display there is.
@@ -85,6 +114,10 @@ bool RenderSystem::OpenContext(bool offscreen, std::string& error) {
       return false;
     }
     startedVideo_ = true;
+    if (!offscreen && WindowIsInvisible()) {
+      error = kNoDisplay;
+      return false;
+    }
   }
 #ifdef BW_GLES
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

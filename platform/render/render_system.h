@@ -41,6 +41,9 @@ class RenderSystem : public Subsystem {
 
   // The current engine's render system (null without an engine).
   static RenderSystem* Get();
+  // False, with the reason, when a windowed run would have nothing to show
+  // its window on (checked before anything starts, so it is all that is said).
+  static bool DisplayFound(std::string& why);
 
   void BeginFrame() override;
   void Render() override;
