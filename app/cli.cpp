@@ -17,14 +17,29 @@ std::string DefaultDataDir() {
 }
 
 std::string UsageText() {
-  return "usage: bridgeworks [--headless] [--frames N] [--dt SECONDS] [--script FILE]\n"
-         "                  [--scene N|NAME] [--content DIR] [--data-dir DIR] [--seed N]\n"
-         "                  [--window WxH] [--fullscreen] [--screenshot FILE] [--record FILE]\n"
-         "                  [--no-threads] [--autoplay] [--set KEY=VALUE] [--help] [--version]\n"
-         "--record FILE writes what the player does as a session that replays it:\n"
-         "  bridgeworks --headless --script FILE\n"
-         "--autoplay plays the gameplay scene's level by itself (--set autoplay=keys: with the keys);\n"
-         "  headless it exits 0 when the level is complete, 1 when it is not\n";
+  return "usage: bridgeworks [OPTION...]\n"
+         "  --headless          no window or sound device; both clocks advance by --dt per frame\n"
+         "  --frames N          stop after N frames\n"
+         "  --dt SECONDS        frame step of headless runs and recordings (default 1/60)\n"
+         "  --script FILE       play a scripted session; the exit code says whether it held\n"
+         "  --scene N|NAME      start in this scene of the build list (default 0)\n"
+         "  --content DIR       content folder (default: the game's content/)\n"
+         "  --data-dir DIR      stored settings and logs (default $XDG_DATA_HOME/bridgeworks;\n"
+         "                      scripted and recorded runs: a fresh folder, removed at exit)\n"
+         "  --seed N            random seed (default: fresh per windowed play, 1 otherwise)\n"
+         "  --window WxH        window size in pixels (default 1280x720)\n"
+         "  --fullscreen        fill the screen (F11 switches while playing)\n"
+         "  --screenshot FILE   save the last frame drawn as a PNG at exit\n"
+         "  --record FILE       write what the player does as a session that replays it with\n"
+         "                      bridgeworks --headless --script FILE\n"
+         "  --autoplay          the game plays the gameplay scene's level by itself (--set\n"
+         "                      autoplay=keys: with the keys); headless it exits 0 when the\n"
+         "                      level is complete, 1 when it is not\n"
+         "  --no-threads        load scenes on the main thread instead of a worker\n"
+         "  --set KEY=VALUE     a launch setting for a subsystem (level, steering, vsync, ...)\n"
+         "  --verbose           print the debug lines on the terminal too (always in debug.log)\n"
+         "  --help              this text\n"
+         "  --version           the game's version\n";
 }
 
 namespace {
@@ -106,6 +121,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
   out.engine.contentDir = BW_DEFAULT_CONTENT_DIR;
   out.engine.dataDir = DefaultDataDir();
   out.engine.headless = false;
+  out.engine.echoDebug = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -125,6 +141,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
     else if (a == "--fullscreen") out.engine.settings["fullscreen"] = "1";
     else if (a == "--no-threads") out.engine.threads = false;
     else if (a == "--autoplay") out.engine.settings.emplace("autoplay", "1");
+    else if (a == "--verbose") out.engine.echoDebug = true;
     else if (a == "--content") { if (!value(out.engine.contentDir)) return false; }
     else if (a == "--data-dir") { if (!value(out.engine.dataDir)) return false; }
     else if (a == "--scene") {
