@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <limits>
 
@@ -14,6 +15,24 @@ std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/bridgeworks";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/bridgeworks";
   return "./bridgeworks-data";
+}
+
+// Where the installed content is, from the installed game's folder (the build
+// says; GNU's default layout otherwise).
+#ifndef BW_INSTALLED_CONTENT_DIR
+#define BW_INSTALLED_CONTENT_DIR "../share/bridgeworks/content"
+#endif
+
+std::string DefaultContentDir() {
+  // An installed game keeps its content beside itself (PREFIX/bin and
+  // PREFIX/share/bridgeworks/content); one run from the build, the source tree's.
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = self.parent_path() / BW_INSTALLED_CONTENT_DIR;
+    if (std::filesystem::exists(installed / "project.json", ec)) return installed.lexically_normal().string();
+  }
+  return BW_DEFAULT_CONTENT_DIR;
 }
 
 std::string UsageText() {
@@ -118,7 +137,7 @@ bool CheckLaunchSetting(const std::string& key, const std::string& value, std::s
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
-  out.engine.contentDir = BW_DEFAULT_CONTENT_DIR;
+  out.engine.contentDir = DefaultContentDir();
   out.engine.dataDir = DefaultDataDir();
   out.engine.headless = false;
   out.engine.echoDebug = false;

@@ -36,5 +36,7 @@ bool CheckLaunchSetting(const std::string& key, const std::string& value, std::s
 inline constexpr unsigned long long kMaxFrames = 1ULL << 40;
 // $XDG_DATA_HOME/bridgeworks, or ~/.local/share/bridgeworks.
 std::string DefaultDataDir();
+// The installed game's content, else the source tree's content/.
+std::string DefaultContentDir();
 
 }  // namespace bw
