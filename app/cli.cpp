@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <limits>
 
@@ -16,15 +17,48 @@ std::string DefaultDataDir() {
   return "./bridgeworks-data";
 }
 
+// Where the installed content is, from the installed game's folder (the build
+// says; GNU's default layout otherwise).
+#ifndef BW_INSTALLED_CONTENT_DIR
+#define BW_INSTALLED_CONTENT_DIR "../share/bridgeworks/content"
+#endif
+
+std::string DefaultContentDir() {
+  // An installed game keeps its content beside itself (PREFIX/bin and
+  // PREFIX/share/bridgeworks/content); one run from the build, the source tree's.
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = self.parent_path() / BW_INSTALLED_CONTENT_DIR;
+    if (std::filesystem::exists(installed / "project.json", ec)) return installed.lexically_normal().string();
+  }
+  return BW_DEFAULT_CONTENT_DIR;
+}
+
 std::string UsageText() {
-  return "usage: bridgeworks [--headless] [--frames N] [--dt SECONDS] [--script FILE]\n"
-         "                  [--scene N|NAME] [--content DIR] [--data-dir DIR] [--seed N]\n"
-         "                  [--window WxH] [--fullscreen] [--screenshot FILE] [--record FILE]\n"
-         "                  [--no-threads] [--autoplay] [--set KEY=VALUE] [--help] [--version]\n"
-         "--record FILE writes what the player does as a session that replays it:\n"
-         "  bridgeworks --headless --script FILE\n"
-         "--autoplay plays the gameplay scene's level by itself (--set autoplay=keys: with the keys);\n"
-         "  headless it exits 0 when the level is complete, 1 when it is not\n";
+  return "usage: bridgeworks [OPTION...]\n"
+         "  --headless          no window or sound device; both clocks advance by --dt per frame\n"
+         "  --frames N          stop after N frames\n"
+         "  --dt SECONDS        frame step of headless runs and recordings (default 1/60)\n"
+         "  --script FILE       play a scripted session; the exit code says whether it held\n"
+         "  --scene N|NAME      start in this scene of the build list (default 0)\n"
+         "  --content DIR       content folder (default: the game's content/)\n"
+         "  --data-dir DIR      stored settings and logs (default $XDG_DATA_HOME/bridgeworks;\n"
+         "                      scripted and recorded runs: a fresh folder, removed at exit)\n"
+         "  --seed N            random seed (default: fresh per windowed play, 1 otherwise)\n"
+         "  --window WxH        window size in pixels (default 1280x720)\n"
+         "  --fullscreen        fill the screen (F11 switches while playing)\n"
+         "  --screenshot FILE   save the last frame drawn as a PNG at exit\n"
+         "  --record FILE       write what the player does as a session that replays it with\n"
+         "                      bridgeworks --headless --script FILE\n"
+         "  --autoplay          the game plays the gameplay scene's level by itself (--set\n"
+         "                      autoplay=keys: with the keys); headless it exits 0 when the\n"
+         "                      level is complete, 1 when it is not\n"
+         "  --no-threads        load scenes on the main thread instead of a worker\n"
+         "  --set KEY=VALUE     a launch setting for a subsystem (level, steering, vsync, ...)\n"
+         "  --verbose           print the debug lines on the terminal too (always in debug.log)\n"
+         "  --help              this text\n"
+         "  --version           the game's version\n";
 }
 
 namespace {
@@ -103,9 +137,10 @@ bool CheckLaunchSetting(const std::string& key, const std::string& value, std::s
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
-  out.engine.contentDir = BW_DEFAULT_CONTENT_DIR;
+  out.engine.contentDir = DefaultContentDir();
   out.engine.dataDir = DefaultDataDir();
   out.engine.headless = false;
+  out.engine.echoDebug = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -125,6 +160,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
     else if (a == "--fullscreen") out.engine.settings["fullscreen"] = "1";
     else if (a == "--no-threads") out.engine.threads = false;
     else if (a == "--autoplay") out.engine.settings.emplace("autoplay", "1");
+    else if (a == "--verbose") out.engine.echoDebug = true;
     else if (a == "--content") { if (!value(out.engine.contentDir)) return false; }
     else if (a == "--data-dir") { if (!value(out.engine.dataDir)) return false; }
     else if (a == "--scene") {
@@ -177,6 +213,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
       return false;
     }
   }
+  out.freshDataDir = (!out.script.empty() || out.engine.settings.count("record")) && !out.Given("--data-dir");
   if (out.engine.settings.count("window") && !IsWindowSize(out.engine.settings["window"])) {
     error = "--window needs WIDTHxHEIGHT, not '" + out.engine.settings["window"] + "'";
     return false;

@@ -13,6 +13,9 @@ struct LaunchOptions {
   long long frames = -1;      // stop after this many frames (-1: run on)
   double dt = 1.0 / 60.0;     // headless frame step
   std::string script;         // scripted session file
+  // The run keeps its settings and logs in a fresh folder of its own, removed
+  // at exit: scripted and recorded runs that name no --data-dir.
+  bool freshDataDir = false;
   bool help = false;
   bool version = false;
   std::vector<std::string> given;  // the flags the command line set ("--dt", ...)
@@ -33,5 +36,7 @@ bool CheckLaunchSetting(const std::string& key, const std::string& value, std::s
 inline constexpr unsigned long long kMaxFrames = 1ULL << 40;
 // $XDG_DATA_HOME/bridgeworks, or ~/.local/share/bridgeworks.
 std::string DefaultDataDir();
+// The installed game's content, else the source tree's content/.
+std::string DefaultContentDir();
 
 }  // namespace bw

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdlib.h>
 #include <thread>
 
 #include "app/cli.h"
@@ -19,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_recorder.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 
 namespace bw {
@@ -115,6 +117,53 @@ struct FileCloser {
   }
 };
 
+// A data folder of this run's own, removed when the run ends: scripted and
+// recorded runs leave the player's settings and logs alone.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() = default;
+  ScratchDataDir(const ScratchDataDir&) = delete;
+  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+  ~ScratchDataDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  bool Make(std::string& error) {
+    std::error_code ec;
+    std::string name = (std::filesystem::temp_directory_path(ec) / "bridgeworks-XXXXXX").string();
+    if (ec || !mkdtemp(name.data())) {
+      error = "cannot make a temporary data folder: " + std::string(ec ? ec.message() : std::strerror(errno));
+      return false;
+    }
+    path_ = name;
+    return true;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Points the run at `scratch`, a fresh folder, and says so.
+bool UseScratchDataDir(ScratchDataDir& scratch, bool scripted, LaunchOptions& options) {
+  std::string error;
+  if (!scratch.Make(error)) {
+    std::fprintf(stderr, "bridgeworks: %s\n", error.c_str());
+    return false;
+  }
+  options.engine.dataDir = scratch.path();
+  std::fprintf(stderr, "bridgeworks: %s run: settings and logs in %s, removed at exit (--data-dir DIR keeps them)\n",
+               scripted ? "a scripted" : "a recorded", scratch.path().c_str());
+  return true;
+}
+
+// Frames per second a windowed run is held to: the game's target rate, else
+// the frame step's, so a run without vsync does not spin.
+int PacedFrameRate(const Engine& engine, double dt) {
+  return engine.targetFrameRate > 0 ? engine.targetFrameRate : static_cast<int>(std::lround(1.0 / dt));
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& launch) {
@@ -142,6 +191,13 @@ int RunGame(const LaunchOptions& launch) {
   // recording writes down whichever seed it played with).
   if (!options.engine.headless && !scripted && !options.Given("--seed"))
     options.engine.seed = std::random_device{}();
+  if (!options.engine.headless) {
+    std::string why;
+    if (!RenderSystem::DisplayFound(why)) {
+      std::fprintf(stderr, "bridgeworks: %s\n", why.c_str());
+      return 1;
+    }
+  }
   // A recording that cannot be written must say so before anything is played.
   const std::string recordFile = options.engine.Setting("record");
   std::unique_ptr<std::FILE, FileCloser> recordTo;
@@ -160,6 +216,8 @@ int RunGame(const LaunchOptions& launch) {
     // voices last their length in game time, as in the headless replay.
     options.engine.settings.emplace("audio", "silent");
   }
+  ScratchDataDir scratch;
+  if (options.freshDataDir && !UseScratchDataDir(scratch, scripted, options)) return 1;
 
   Engine engine(options.engine);
   if (!engine.LoadProject() || engine.contentRefused()) return 1;
@@ -172,7 +230,8 @@ int RunGame(const LaunchOptions& launch) {
     return 1;
   }
   if (!options.engine.headless && !engine.hasWindow()) {
-    Log::Error("this build cannot open a window; run with --headless");
+    // The render system has said why it has no window.
+    if (!RenderSystem::Get()) Log::Error("this build cannot open a window; run with --headless");
     return 1;
   }
   InputRecorder* recorder = InputRecorder::Get();
@@ -197,15 +256,11 @@ int RunGame(const LaunchOptions& launch) {
     if (options.frames >= 0 && frames >= options.frames) break;
     double dt = options.dt;
     if (!headless) {
-      // Paced to the target frame rate (vsync paces it otherwise; a recording, to its step).
-      const int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate
-                      : fixedStep                ? static_cast<int>(std::lround(1.0 / options.dt))
-                                                 : -1;
-      if (fps > 0) {
-        const auto frameTime = std::chrono::duration<double>(1.0 / fps);
-        const auto wake = last + std::chrono::duration_cast<Clock::duration>(frameTime);
-        if (Clock::now() < wake) std::this_thread::sleep_until(wake);
-      }
+      // Paced to the target frame rate whether vsync holds the swap or not (a
+      // recording, to its step).
+      const auto frameTime = std::chrono::duration<double>(1.0 / PacedFrameRate(engine, options.dt));
+      const auto wake = last + std::chrono::duration_cast<Clock::duration>(frameTime);
+      if (Clock::now() < wake) std::this_thread::sleep_until(wake);
       const auto now = Clock::now();
       if (!fixedStep) dt = std::chrono::duration<double>(now - last).count();
       last = now;

@@ -2,8 +2,11 @@
 // bridgeworks-bench: each benchmark registers itself with BW_BENCH and
 // returns its figures; main prints one JSON object per line,
 // {"bench": NAME, ...figures}. `bridgeworks-bench NAME...` runs only those.
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -30,6 +33,26 @@ double Seconds(Fn&& fn) {
   fn();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// A fresh data folder for a benchmark's engine, removed with the holder.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string name = (std::filesystem::temp_directory_path() / "bw-bench-XXXXXX").string();
+    if (mkdtemp(name.data())) path_ = name;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  // Empty when no folder could be made (the engine then stores nothing).
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 }  // namespace bw::bench
 

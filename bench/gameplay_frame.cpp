@@ -28,11 +28,10 @@ int GameplayScene(const Engine& engine) {
 }
 
 Figures Run() {
-  char dataTemplate[] = "/tmp/bw-bench-XXXXXX";
-  const char* dataDir = mkdtemp(dataTemplate);
+  const ScratchDir dataDir;
   EngineOptions options;
   options.contentDir = BW_CONTENT_DIR;
-  options.dataDir = dataDir ? dataDir : "/tmp";
+  options.dataDir = dataDir.path();
   options.headless = true;
   options.echoLog = false;
   Figures out;
@@ -65,10 +64,6 @@ Figures Run() {
       }
     }
     engine.Shutdown();
-  }
-  if (dataDir) {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
   return out;
 }

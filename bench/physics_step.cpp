@@ -66,11 +66,11 @@ void BuildScene() {
 }
 
 double EngineMicrosPerStep() {
-  char dir[] = "/tmp/bw-bench-XXXXXX";
-  if (!mkdtemp(dir)) return 0.0;
+  const ScratchDir dir;
+  if (dir.path().empty()) return 0.0;
   EngineOptions o;
   o.contentDir = BW_DEFAULT_CONTENT_DIR;
-  o.dataDir = dir;
+  o.dataDir = dir.path();
   o.headless = true;
   o.echoLog = false;
   Engine engine(o);

@@ -102,13 +102,12 @@ double MeasureMs(Engine& engine, RenderSystem& rs, int& drawCalls, double& alloc
 }
 
 Figures RenderFrame() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "bwbench-XXXXXX").string();
-  const std::string dataDir = mkdtemp(tmpl.data());
+  const ScratchDir dataDir;
   Figures out;
   {
     EngineOptions options;
     options.contentDir = BW_DEFAULT_CONTENT_DIR;
-    options.dataDir = dataDir;
+    options.dataDir = dataDir.path();
     options.headless = true;
     options.echoLog = false;
     options.settings["render"] = "offscreen";
@@ -116,7 +115,6 @@ Figures RenderFrame() {
     Engine engine(options);
     RenderSystem* rs = engine.subsystem<RenderSystem>();
     if (!rs || !rs->drawing()) {
-      std::filesystem::remove_all(dataDir);
       return {{"error", "no off-screen GL context"}};
     }
     SceneObject* cam = SceneObject::Create("Main Camera");
@@ -179,7 +177,6 @@ Figures RenderFrame() {
            {"renderers", kRenderers},
            {"materials", kMaterials}};
   }
-  std::filesystem::remove_all(dataDir);
   return out;
 }
 

@@ -4,7 +4,7 @@
 #
 #   tools/record_play.sh OUT.session LEVEL STEERING tools/plays/levelN.sh
 #
-# Needs Xvfb and xdotool (apt-get install xvfb xdotool) and a built game
+# Needs Xvfb and xdotool (the "recording" packages of tools/packages.txt) and a built game
 # (./play builds it). The driver script runs with WID set to the game's
 # window; it presses, holds and releases what a player would. While
 # recording the game steps a fixed frame at a time, so it runs slower than
@@ -17,10 +17,9 @@ if [ $# -ne 4 ]; then
   exit 2
 fi
 out=$1 level=$2 steering=$3 driver=$4
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "$0: needs $tool (apt-get install xvfb xdotool)" >&2; exit 2; }
-done
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/setup.sh"
+bw_ensure_packages recording || exit 2
 game=${BRIDGEWORKS:-$root/build/app/bridgeworks}
 [ -x "$game" ] || { echo "$0: no game at $game (run ./play once, or set BRIDGEWORKS)" >&2; exit 2; }
 display=:${RECORD_DISPLAY:-77}

@@ -1,10 +1,15 @@
-# Sourced by ./play and ./test: makes sure the Debian packages are there.
+# Sourced by ./play, ./test and the tools: makes sure the Debian packages of
+# tools/packages.txt are there (the untagged ones, and those tagged with one
+# of the arguments: bw_ensure_packages recording).
 # As root it installs what is missing; otherwise it prints the command.
 bw_ensure_packages() {
-  local here missing=()
+  local here line pkg tag missing=()
   here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-  while read -r pkg; do
-    case "$pkg" in ''|'#'*) continue ;; esac
+  while read -r line; do
+    line="${line%%#*}"
+    read -r pkg tag _ <<<"$line"
+    [ -n "$pkg" ] || continue
+    if [ -n "$tag" ] && [[ " $* " != *" $tag "* ]]; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
@@ -18,18 +23,33 @@ bw_ensure_packages() {
       return 1
     }
   else
-    echo "Missing Debian packages. Install them with:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    local sudo=""
+    command -v sudo >/dev/null 2>&1 && sudo="sudo "
+    echo "Missing Debian packages. Install them (as root) with:" >&2
+    echo "  ${sudo}apt-get install -y ${missing[*]}" >&2
     return 1
   fi
 }
 
-# Configures (once) and builds a build folder: bw_build DIR [cmake options...]
+# Configures (once) and builds a build folder:
+#   bw_build DIR [--target NAME] [cmake options...]
+# With --target only that target (and what it needs) is built.
 bw_build() {
-  local dir="$1"
+  local dir="$1" target=()
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$BW_ROOT" -B "$dir" -G Ninja "$@" || return 1
+  if [ "${1:-}" = "--target" ]; then
+    target=(--target "$2")
+    shift 2
   fi
-  cmake --build "$dir" -- -j "$(nproc)" || return 1
+  if [ ! -f "$dir/build.ninja" ]; then
+    echo "Configuring $dir ..."
+    local log="$dir/configure.log"
+    mkdir -p "$dir"
+    cmake -S "$BW_ROOT" -B "$dir" -G Ninja "$@" >"$log" 2>&1 || {
+      cat "$log" >&2
+      echo "Configuring failed (the output above is in $log)" >&2
+      return 1
+    }
+  fi
+  cmake --build "$dir" "${target[@]}" -- -j "$(nproc)" || return 1
 }

@@ -73,6 +73,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (gCurrent) Log::Error("a second engine was created while one was live");
   gCurrent = this;
   Log::SetEcho(options_.echoLog);
+  Log::SetEchoDebug(options_.echoDebug);
   if (!options_.dataDir.empty()) {
     if (!MakeDirs(options_.dataDir)) Log::Error("cannot create the data folder " + options_.dataDir);
     Log::OpenFiles(options_.dataDir);

@@ -30,6 +30,7 @@ struct EngineOptions {
   uint64_t seed = 1;
   bool threads = true;      // background parsing on a worker thread
   bool echoLog = true;      // logs to stderr too
+  bool echoDebug = true;    // the debug lines too, not only the errors
   // A windowed run that must play exactly as a headless one would (recording
   // a replay): background loads are waited for instead of polled.
   bool lockstep = false;

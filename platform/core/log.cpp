@@ -45,6 +45,7 @@ struct LogState {
   RotatingFile debugFile;
   RotatingFile errorFile;
   bool echo = true;
+  bool echoDebug = true;
 };
 
 LogState& State() {
@@ -57,7 +58,7 @@ void Write(LogKind kind, std::string_view text) {
   if (s.recent.size() >= kRecentLines) s.recent.erase(s.recent.begin(), s.recent.begin() + kRecentLines / 4);
   s.recent.push_back({kind, std::string(text)});
   const char* label = kind == LogKind::Error ? "error" : "debug";
-  if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", label, static_cast<int>(text.size()), text.data());
+  if (s.echo && (kind == LogKind::Error || s.echoDebug)) std::fprintf(stderr, "[%s] %.*s\n", label, static_cast<int>(text.size()), text.data());
   // Errors go to both files so the debug log reads as the whole story.
   s.debugFile.Write(kind == LogKind::Error ? "error: " : "", text);
   if (kind == LogKind::Error) s.errorFile.Write("", text);
@@ -90,6 +91,7 @@ void Log::CloseFiles() {
 }
 
 void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEchoDebug(bool echo) { State().echoDebug = echo; }
 void Log::ClearRecent() { State().recent.clear(); }
 
 }  // namespace bw

@@ -28,8 +28,10 @@ class Log {
   // Opens debug.log and error.log in `folder` (closes the previous ones).
   static void OpenFiles(const std::string& folder);
   static void CloseFiles();
-  // Mirrors lines to stderr (on by default).
+  // Mirrors lines to stderr (on by default); with SetEchoDebug(false) only the
+  // error lines (debug lines still go to debug.log).
   static void SetEcho(bool echo);
+  static void SetEchoDebug(bool echo);
   static void ClearRecent();
 };
 

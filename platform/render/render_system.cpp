@@ -38,6 +38,26 @@ bool ParseSize(const std::string& text, int& w, int& h) {
       return rs->SaveScreenshot(args[0], error);
     }), true);
 
+// The window's keys arrive like every other input, scripted and replayed ones too.
+void OnWindowEvent(const WindowEvent& event) {
+  if (event.kind != WindowEvent::Kind::Key) return;
+  if (RenderSystem* rs = RenderSystem::Get()) rs->OnKey(event.key);
+}
+
+constexpr const char* kNoDisplay = "there is no display to open a window on; add --headless to run without one";
+
+// SDL falls back to a window nobody sees when there is no display; a player's
+// run says so and stops instead. Asking for that driver (SDL_VIDEODRIVER)
+// still gets it.
+bool WindowIsInvisible() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || name != asked;
+}
+
 }  // namespace
 
 BW_REGISTER_SUBSYSTEM("render", kRenderOrder, RenderSystem)
@@ -53,6 +73,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   msaa_ = std::atoi(o.Setting("msaa", "4").c_str());
   screenshotAtExit_ = o.Setting("screenshot");
   Screen::Set(requestedWidth_, requestedHeight_, 1.0f);
+  AddWindowEventListener(OnWindowEvent);
   const bool wantsPictures = !screenshotAtExit_.empty() || o.Setting("render") == "offscreen";
   // The picture at exit is the last frame drawn: the scene is gone by then.
   drawEveryFrame_ = !o.headless || o.Setting("render") == "offscreen" || !screenshotAtExit_.empty();
@@ -73,6 +94,21 @@ RenderSystem::~RenderSystem() {
   if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool RenderSystem::DisplayFound(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return true;
+  why = kNoDisplay;
+  return false;
+#else
+  (void)why;
+  return true;
+#endif
+}
+
 bool RenderSystem::OpenContext(bool offscreen, std::string& error) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     // A headless run never shows a window, whatever display there is.
@@ -85,6 +121,10 @@ bool RenderSystem::OpenContext(bool offscreen, std::string& error) {
       return false;
     }
     startedVideo_ = true;
+    if (!offscreen && WindowIsInvisible()) {
+      error = kNoDisplay;
+      return false;
+    }
   }
 #ifdef BW_GLES
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -160,6 +200,19 @@ void RenderSystem::PumpEvents() {
   }
 }
 
+// The window's own keys, as desktop games have them: F11 fills the screen or
+// goes back to a window, F3 shows the frame time.
+void RenderSystem::OnKey(const KeyInput& key) {
+  static const int fullscreenKey = KeyCodeNamed("F11");
+  static const int meterKey = KeyCodeNamed("F3");
+  if (key.action != KeyAction::Down) return;
+  if (key.code == meterKey) meter_.Toggle();
+  if (key.code != fullscreenKey || !window_ || offscreen_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Error(std::string("cannot switch full screen: ") + SDL_GetError());
+}
+
 void RenderSystem::OnWindowChange(WindowChange change) {
   switch (change) {
     case WindowChange::Quit: engine_.RequestQuit(); break;
@@ -174,11 +227,16 @@ void RenderSystem::OnWindowChange(WindowChange change) {
 void RenderSystem::Draw() {
   ui_.Clear();
   if (overlay_) overlay_->PaintOverlay(ui_);
+  if (meter_.shown()) meter_.Paint(ui_, Screen::width(), Screen::height());
   renderer_->Render(Screen::width(), Screen::height(), &ui_);
 }
 
 void RenderSystem::Render() {
   if (!renderer_ || !drawEveryFrame_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (lastFrame_ != std::chrono::steady_clock::time_point{})
+    meter_.Tick(std::chrono::duration<double>(now - lastFrame_).count());
+  lastFrame_ = now;
   Draw();
   if (!offscreen_) {
     renderer_->Present(Screen::width(), Screen::height());

@@ -6,7 +6,9 @@
 //                  with a GL 3.3 core context, pump its events in BeginFrame
 //                  (each goes to the window event listeners as ours, see
 //                  platform/core/window_event.h), pause the app while it has
-//                  no focus and quit when it is closed
+//                  no focus, switch full screen on F11, show the frame time
+//                  on F3 (platform/render/frame_meter.h) and quit when it
+//                  is closed
 //   headless runs  draw nothing (no GL at all) unless the "screenshot"
 //                  setting or the "render" = "offscreen" setting asks for
 //                  pictures; then they draw into a hidden off-screen context
@@ -14,6 +16,7 @@
 // The "screenshot" setting writes the last frame as PNG when the engine ends.
 // Scripted sessions get `screenshot FILE`, which also works in a headless run
 // that draws nothing so far (it brings up the off-screen context first).
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "platform/core/window_event.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/frame_meter.h"
 #include "platform/render/ui_draw.h"
 
 struct SDL_Window;
@@ -41,6 +45,9 @@ class RenderSystem : public Subsystem {
 
   // The current engine's render system (null without an engine).
   static RenderSystem* Get();
+  // False, with the reason, when a windowed run would have nothing to show
+  // its window on (checked before anything starts, so it is all that is said).
+  static bool DisplayFound(std::string& why);
 
   void BeginFrame() override;
   void Render() override;
@@ -58,6 +65,9 @@ class RenderSystem : public Subsystem {
   void WaitForGpu();
 
   void SetOverlay(OverlayPainter* painter) { overlay_ = painter; }
+  // The window's own keys: F11 switches full screen, F3 the frame meter.
+  void OnKey(const KeyInput& key);
+  bool frameMeterShown() const { return meter_.shown(); }
 
  private:
   bool OpenContext(bool offscreen, std::string& error);
@@ -78,6 +88,8 @@ class RenderSystem : public Subsystem {
   int msaa_ = 4;
   int requestedWidth_ = 1280, requestedHeight_ = 720;
   OverlayPainter* overlay_ = nullptr;
+  FrameMeter meter_;
+  std::chrono::steady_clock::time_point lastFrame_{};
   UiDrawList ui_;
   std::string screenshotAtExit_;
 };
