@@ -5,8 +5,6 @@
 #include "platform/core/object.h"
 #include "platform/kits/walking_character.h"
 #include "platform/render/camera.h"
-#include "platform/ui/ui_behaviour.h"
-#include "vehicles/autoplay_input.h"
 
 namespace bw {
 
@@ -14,21 +12,9 @@ BW_REGISTER_AUTOPLAY_SKILL("walk", AutoplayWalk);
 
 namespace {
 
-constexpr int kVerticalFinger = 0, kHorizontalFinger = 1;
 // An arrow is held while the way points within 67.5 degrees of it, so that
 // two arrows together cover the diagonals.
 const float kArrowCone = std::sin(glm::radians(22.5f));
-
-// The pair of widgets bound to `op`, in screen order along `axis` (0 x, 1 y).
-bool PairAlong(const char* op, int axis, UiBehaviour*& low, UiBehaviour*& high) {
-  const std::vector<UiBehaviour*> pair = WidgetsBoundTo(op);
-  Vec2 a, b;
-  if (pair.size() != 2 || !WidgetCentre(pair[0], a) || !WidgetCentre(pair[1], b)) return false;
-  const bool inOrder = a[axis] < b[axis];
-  low = inOrder ? pair[0] : pair[1];
-  high = inOrder ? pair[1] : pair[0];
-  return true;
-}
 
 }  // namespace
 
@@ -56,43 +42,13 @@ void AutoplayWalk::Play(const AutoplayTask& task, float /*dt*/) {
     LetGo();
     return;
   }
-  if (!task.keyboard && !up_) FindPad();
   const Vec3 to = OnGround(spot->position() - task.player->position());
   const SceneObject* eye = view->sceneObject();
   int horizontal = 0, vertical = 0;
   ArrowsFor(glm::dot(to, OnGround(eye->right())), glm::dot(to, OnGround(eye->forward())), horizontal, vertical);
-  HoldArrow(vertical_, kVerticalFinger, down_, up_, "Down", "Up", vertical);
-  HoldArrow(horizontal_, kHorizontalFinger, left_, right_, "Left", "Right", horizontal);
+  pad_.Hold(horizontal, vertical, task.keyboard);
 }
 
-// The worker panel's pad: up and down told apart by height, left and right by side.
-void AutoplayWalk::FindPad() {
-  if (!PairAlong("TouchAxes.SetVertical", 1, down_, up_)) up_ = down_ = nullptr;
-  if (!PairAlong("TouchAxes.SetHorizontal", 0, left_, right_)) left_ = right_ = nullptr;
-}
-
-void AutoplayWalk::HoldArrow(Arrow& arrow, int finger, UiBehaviour* negative, UiBehaviour* positive,
-                             const char* negativeKey, const char* positiveKey, int want) {
-  if (want == arrow.held) return;
-  if (arrow.held != 0) {
-    if (task_.keyboard) AutoplayInput::Key(arrow.held < 0 ? negativeKey : positiveKey, false);
-    else AutoplayInput::Release(finger, arrow.at);
-    arrow.held = 0;
-  }
-  if (want == 0) return;
-  if (task_.keyboard) {
-    AutoplayInput::Key(want < 0 ? negativeKey : positiveKey, true);
-  } else {
-    if (!WidgetCentre(want < 0 ? negative : positive, arrow.at)) return;
-    AutoplayInput::Press(finger, arrow.at);
-  }
-  arrow.held = want;
-}
-
-void AutoplayWalk::LetGo() {
-  HoldArrow(vertical_, kVerticalFinger, down_, up_, "Down", "Up", 0);
-  HoldArrow(horizontal_, kHorizontalFinger, left_, right_, "Left", "Right", 0);
-  up_ = down_ = left_ = right_ = nullptr;
-}
+void AutoplayWalk::LetGo() { pad_.LetGo(); }
 
 }  // namespace bw

@@ -4,12 +4,10 @@
 // it, so each frame the way to the spot is taken into the camera's view
 // and the pad's arrows (or the arrow keys) that point nearest to it are
 // held: one of up and down, one of left and right, for eight directions.
-#include "platform/core/math.h"
+#include "vehicles/autoplay_pad.h"
 #include "vehicles/autoplay_skill.h"
 
 namespace bw {
-
-class UiBehaviour;
 
 class AutoplayWalk : public AutoplaySkill {
  public:
@@ -22,20 +20,8 @@ class AutoplayWalk : public AutoplaySkill {
   static void ArrowsFor(float across, float ahead, int& horizontal, int& vertical);
 
  private:
-  struct Arrow {
-    int held = 0;  // -1, 0, 1: which of the pair is held
-    Vec2 at{0.0f};
-  };
-  void FindPad();
-  void HoldArrow(Arrow& arrow, int finger, UiBehaviour* negative, UiBehaviour* positive, const char* negativeKey,
-                 const char* positiveKey, int want);
-
   AutoplayTask task_;
-  UiBehaviour* up_ = nullptr;
-  UiBehaviour* down_ = nullptr;
-  UiBehaviour* left_ = nullptr;
-  UiBehaviour* right_ = nullptr;
-  Arrow horizontal_, vertical_;
+  AutoplayPad pad_;
 };
 
 }  // namespace bw
