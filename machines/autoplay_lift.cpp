@@ -75,7 +75,7 @@ void AutoplayLift::Play(const AutoplayTask& task, float /*dt*/) {
   }
   arrived_ = true;
   drive_.Halt(task);
-  if (!lever_) lever_ = std::make_unique<AutoplayLever>(axis->c_str(), kLeverFinger);
+  if (!lever_) lever_ = std::make_unique<AutoplayLever>(axis->c_str(), kLeverFinger, task.keyboard);
   lever_->Push(lifter->isPickingTask() ? 1.0f : -1.0f);
 }
 
