@@ -8,6 +8,7 @@
 #include "flow/scene_controller.h"
 #include "levels/bridge_controller.h"
 #include "levels/build_a_bridge.h"
+#include "levels/level_only.h"
 #include "platform/render/renderer.h"
 #include "tests/vehicles/vehicle_rig.h"
 
@@ -96,6 +97,31 @@ TEST_F(BridgeTest, EachLevelStartsFromItsOwnEntry) {
     EXPECT_EQ(Deck(bridge), std::string(c.deck) == "road" ? road : cement) << "level " << c.level;
     GameController::instance->bridgeControllers.clear();
     SceneObject::Destroy(bridge->sceneObject());
+    Frames(1);
+  }
+}
+
+// The pontoon the crane works from floats where the left slab goes: it is
+// there in its own level only, and a second level in the list shows it too.
+TEST_F(BridgeTest, ALevelOnlyObjectIsPutAwayInTheOtherLevels) {
+  const struct {
+    std::vector<int> levels;
+    int level;
+    bool shown;
+  } cases[] = {
+      {{6}, 6, true}, {{6}, 5, false}, {{6}, 7, false}, {{6}, 12, false}, {{3, 6}, 3, true}, {{}, 6, false},
+  };
+  for (const auto& c : cases) {
+    scenes->currentLevel = c.level;
+    SceneObject* pontoon = nullptr;
+    Build("Pontoon", nullptr, [&](SceneObject* o) {
+      pontoon = o;
+      o->Attach<LevelOnly>()->levels = c.levels;
+      Make("Deck", o);
+    });
+    Frames(2);
+    EXPECT_EQ(pontoon->ownActive(), c.shown) << "level " << c.level;
+    SceneObject::Destroy(pontoon);
     Frames(1);
   }
 }
