@@ -16,6 +16,10 @@ constexpr int kLeverFinger = 3;  // the driving panel holds fingers 0..2
 // The trigger is at its place once it is this little short of it, the
 // brake taking up the rest.
 constexpr float kThereAhead = 0.4f;  // metres
+// Only this near the target on the ground does stopping count as arriving: in
+// the frame a task places the machine at its start the trigger still stands
+// where the last task left it, past this target.
+constexpr float kArrivedWithin = 2.5f;  // metres
 
 LifterController* LifterOf(const AutoplayTask& task) {
   return task.player ? task.player->FindInChildren<LifterController>(true) : nullptr;
@@ -68,7 +72,8 @@ void AutoplayLift::Play(const AutoplayTask& task, float /*dt*/) {
   }
   const Vec3 trigger = TriggerAt(*lifter);
   const Vec3 toTarget = OnGround(target->position() - trigger);
-  if (!arrived_ && glm::dot(toTarget, OnGround(task.player->forward())) > kThereAhead) {
+  const bool short_ = glm::dot(toTarget, OnGround(task.player->forward())) > kThereAhead;
+  if (!arrived_ && (short_ || glm::length(toTarget) > kArrivedWithin)) {
     // The machine aims so that its trigger, not its middle, comes to the target.
     drive_.DriveToward(task, target->position() - OnGround(trigger - task.player->position()));
     return;
