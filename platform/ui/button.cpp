@@ -11,6 +11,7 @@ void Button::Describe(TypeBuilder<Button>& r) {
   r.field("onClick", &Button::onClick);
   r.field("onPointerDown", &Button::onPointerDown);
   r.field("onPointerUp", &Button::onPointerUp);
+  r.field("padButton", &Button::padButton);
   r.op("Click", &Button::Click);
 }
 

@@ -4,12 +4,15 @@
 // that pointer is lifted, wherever it is lifted; a button hidden or disabled
 // while held still gets its up, so a held pedal never sticks. Each finger
 // holds its own button; two fingers on one button make one down (the first)
-// and one up (the last lifted).
+// and one up (the last lifted). `padButton` names a gamepad button ("start")
+// that presses it whenever it could be pressed, wherever the pad's focus is.
 //
 //   { "type": "Button", "onClick": [ { "target": "/UI/Menu", "op": "MainMenuController.Play" } ] }
 //   { "type": "Button",
 //     "onPointerDown": [ { "target": "/UI", "op": "MyVehicleUIController.ThrottleInput", "arg": 1 } ],
 //     "onPointerUp":   [ { "target": "/UI", "op": "MyVehicleUIController.ThrottleInput", "arg": 0 } ] }
+#include <string>
+
 #include "platform/ui/binding.h"
 #include "platform/ui/selectable.h"
 
@@ -21,6 +24,7 @@ class Button : public Selectable {
   UiEvent onClick;
   UiEvent onPointerDown;
   UiEvent onPointerUp;
+  std::string padButton;
 
   // Calls the onClick bindings, as a click would.
   void Click() { InvokeAll(onClick); }

@@ -141,6 +141,7 @@ void UiSystem::OnSceneUnloaded() {
   ++stamp_;
   for (Pointer& p : pointers_) p = Pointer{};
   focused_.reset(nullptr);
+  pad_.Forget();
   ForgetScriptedPointers();
 }
 
@@ -418,6 +419,13 @@ void UiSystem::QueueWindowEvent(const WindowEvent& e) {
       if (e.key.action == KeyAction::Up || e.key.edit == KeyEdit::None) return;
       q.kind = e.key.edit == KeyEdit::Backspace ? QueuedEvent::Backspace : QueuedEvent::Enter;
       break;
+    case WindowEvent::Kind::PadButton:
+    case WindowEvent::Kind::PadAxis: {
+      q.pad = pad_.Translate(e);
+      if (q.pad.action == PadAction::None) return;
+      q.kind = QueuedEvent::Pad;
+      break;
+    }
     default:
       return;
   }
@@ -428,7 +436,10 @@ void UiSystem::HandleQueued() {
   for (int i = 0; i < queued_; ++i) {
     const QueuedEvent& q = queue_[i];
     switch (q.kind) {
-      case QueuedEvent::Down: PointerDown(q.id, q.position); break;
+      case QueuedEvent::Down:
+        pad_.PointerUsed();
+        PointerDown(q.id, q.position);
+        break;
       case QueuedEvent::Move: PointerMove(q.id, q.position); break;
       case QueuedEvent::Up: PointerUp(q.id, q.position); break;
       case QueuedEvent::Text:
@@ -440,6 +451,7 @@ void UiSystem::HandleQueued() {
       case QueuedEvent::Enter:
         if (TextField* f = focused_.get()) f->EndEdit();
         break;
+      case QueuedEvent::Pad: pad_.Handle(q.pad, *this); break;
     }
   }
   queued_ = 0;
@@ -449,6 +461,7 @@ void UiSystem::BeginFrame() {
   Layout();
   ReleaseLostPointers();
   HandleQueued();
+  pad_.Upkeep(*this);
 }
 
 void UiSystem::PaintOverlay(UiDrawList& list) {
@@ -461,6 +474,7 @@ void UiSystem::PaintOverlay(UiDrawList& list) {
     for (int i = 0; i < n.object->componentCount(); ++i)
       if (auto* b = dynamic_cast<UiBehaviour*>(n.object->component(i)); b && b->enabled()) b->Paint(painter, n, tint);
   }
+  pad_.Paint(painter);
 }
 
 }  // namespace bw

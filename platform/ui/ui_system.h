@@ -1,7 +1,8 @@
 #pragma once
 // The UI of an engine (a Subsystem): lays out every canvas, routes mouse and
 // touch pointers to widgets (each finger to its own widget), feeds the
-// focused text field from the keyboard and draws the UI over the scene.
+// focused text field from the keyboard, moves the gamepad's focus between
+// buttons (pad_focus.h) and draws the UI over the scene.
 //
 // Scripted sessions get `click T`, `down T`, `up T` and `set T VALUE`, the
 // op:Type.Operation target form and `expect text` (ui_script_commands.h).
@@ -13,11 +14,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/window_event.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/pad_focus.h"
 #include "platform/ui/ui_behaviour.h"
 
 namespace bw {
 
 class Canvas;
+class Selectable;
 
 class TextField;
 
@@ -57,6 +60,8 @@ class UiSystem : public Subsystem, public OverlayPainter {
   // Keyboard focus for text fields.
   void Focus(TextField* field);
   TextField* focusedField() const { return focused_.get(); }
+  // The button the gamepad's focus is on while it shows, else null.
+  Selectable* padFocused() const { return pad_.focused(); }
 
   // Scripted sessions: checks that `object`'s widget can be pressed at its
   // centre; false with `error` naming why not.
@@ -73,10 +78,11 @@ class UiSystem : public Subsystem, public OverlayPainter {
     Vec2 press{0.0f}, position{0.0f};
   };
   struct QueuedEvent {
-    enum Kind : uint8_t { Down, Move, Up, Text, Backspace, Enter } kind;
+    enum Kind : uint8_t { Down, Move, Up, Text, Backspace, Enter, Pad } kind;
     int id;
     Vec2 position;
     char text[32];
+    PadInput pad;
   };
 
   void LayoutObject(SceneObject* o, int parent, const glm::mat3& parentToScreen, Vec2 pmin, Vec2 pmax, float alpha,
@@ -100,6 +106,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
   std::unique_ptr<UiPainter> painter_;  // kept: its scratch space is reused every frame
   WeakRef<TextField> focused_;
   bool textInputOn_ = false;
+  PadFocus pad_;
 };
 
 }  // namespace bw
