@@ -303,7 +303,10 @@ void Engine::Frame(double realDt) {
   ++frameCount_;
   realFrameTime_ = static_cast<float>(realDt);
   realTime_ += realDt;
-  frameTime_ = gameHeld_ ? 0.0f : std::min(static_cast<float>(realDt), kMaxDeltaTime) * timeScale_;
+  // Held (an ad covers the game) or paused (sent to the background, or the
+  // window lost the focus, as a phone stops an app that is away): game time
+  // stands still.
+  frameTime_ = gameHeld_ || paused_ ? 0.0f : std::min(static_cast<float>(realDt), kMaxDeltaTime) * timeScale_;
   gameTime_ += frameTime_;
 
   for (auto& s : subsystems_) s->BeginFrame();

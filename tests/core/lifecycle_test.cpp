@@ -151,6 +151,26 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
   EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.OnFrame"), 10) << "frames go on while paused";
 }
 
+// An app sent away (or a window that lost the focus) stands still in game
+// time: no level timer runs on while the player is elsewhere. The time scale
+// the game set counts again on its return.
+TEST_F(LifecycleTest, GameTimeStandsStillWhileTheAppIsPaused) {
+  SceneObject* o = SceneObject::Create("A");
+  AddProbe(o, "a");
+  Clocks::setTimeScale(0.5f);
+  Frames(1, 0.1);
+  const float before = Clocks::gameTime();
+  engine().SetPaused(true);
+  Events().clear();
+  Frames(10, 0.1);
+  EXPECT_FLOAT_EQ(Clocks::gameTime(), before);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.OnPhysicsStep"), 0);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "a.OnFrame"), 10) << "the window is still drawn";
+  engine().SetPaused(false);
+  Frames(1, 0.1);
+  EXPECT_FLOAT_EQ(Clocks::gameTime(), before + 0.05f);
+}
+
 }  // namespace
 }  // namespace bw::test
 
