@@ -2,9 +2,6 @@
 // 1/60 s, each in a fresh engine and data folder; one line per level with
 // the time it took against the limit, the stars and the frames. A level with
 // a task no skill takes yet reports "no-skill".
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "autoplay/autoplay_driver.h"
@@ -37,11 +34,10 @@ bool HasTasks(const SceneObject* level) {
 
 // Plays `level`; fills `levelsWithTasks` (1-based numbers) when given.
 Figures PlayLevel(int level, std::vector<int>* levelsWithTasks) {
-  char dataTemplate[] = "/tmp/bw-autoplay-XXXXXX";
-  const char* dataDir = mkdtemp(dataTemplate);
+  const ScratchDir dataDir;
   EngineOptions options;
   options.contentDir = BW_CONTENT_DIR;
-  options.dataDir = dataDir ? dataDir : "/tmp";
+  options.dataDir = dataDir.path();
   options.headless = true;
   options.echoLog = false;
   options.settings["autoplay"] = "1";
@@ -72,10 +68,6 @@ Figures PlayLevel(int level, std::vector<int>* levelsWithTasks) {
       }
     }
     engine.Shutdown();
-  }
-  if (dataDir) {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
   return out;
 }

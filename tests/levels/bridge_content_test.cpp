@@ -13,14 +13,10 @@
 namespace bw::test {
 namespace {
 
-class BridgeContentTest : public EngineTest {
+class BridgeContentTest : public ContentSceneTest {
  protected:
   void Open(int level) {
-    StartEngine(GameContent());
-    std::string error;
-    ASSERT_TRUE(LoadContentScene(engine(), "gameplay", error)) << error;
-    SceneController::instance->currentLevel = level;
-    Frames(2);
+    OpenGameplayAt(level, 2);
     ASSERT_NE(GameController::instance, nullptr);
   }
   static BridgeController* BridgeNo(int i) {

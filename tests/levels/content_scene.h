@@ -27,4 +27,18 @@ inline bool LoadContentScene(Engine& engine, const std::string& name, std::strin
 
 inline std::string GameContent() { return BW_DEFAULT_CONTENT_DIR; }
 
+// A fresh engine over the game's own content showing its gameplay scene.
+class ContentSceneTest : public EngineTest {
+ protected:
+  // The gameplay scene set to `level`, after `frames` frames (the levels
+  // start in the first); fails the test when the scene does not load.
+  void OpenGameplayAt(int level, int frames = 1) {
+    StartEngine(GameContent());
+    std::string error;
+    ASSERT_TRUE(LoadContentScene(engine(), "gameplay", error)) << error;
+    SceneController::instance->currentLevel = level;
+    Frames(frames);
+  }
+};
+
 }  // namespace bw::test

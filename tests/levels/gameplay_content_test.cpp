@@ -14,14 +14,10 @@
 namespace bw::test {
 namespace {
 
-class GameplayContentTest : public EngineTest {
+class GameplayContentTest : public ContentSceneTest {
  protected:
   void Open(int level) {
-    StartEngine(GameContent());
-    std::string error;
-    ASSERT_TRUE(LoadContentScene(engine(), "gameplay", error)) << error;
-    SceneController::instance->currentLevel = level;
-    Frames(1);
+    OpenGameplayAt(level);
     ASSERT_NE(GameController::instance, nullptr);
     levels_ = GameController::instance->m_levelController;
     ASSERT_NE(levels_, nullptr);
