@@ -75,6 +75,17 @@ bool TiltCommand(const std::vector<std::string>& args, std::string& error) {
   return true;
 }();
 
+std::vector<int> PadButtons(const Json& list, const std::string& where) {
+  std::vector<int> out;
+  if (!list.is_array()) throw FieldError{"expected an array of gamepad button names"};
+  for (const Json& n : list) {
+    const int b = n.is_string() ? PadButtonNamed(n.get<std::string>()) : -1;
+    if (b < 0) Log::Error(where + ": no gamepad button " + n.dump());
+    else out.push_back(b);
+  }
+  return out;
+}
+
 std::vector<int> Scancodes(const Json& list, const std::string& where) {
   std::vector<int> out;
   if (!list.is_array()) throw FieldError{"expected an array of key names"};
@@ -138,6 +149,8 @@ void InputSystem::ReadBindings(const Json& doc, const std::string& file, std::st
     Axis* a = FindAxis(it.key(), true);
     a->negative = Scancodes(b.value("negative", Json::array()), where);
     a->positive = Scancodes(b.value("positive", Json::array()), where);
+    a->negativeButtons = PadButtons(b.value("negativeButtons", Json::array()), where);
+    a->positiveButtons = PadButtons(b.value("positiveButtons", Json::array()), where);
     std::string stick;
     ReadKey(b, "stick", stick);
     if (b.contains("stick")) {
@@ -229,6 +242,10 @@ void InputSystem::Handle(const WindowEvent& e) {
   }
 }
 
+bool InputSystem::ButtonHeld(int button) const {
+  return button >= 0 && button < static_cast<int>(buttonHeld_.size()) && buttonHeld_[static_cast<size_t>(button)];
+}
+
 bool InputSystem::PhysicalHeld(const Key& k) const {
   for (int c : k.scancodes)
     if (scanHeld_[static_cast<size_t>(c)]) return true;
@@ -280,6 +297,12 @@ float InputSystem::AxisValue(const Axis& a) const {
     if (scanHeld_[static_cast<size_t>(c)]) keys = -1.0f;
   for (int c : a.positive)
     if (scanHeld_[static_cast<size_t>(c)]) keys += 1.0f;
+  float pad = 0.0f;
+  for (int b : a.negativeButtons)
+    if (ButtonHeld(b)) pad = -1.0f;
+  for (int b : a.positiveButtons)
+    if (ButtonHeld(b)) pad += 1.0f;
+  if (std::fabs(pad) > std::fabs(keys)) keys = pad;
   if (std::fabs(keys) > std::fabs(best)) best = keys;
   if (a.stick >= 0 && a.stick < static_cast<int>(stick_.size())) {
     float s = stick_[static_cast<size_t>(a.stick)];

@@ -27,6 +27,7 @@ class InputSystem : public Subsystem {
   struct Axis {
     std::string name;
     std::vector<int> negative, positive;  // scancodes
+    std::vector<int> negativeButtons, positiveButtons;  // gamepad buttons (the d-pad)
     int stick = -1;                       // gamepad axis
     bool invert = false;
     float deadZone = 0.15f;
@@ -66,6 +67,7 @@ class InputSystem : public Subsystem {
   void ReadBindings(const Json& doc, const std::string& file, std::string& where);
   static void ReadSection(const Json& parent, const char* key, Json& out);
   bool PhysicalHeld(const Key& k) const;
+  bool ButtonHeld(int button) const;
 
   Engine& engine_;
   bool devices_ = false;  // gamepads and the accelerometer, opened when not headless

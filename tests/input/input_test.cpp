@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "tests/support/engine_fixture.h"
@@ -69,6 +70,41 @@ TEST_F(InputTest, AxesCombineVirtualKeysAndSticks) {
   // Names that only sliders feed (crane arms) work without bindings.
   Input::SetVirtualAxis("Boom", 3.0f);
   EXPECT_FLOAT_EQ(Input::ReadAxis("Boom"), 1.0f);
+}
+
+// The crane arms on the gamepad, as the game binds them: the d-pad holds
+// the arm full one way or the other, the right stick moves the boom part way,
+// and the on-screen levers still work beside them.
+TEST_F(InputTest, PadButtonsAndTheRightStickWorkTheArms) {
+  struct Case {
+    const char* name;
+    const char* axis;
+    std::vector<const char*> held;
+    float stick;  // righty, pushed up negative
+    float lever;  // the on-screen lever of the same axis
+    float expected;
+  };
+  const Case cases[] = {
+      {"nothing held", "ScoopArm", {}, 0.0f, 0.0f, 0.0f},
+      {"d-pad up", "ScoopArm", {"dpup"}, 0.0f, 0.0f, 1.0f},
+      {"d-pad down", "ScoopArm", {"dpdown"}, 0.0f, 0.0f, -1.0f},
+      {"both at once cancel out", "ScoopArm", {"dpup", "dpdown"}, 0.0f, 0.0f, 0.0f},
+      {"a lever beside the d-pad: the stronger wins", "ScoopArm", {"dpdown"}, 0.0f, 0.5f, -1.0f},
+      {"the shoulders work the bucket", "ScoopBucket", {"rightshoulder"}, 0.0f, 0.0f, 1.0f},
+      {"the stick pushed up half way", "ScoopBoom", {}, -0.5f, 0.0f, 0.5f},
+      {"a lever beats a weaker stick", "ScoopBoom", {}, 0.3f, 0.7f, 0.7f},
+      {"a button bound elsewhere moves nothing", "ScoopBoom", {"dpup"}, 0.0f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    for (const char* b : c.held) Button(b, true);
+    Stick("righty", c.stick);
+    Input::SetVirtualAxis(c.axis, c.lever);
+    EXPECT_NEAR(Input::ReadAxis(c.axis), c.expected, 1e-3f) << c.name;
+    for (const char* b : c.held) Button(b, false);
+    Stick("righty", 0.0f);
+    Input::SetVirtualAxis(c.axis, 0.0f);
+    EXPECT_EQ(Input::ReadAxis(c.axis), 0.0f) << c.name << ": let go";
+  }
 }
 
 TEST_F(InputTest, KeysReportPressAndReleaseInTheFrameTheyHappen) {
