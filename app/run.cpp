@@ -66,7 +66,7 @@ bool ToSceneNumber(const std::string& scene, long& n) {
 // Launch settings a recording leaves out: how the run looks and sounds and where it
 // writes (the window size is taken from the screen itself).
 bool LeavesPlayAlone(const std::string& key) {
-  static const char* const keys[] = {"record", "screenshot", "fullscreen", "vsync", "msaa",
+  static const char* const keys[] = {"record", "screenshot", "fullscreen", "vsync", "msaa", "anisotropy",
                                      "render", "window", "audio", nullptr};
   for (const char* const* k = keys; *k; ++k)
     if (key == *k) return true;

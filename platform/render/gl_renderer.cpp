@@ -14,8 +14,27 @@
 #include "platform/render/texture.h"
 #include "platform/render/ui_draw.h"
 
+// Anisotropic filtering: core in GL 4.6, an extension (same numbers) before
+// that and on GLES.
+#ifndef GL_TEXTURE_MAX_ANISOTROPY
+#define GL_TEXTURE_MAX_ANISOTROPY 0x84FE
+#endif
+#ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY 0x84FF
+#endif
+
 namespace bw {
 namespace {
+
+bool HasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const GLubyte* ext = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+    if (ext && std::strcmp(reinterpret_cast<const char*>(ext), name) == 0) return true;
+  }
+  return false;
+}
 
 GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
   GLuint s = glCreateShader(kind);
@@ -133,10 +152,15 @@ bool GlRenderer::BuildPrograms(std::string& error) {
   return true;
 }
 
-bool GlRenderer::Init(int msaaSamples, std::string& error) {
+bool GlRenderer::Init(int msaaSamples, int anisotropy, std::string& error) {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
+  if (anisotropy > 1 && (HasExtension("GL_ARB_texture_filter_anisotropic") || HasExtension("GL_EXT_texture_filter_anisotropic"))) {
+    GLfloat most = 1.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);
+    anisotropy_ = std::clamp(static_cast<float>(anisotropy), 1.0f, std::max(most, 1.0f));
+  }
   if (!BuildPrograms(error)) return false;
 
   glGenBuffers(1, &instanceVbo_);
@@ -280,6 +304,8 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
   if (texture->mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Ground seen at a grazing angle stays sharp instead of smearing.
+    if (texture->repeat && anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, anisotropy_);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
@@ -422,6 +448,7 @@ void GlRenderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
   const GLint color = lit_.Loc("uColor"), tiling = lit_.Loc("uTiling"), offset = lit_.Loc("uOffset");
   const GLint smooth = lit_.Loc("uSmoothness"), metal = lit_.Loc("uMetallic"), unlit = lit_.Loc("uUnlit");
   const GLint emission = lit_.Loc("uEmission"), receive = lit_.Loc("uReceiveShadows");
+  const GLint surface = lit_.Loc("uSurface");
   if (transparent) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -447,6 +474,7 @@ void GlRenderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
       glUniform1f(metal, m.metallic);
       glUniform1i(unlit, m.unlit ? 1 : 0);
       glUniform3fv(emission, 1, &m.emission[0]);
+      glUniform2f(surface, m.detailTiling, m.variationSize);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get()));
     }

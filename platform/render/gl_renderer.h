@@ -33,7 +33,8 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  bool Init(int msaaSamples, std::string& error);
+  // `anisotropy`: the most texture samples along a grazing view (1: off).
+  bool Init(int msaaSamples, int anisotropy, std::string& error);
   // Draws a frame of `width` x `height` pixels.
   void Render(int width, int height, const UiDrawList* ui);
   // Copies the last frame to framebuffer 0 (the window).
@@ -89,6 +90,7 @@ class GlRenderer {
   GLuint whiteTex_ = 0;
   int width_ = 0, height_ = 0, samples_ = 4;
   int shadowSize_ = 2048;
+  float anisotropy_ = 1.0f;  // for repeating textures, where the driver offers it
   size_t instanceCapacity_ = 0, uiCapacity_ = 0;
   bool haveFrame_ = false;
 

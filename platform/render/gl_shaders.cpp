@@ -53,6 +53,7 @@ uniform float uSmoothness;
 uniform float uMetallic;
 uniform int uUnlit;
 uniform int uReceiveShadows;
+uniform vec2 uSurface;  // x: repeats of the close-up layer per texture repeat, y: metres across broad patches; 0 = none
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
@@ -65,23 +66,88 @@ uniform vec3 uFog;
 uniform float uExposure;
 layout(location = 0) out vec4 fragColor;
 
+const vec3 kLuma = vec3(0.2126, 0.7152, 0.0722);
+
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toDisplay(vec3 c) {
   c *= uExposure;
   c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
   return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
 }
+
+// Smooth value noise over world metres, from the same integer hash the
+// texture maker uses.
+float latticeValue(ivec2 c) {
+  uint h = uint(c.x) * 374761393u + uint(c.y) * 668265263u;
+  h = (h ^ (h >> 13u)) * 1274126177u;
+  h = h ^ (h >> 16u);
+  return float(h & 0xffffffu) / 16777215.0;
+}
+float valueNoise(vec2 p) {
+  vec2 cell = floor(p);
+  vec2 f = p - cell;
+  vec2 s = f * f * (3.0 - 2.0 * f);
+  ivec2 c = ivec2(cell);
+  float a = latticeValue(c), b = latticeValue(c + ivec2(1, 0));
+  float d = latticeValue(c + ivec2(0, 1)), e = latticeValue(c + ivec2(1, 1));
+  return mix(mix(a, b, s.x), mix(d, e, s.x), s.y);
+}
+
+// The surface colour (display terms). Ground materials add a finer layer of
+// their own texture up close, so grass stays crisp under the wheels, and far
+// away mix in a coarser, turned copy and broad lush and dry patches, so the
+// tile's repeats do not show from above.
+vec4 surfaceColour(float dist) {
+  vec4 tex = texture(uTex, vUv);
+  if (uSurface.x > 0.0) {
+    vec2 fineUv = mat2(0.6, 0.8, -0.8, 0.6) * vUv * uSurface.x;
+    float fine = dot(texture(uTex, fineUv).rgb, kLuma);
+    float mean = max(dot(textureLod(uTex, vUv, 16.0).rgb, kLuma), 0.02);
+    float close = 1.0 - smoothstep(3.0, 18.0, dist);
+    tex.rgb *= mix(1.0, fine / mean, 0.7 * close);
+  }
+  if (uSurface.y > 0.0) {
+    vec3 coarse = texture(uTex, mat2(0.8, -0.6, 0.6, 0.8) * vUv * 0.29 + 0.37).rgb;
+    tex.rgb = mix(tex.rgb, coarse, 0.45);
+    vec2 w = vWorld.xz / uSurface.y + 4096.0;
+    float broad = valueNoise(w) * 0.6 + valueNoise(w * 2.9 + 17.0) * 0.4;
+    float lush = smoothstep(0.2, 0.8, broad);
+    tex.rgb *= mix(vec3(1.1, 1.04, 0.82), vec3(0.84, 0.97, 0.86), lush);
+  }
+  return tex;
+}
+
+// Sun visibility: twelve filtered taps on a spiral of about two texels, so
+// shadow edges have a soft rim; fades out towards the edge of the map.
 float shadowAt() {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.0008));
-  return sum / 9.0;
+  for (int i = 0; i < 12; ++i) {
+    float r = sqrt((float(i) + 0.5) / 12.0) * 2.2;
+    float a = float(i) * 2.39996;
+    sum += texture(uShadowMap, vec3(p.xy + vec2(cos(a), sin(a)) * r * uShadowTexel, p.z - 0.0008));
+  }
+  float edge = smoothstep(0.8, 1.0, max(abs(p.x - 0.5), abs(p.y - 0.5)) * 2.0);
+  return mix(sum / 12.0, 1.0, edge);
 }
+
+// Haze thickens with distance and thins with height; towards the sun it
+// takes the sky's glow, so far hills melt into the horizon.
+vec3 addHaze(vec3 display, float dist, vec3 toEye) {
+  float t = max(dist - uFog.x, 0.0) / max(uFog.y - uFog.x, 0.001);
+  float height = max((uCameraPos.y + vWorld.y) * 0.5, 0.0);
+  float amount = min((1.0 - exp(-2.4 * t)) / 0.909, 1.0) * exp(-height / 150.0) * uFog.z;
+  float s = max(dot(-toEye, uSunDir), 0.0);
+  vec3 haze = uFogColor + uSunColor * pow(s, 12.0) * 0.12;
+  return mix(display, haze, amount);
+}
+
 void main() {
-  vec4 tex = texture(uTex, vUv);
+  vec3 toEye = uCameraPos - vWorld;
+  float dist = length(toEye);
+  toEye /= max(dist, 0.0001);
+  vec4 tex = surfaceColour(dist);
   vec3 base = toLinear(tex.rgb * uColor.rgb);
   float alpha = tex.a * uColor.a;
   vec3 col = base;
@@ -91,20 +157,18 @@ void main() {
     float ndl = max(dot(n, uSunDir), 0.0);
     float lit = ndl;
     if (uReceiveShadows == 1 && ndl > 0.0) lit *= mix(1.0, shadowAt(), uShadowStrength);
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 h = normalize(uSunDir + v);
+    vec3 h = normalize(uSunDir + toEye);
     float power = exp2(2.0 + uSmoothness * 9.0);
     vec3 f0 = mix(vec3(0.04), base, uMetallic);
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
     vec3 spec = (f0 + (1.0 - f0) * fresnel) * pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.13 * uSmoothness;
+    // Sky light from above, light bounced off the ground from below.
     vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 diffuse = base * (1.0 - uMetallic * 0.6);
     col = diffuse * (hemi + uSunColor * lit) + spec * uSunColor * lit + hemi * f0 * fresnel * 0.5;
   }
   col += toLinear(uEmission);
-  vec3 display = toDisplay(col);
-  float fog = uFog.z * clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(display, uFogColor, fog), alpha);
+  fragColor = vec4(addHaze(toDisplay(col), dist, toEye), alpha);
 }
 )";
 

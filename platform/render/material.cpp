@@ -85,6 +85,8 @@ Material::Material(const Material& other)
       transparent(other.transparent),
       doubleSided(other.doubleSided),
       unlit(other.unlit),
+      detailTiling(other.detailTiling),
+      variationSize(other.variationSize),
       id_(gNextMaterialId++) {}
 Material& Material::operator=(const Material& other) {
   // Takes the other's settings; keeps its own identity.
@@ -99,6 +101,8 @@ Material& Material::operator=(const Material& other) {
   transparent = other.transparent;
   doubleSided = other.doubleSided;
   unlit = other.unlit;
+  detailTiling = other.detailTiling;
+  variationSize = other.variationSize;
   return *this;
 }
 
@@ -143,6 +147,8 @@ bool ReadMaterial(const nlohmann::json& j, Material& m, std::string& error) {
     } else if (k == "transparent") ok = boolean(m.transparent);
     else if (k == "doubleSided") ok = boolean(m.doubleSided);
     else if (k == "unlit") ok = boolean(m.unlit);
+    else if (k == "detailTiling") ok = number(m.detailTiling, 0, 64);
+    else if (k == "variationSize") ok = number(m.variationSize, 0, 10000);
     else if (k == "name" && v.is_string()) m.name = v.get<std::string>();
     else {
       error = k + ": unknown key";
@@ -163,6 +169,8 @@ nlohmann::json WriteMaterial(const Material& m) {
   if (m.mainTexture) j["texture"] = m.mainTexture->name();
   if (m.transparent) j["transparent"] = true;
   if (m.unlit) j["unlit"] = true;
+  if (m.detailTiling > 0) j["detailTiling"] = m.detailTiling;
+  if (m.variationSize > 0) j["variationSize"] = m.variationSize;
   return j;
 }
 

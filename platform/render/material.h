@@ -6,7 +6,7 @@
 //   { "color": "#f2b705", "texture": { "kind": "metal", "seed": 3, "size": 256 },
 //     "tiling": [2, 2], "offset": [0, 0], "smoothness": 0.5, "metallic": 0.2,
 //     "emission": "#000000", "transparent": false, "doubleSided": false,
-//     "unlit": false }
+//     "unlit": false, "detailTiling": 0, "variationSize": 0 }
 //
 // A scene field of type MaterialRef takes a material name ("asphalt") or an
 // inline object of the same keys. Loaded materials are shared; renderers
@@ -40,6 +40,11 @@ class Material {
   bool transparent = false;  // blended by colour alpha, drawn after opaque things
   bool doubleSided = false;
   bool unlit = false;
+  // Ground surfaces: a finer copy of the texture this many times denser
+  // close to the camera (0: none), and broad patches about this many metres
+  // across that hide the texture's repeats from afar (0: none).
+  float detailTiling = 0.0f;
+  float variationSize = 0.0f;
 
   // Unique per material object; copies get their own.
   uint32_t id() const { return id_; }

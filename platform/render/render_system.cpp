@@ -71,6 +71,9 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   const EngineOptions& o = engine.options();
   ParseSize(o.Setting("window", "1280x720"), requestedWidth_, requestedHeight_);
   msaa_ = std::atoi(o.Setting("msaa", "4").c_str());
+  // Off-screen pictures come from a software rasteriser, where anisotropic
+  // taps cost many times a frame; a window gets them unless told otherwise.
+  anisotropy_ = std::atoi(o.Setting("anisotropy", o.headless ? "1" : "8").c_str());
   screenshotAtExit_ = o.Setting("screenshot");
   Screen::Set(requestedWidth_, requestedHeight_, 1.0f);
   AddWindowEventListener(OnWindowEvent);
@@ -158,7 +161,7 @@ bool RenderSystem::OpenContext(bool offscreen, std::string& error) {
   if (!offscreen) SDL_GL_SetSwapInterval(engine_.options().Setting("vsync", "1") == "0" ? 0 : 1);
   else SDL_GL_SetSwapInterval(0);
   auto renderer = std::make_unique<GlRenderer>();
-  if (!renderer->Init(msaa_, error)) {
+  if (!renderer->Init(msaa_, anisotropy_, error)) {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(window_);
     context_ = nullptr;

@@ -86,6 +86,7 @@ class RenderSystem : public Subsystem {
   bool drawEveryFrame_ = true;
   bool startedVideo_ = false;
   int msaa_ = 4;
+  int anisotropy_ = 8;
   int requestedWidth_ = 1280, requestedHeight_ = 720;
   OverlayPainter* overlay_ = nullptr;
   FrameMeter meter_;

@@ -133,13 +133,17 @@ Vec3 Soil(const Ctx& c, float u, float v) {
 }
 
 Vec3 Grass(const Ctx& c, float u, float v) {
-  const float n = Fbm(u, v, c.P(5), 5, c.S(1));
-  const float patch = Fbm(u, v, c.P(2), 3, c.S(2));
-  Vec3 col = Mix(c.c1 * 0.75f, c.c1 * 1.2f, n);
-  col = Mix(col, c.c2, Smooth(0.55f, 0.8f, patch) * 0.5f);
-  // Blades: short strokes, stretched along v.
-  const float blade = Noise(u, v * 0.25f, c.P(160), c.S(3));
-  col *= 0.82f + 0.36f * blade;
+  // Tile-sized patches stay faint: broad variation comes from the shader,
+  // and strong ones here would repeat as a checkerboard from above.
+  const float n = Fbm(u, v, c.P(8), 5, c.S(1));
+  const float patch = Fbm(u, v, c.P(4), 3, c.S(2));
+  Vec3 col = Mix(c.c1 * 0.85f, c.c1 * 1.12f, n);
+  col = Mix(col, c.c2, Smooth(0.5f, 0.8f, patch) * 0.3f);
+  // Blades: short strokes in two directions, with dark gaps between them.
+  const float along = Noise(u, v * 0.5f, c.P(180), c.S(3));
+  const float across = Noise(u * 0.5f, v, c.P(180), c.S(4));
+  const float blade = std::max(along, across);
+  col *= 0.7f + 0.5f * Smooth(0.25f, 0.85f, blade);
   return col;
 }
 

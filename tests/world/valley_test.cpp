@@ -189,6 +189,28 @@ TEST_F(ValleyTest, SolidPropsStopAMachineOnTheirLayers) {
   }
 }
 
+// Site dressing is only drawn: a collider on a cone or a bush would stop a
+// machine on a level's route. Each piece stands on the ground, not in the air
+// or buried, wherever the terrain is reshaped.
+TEST_F(ValleyTest, SiteDressingStandsOnTheGroundAndBlocksNothing) {
+  const char* const groups[] = {"/World/RoadCones", "/World/SiteSigns", "/World/RocksAndBushes", "/World/RiverBanks",
+                                "/World/QuarryWalls"};
+  for (const char* path : groups) {
+    SCOPED_TRACE(path);
+    SceneObject* group = SceneObject::Find(path);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->FindInChildren<Collider>(true), nullptr);
+    ASSERT_GT(group->childCount(), 0);
+    for (int i = 0; i < group->childCount(); ++i) {
+      const SceneObject* piece = group->child(i);
+      SCOPED_TRACE(piece->name());
+      EXPECT_NE(piece->FindComponent<Renderer>(), nullptr);
+      const Vec3 at = piece->position();
+      EXPECT_NEAR(at.y, terrain_->SampleHeight(at), 0.25f);
+    }
+  }
+}
+
 // What a machine crossing at the bridge centre lines lands on as the levels
 // show or hide the pieces.
 TEST_F(ValleyTest, BridgePiecesCarryAMachineAtTheirHeights) {
