@@ -4,6 +4,7 @@
 // collider without one is static. A trigger reports overlaps instead of
 // pushing back. Disabling, deactivating or destroying a collider ends its
 // overlaps at once: the exits are sent before OnDeactivate returns.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/registry.h"
@@ -78,6 +79,8 @@ class Collider : public Component {
   Vec3 shapeOffset_{0.0f};
   PhysicMaterial builtMaterial_;
   unsigned seenVersion_ = 0;
+  uint32_t stirStep_ = 0;   // step in which its own object's overlaps were recomputed
+  bool stirQueued_ = false;  // awake for the next step only (a trigger moved by code)
 };
 
 }  // namespace bw

@@ -1,7 +1,8 @@
-// Contacts: after each step the world reads Bullet's contact manifolds into
-// one entry per collider pair, compares them with the pairs already touching,
-// and sends trigger and contact begin/end to both sides. Pairs also end when
-// a collider or body leaves the world.
+// Contacts: after each step the world reads the contact manifolds Bullet
+// recomputed into one entry per collider pair, compares them with the pairs
+// already touching, and sends trigger and contact begin/end to both sides.
+// A touching pair whose sides both slept through the step was not looked at
+// and stays as it was. Pairs also end when a collider or body leaves the world.
 #include <algorithm>
 
 #include "platform/physics/collider.h"
@@ -24,10 +25,12 @@ uint32_t HighId(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu);
 
 void PhysicsWorld::CollectContacts() {
   now_.clear();
-  btDispatcher* dispatcher = bullet_->world->getDispatcher();
-  const int manifolds = dispatcher->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+  // In Bullet's own order of manifolds, as when every manifold was read.
+  recomputed_.quickSort([](const btPersistentManifold* x, const btPersistentManifold* y) {
+    return x->m_index1a < y->m_index1a;
+  });
+  for (int i = 0; i < recomputed_.size(); ++i) {
+    const btPersistentManifold* m = recomputed_[i];
     const int points = m->getNumContacts();
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& cp = m->getContactPoint(p);
@@ -57,15 +60,16 @@ void PhysicsWorld::CollectContacts() {
     now_[out++] = now_[i];
   }
   now_.resize(out);
-}
+  recomputed_.resize(0);
 
-void PhysicsWorld::DeliverPairs() {
+  // A pair that was touching and is not now ends only if Bullet looked at it.
   exits_.clear();
   enters_.clear();
   size_t i = 0, k = 0;
   while (i < entered_.size() || k < now_.size()) {
     if (k >= now_.size() || (i < entered_.size() && entered_[i] < now_[k].key)) {
-      exits_.push_back(entered_[i++]);
+      if (PairStirred(entered_[i])) exits_.push_back(entered_[i]);
+      ++i;
     } else if (i >= entered_.size() || now_[k].key < entered_[i]) {
       enters_.push_back(k++);
     } else {
@@ -73,6 +77,15 @@ void PhysicsWorld::DeliverPairs() {
       ++k;
     }
   }
+}
+
+bool PhysicsWorld::PairStirred(uint64_t key) const {
+  const uint32_t lo = LowId(key), hi = HighId(key);
+  if (lo >= colliders_.size() || hi >= colliders_.size() || !colliders_[lo] || !colliders_[hi]) return true;
+  return Stirred(colliders_[lo]) || Stirred(colliders_[hi]);
+}
+
+void PhysicsWorld::DeliverPairs() {
   // Notifications may change the scene (and these tables): look each pair up again.
   for (uint64_t key : exits_) {
     auto it = std::lower_bound(entered_.begin(), entered_.end(), key);

@@ -20,6 +20,7 @@ using physics_internal::CallOn;
 namespace {
 
 PhysicsWorld* gWorld = nullptr;
+PhysicsWorld* gStepping = nullptr;  // the world inside stepSimulation, for the near callback
 constexpr float kStep = 0.02f;
 
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -64,6 +65,13 @@ bool NearlySame(const Vec3& a, const Vec3& b) {
          d.z <= 1e-5f * (1.0f + std::fabs(a.z));
 }
 
+// Equal but for rounding: a part recomputed from a body that moved a little.
+bool SamePlace(const btTransform& a, const btTransform& b) {
+  constexpr btScalar kNear = btScalar(1e-4);
+  if ((a.getOrigin() - b.getOrigin()).length2() > kNear * kNear) return false;
+  return btFabs(a.getRotation().dot(b.getRotation())) > btScalar(1) - kNear * kNear;
+}
+
 }  // namespace
 
 int BulletMaskFor(int group) {
@@ -97,8 +105,108 @@ btRigidBody* BulletBodyOf(const Rigidbody& body) { return body.body_.get(); }
 
 // ---- construction -------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bullet_(CreateBulletWorld()) {
+// ---- rest ------------------------------------------------------------------------------------
+
+// Bullet reports each awake dynamic body after the step through its motion state.
+struct PhysicsWorld::BodyMotion : btMotionState {
+  PhysicsWorld* world;
+  Rigidbody* body;
+  BodyMotion(PhysicsWorld* w, Rigidbody* rb) : world(w), body(rb) {}
+  void getWorldTransform(btTransform& t) const override { t = body->body_->getWorldTransform(); }
+  void setWorldTransform(const btTransform&) override { world->BodyMoved(body); }
+};
+
+// A pair that leaves the broadphase ends where its awake side was recomputed.
+struct PhysicsWorld::PairWatch : btOverlappingPairCallback {
+  PhysicsWorld* world;
+  explicit PairWatch(PhysicsWorld* w) : world(w) {}
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) override { return nullptr; }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
+    world->Stir(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    world->Stir(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return nullptr;
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
+// Bullet skips pairs whose sides both sleep and keeps their manifolds as they
+// were. The pairs it does recompute are noted here, with their awake sides.
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+  PhysicsWorld* w = gStepping;
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!w || !dispatcher.needsCollision(a, b)) return;
+  w->Stir(a);
+  w->Stir(b);
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(w->recomputed_);
+}
+
+void PhysicsWorld::Stir(const btCollisionObject* object) {
+  if (!object->isActive()) return;
+  const int id = object->getUserIndex();
+  if (id >= 0) {
+    if (static_cast<size_t>(id) < colliders_.size() && colliders_[static_cast<size_t>(id)])
+      colliders_[static_cast<size_t>(id)]->stirStep_ = step_;
+  } else if (auto* rb = static_cast<Rigidbody*>(object->getUserPointer())) {
+    rb->stirStep_ = step_;
+  }
+}
+
+bool PhysicsWorld::Stirred(const Collider* c) const {
+  if (c->object_) return c->stirStep_ == step_;
+  return !c->bound_ || !c->body_ || c->body_->stirStep_ == step_;
+}
+
+void PhysicsWorld::BodyMoved(Rigidbody* rb) {
+  if (rb->movedStep_ == step_) return;
+  rb->movedStep_ = step_;
+  moved_.push_back(rb);
+}
+
+int PhysicsWorld::RestingState(const Collider* c) {
+  const bool awake = c->body_ && c->body_->body_ && c->body_->body_->isActive();
+  return awake ? ACTIVE_TAG : ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::StirOwnObject(Collider* c) {
+  c->object_->setActivationState(ACTIVE_TAG);
+  if (c->stirQueued_) return;
+  c->stirQueued_ = true;
+  stirred_.push_back(c);
+}
+
+void PhysicsWorld::SettleStirred() {
+  for (Collider* c : stirred_) {
+    c->stirQueued_ = false;
+    if (c->object_) c->object_->setActivationState(RestingState(c));
+  }
+  stirred_.clear();
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject* object) {
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  if (!proxy) return;
+  struct Wake : btDbvt::ICollide {
+    void Process(const btDbvtNode* leaf) override {
+      const auto* p = static_cast<const btBroadphaseProxy*>(leaf->data);
+      auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(p->m_clientObject));
+      if (body && !body->isStaticOrKinematicObject()) body->activate(true);
+    }
+  } wake;
+  const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+  auto& broadphase = static_cast<btDbvtBroadphase&>(*bullet_->broadphase);
+  for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, wakeStack_, wake);
+}
+
+// ---- construction -------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), bullet_(CreateBulletWorld()), pairWatch_(std::make_unique<PairWatch>(this)) {
   if (!gWorld) gWorld = this;
+  bullet_->dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
+  bullet_->world->getPairCache()->setInternalGhostPairCallback(pairWatch_.get());
   entered_.reserve(256);
   now_.reserve(256);
   exits_.reserve(64);
@@ -118,6 +226,7 @@ PhysicsWorld::~PhysicsWorld() {
       RemoveBodyFromWorld(rb);
       rb->id_ = -1;
     }
+  bullet_->world->getPairCache()->setInternalGhostPairCallback(nullptr);
   if (gWorld == this) gWorld = nullptr;
 }
 
@@ -178,6 +287,8 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   rb->shapeDirty_ = true;
   rb->seenVersion_ = rb->sceneObject()->transformVersion();
   bodyOrder_.push_back(rb);
+  moved_.reserve(bodies_.size());
+  movedBefore_.reserve(bodies_.size());
   orderDirty_ = true;
   structureDirty_ = true;  // colliders below may now belong to it
 }
@@ -191,11 +302,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   DropConstraintsOf(rb);
   RemoveBodyFromWorld(rb);
   bodyOrder_.erase(std::find(bodyOrder_.begin(), bodyOrder_.end(), rb));
+  moved_.erase(std::remove(moved_.begin(), moved_.end(), rb), moved_.end());
+  movedBefore_.erase(std::remove(movedBefore_.begin(), movedBefore_.end(), rb), movedBefore_.end());
   bodies_[static_cast<size_t>(rb->id_)] = nullptr;
   freeBodyIds_.push_back(rb->id_);
   rb->id_ = -1;
   rb->body_.reset();
   rb->motion_.reset();
+  rb->tracker_.reset();
   rb->compound_.reset();
   rb->solids_.clear();
   rb->children_.clear();
@@ -231,12 +345,15 @@ btTransform PhysicsWorld::ColliderFrame(const Collider* c) const {
 
 // ---- binding --------------------------------------------------------------------------------
 
-Rigidbody* PhysicsWorld::FindOwner(Collider* c) const {
-  if (c->staticOnly()) return nullptr;
-  for (SceneObject* o = c->sceneObject(); o; o = o->parent())
+Rigidbody* PhysicsWorld::NearestLiveBody(SceneObject* from) {
+  for (SceneObject* o = from; o; o = o->parent())
     for (int i = 0; i < o->componentCount(); ++i)
       if (auto* rb = dynamic_cast<Rigidbody*>(o->component(i)); rb && rb->id_ >= 0) return rb;
   return nullptr;
+}
+
+Rigidbody* PhysicsWorld::FindOwner(Collider* c) const {
+  return c->staticOnly() ? nullptr : NearestLiveBody(c->sceneObject());
 }
 
 void PhysicsWorld::Bind(Collider* c) {
@@ -275,20 +392,34 @@ void PhysicsWorld::PlaceOwnObject(Collider* c) {
   if (c->isTrigger) {
     flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     group = c->body_ ? kGroupBodyTrigger : kGroupStaticTrigger;
-    // Triggers stay awake so that bodies resting inside them stay inside.
-    object->setActivationState(DISABLE_DEACTIVATION);
-  } else {
-    object->setActivationState(ISLAND_SLEEPING);
   }
+  // Own objects sleep like their body (statics always); what rests inside a
+  // sleeping trigger keeps its pair without being recomputed.
+  object->setActivationState(ISLAND_SLEEPING);
   object->setCollisionFlags(flags);
   object->setWorldTransform(ColliderFrame(c));
   bullet_->world->addCollisionObject(object.get(), group, BulletMaskFor(group));
   c->object_ = std::move(object);
+  if (c->body_) c->body_->carried_.push_back(c);
+  NoticeOwnObjectChange(c);
+}
+
+// A trigger placed or moved by code looks at what is inside on the next
+// step; a static solid wakes the bodies around it, which then settle on it.
+void PhysicsWorld::NoticeOwnObjectChange(Collider* c) {
+  if (c->isTrigger || c->body_) StirOwnObject(c);
+  else WakeAround(c->object_.get());
 }
 
 void PhysicsWorld::Unbind(Collider* c) {
   if (!c->bound_) return;
   if (c->object_) {
+    if (!c->isTrigger && !c->body_) WakeAround(c->object_.get());  // what rested on it falls
+    if (Rigidbody* rb = c->body_) rb->carried_.erase(std::remove(rb->carried_.begin(), rb->carried_.end(), c), rb->carried_.end());
+    if (c->stirQueued_) {
+      stirred_.erase(std::remove(stirred_.begin(), stirred_.end(), c), stirred_.end());
+      c->stirQueued_ = false;
+    }
     bullet_->world->removeCollisionObject(c->object_.get());
     c->object_.reset();
   } else if (Rigidbody* rb = c->body_) {
@@ -394,10 +525,9 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
     if (rb->compound_->getNumChildShapes() > 0) rb->compound_->calculateLocalInertia(mass, inertia);
     b->setMassProps(mass, inertia);
     b->setCollisionFlags(flags & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
-    if (rb->motion_) {
-      b->setMotionState(nullptr);
-      rb->motion_.reset();
-    }
+    if (!rb->tracker_) rb->tracker_ = std::make_unique<BodyMotion>(this, rb);
+    if (b->getMotionState() != rb->tracker_.get()) b->setMotionState(rb->tracker_.get());
+    rb->motion_.reset();
     if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
     b->activate(true);
   }
@@ -455,10 +585,19 @@ void PhysicsWorld::SyncColliderFields(Collider* c) {
     return;
   }
   if (c->object_) {
-    c->object_->setWorldTransform(ColliderFrame(c));
+    const btTransform frame = ColliderFrame(c);
+    if (frame == c->object_->getWorldTransform()) return;
+    if (!c->isTrigger && !c->body_) WakeAround(c->object_.get());  // what rested on it
+    c->object_->setWorldTransform(frame);
     bullet_->world->updateSingleAabb(c->object_.get());
+    NoticeOwnObjectChange(c);
   } else if (Rigidbody* rb = c->body_; rb && c->childIndex_ >= 0 && !rb->shapeDirty_) {
-    rb->compound_->updateChildTransform(c->childIndex_, BodyFrame(rb).inverse() * ColliderFrame(c), true);
+    const btTransform child = BodyFrame(rb).inverse() * ColliderFrame(c);
+    const bool reshaped = !SamePlace(child, rb->compound_->getChildTransform(c->childIndex_));
+    rb->compound_->updateChildTransform(c->childIndex_, child, true);
+    // A part moved by code (an arm, a fork) on a sleeping body: Bullet looks
+    // at what it touches again, and the body, still resting, sleeps on.
+    if (reshaped && rb->body_->getActivationState() == ISLAND_SLEEPING) rb->body_->setActivationState(ACTIVE_TAG);
   }
 }
 
@@ -474,7 +613,11 @@ void PhysicsWorld::SyncBodies() {
   if (orderDirty_) {
     for (Rigidbody* rb : bodyOrder_) {
       rb->depth_ = 0;
+      rb->hasNestedBodies_ = false;
       for (SceneObject* p = rb->sceneObject()->parent(); p; p = p->parent()) ++rb->depth_;
+    }
+    for (Rigidbody* rb : bodyOrder_) {
+      if (Rigidbody* outer = NearestLiveBody(rb->sceneObject()->parent())) outer->hasNestedBodies_ = true;
     }
     std::stable_sort(bodyOrder_.begin(), bodyOrder_.end(),
                      [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
@@ -529,32 +672,55 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::PhysicsStep(float dt) {
   Sync();
+  moved_.swap(movedBefore_);
+  moved_.clear();
+  gStepping = this;
   bullet_->world->stepSimulation(dt, 0);
+  gStepping = nullptr;
+  SettleStirred();
   WriteBack();
   CheckJoints(dt);
   CollectContacts();
+  ++step_;  // what notifications stir belongs to the next step
   DeliverPairs();
 }
 
+// Only the bodies Bullet moved are written back, parents before children.
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody* rb : bodyOrder_) {
-    if (!rb->inWorld_ || rb->isKinematic) continue;
-    btRigidBody* b = rb->body_.get();
-    if (!b->isActive()) continue;
+  bool nested = false;
+  for (const Rigidbody* rb : moved_) nested = nested || rb->hasNestedBodies_;
+  if (nested)
+    std::sort(moved_.begin(), moved_.end(), [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+  for (Rigidbody* rb : moved_) {
     SceneObject* o = rb->sceneObject();
-    const btTransform& t = b->getWorldTransform();
+    const btTransform& t = rb->body_->getWorldTransform();
     const Quat rotation = FromBt(t.getRotation());
     o->setRotation(rotation);
     o->setPosition(FromBt(t.getOrigin()) - rotation * rb->scaledCom_);
   }
-  for (Rigidbody* rb : bodyOrder_) rb->seenVersion_ = rb->sceneObject()->transformVersion();
-  // Triggers and other own objects carried by bodies follow at once.
-  for (Collider* c : colliders_) {
-    if (!c || !c->bound_ || !c->body_) continue;
+  if (nested) {
+    // Bodies below a moved one moved in the scene too; none of that is a move by code.
+    for (Rigidbody* rb : bodyOrder_) FollowBody(rb);
+  } else {
+    for (Rigidbody* rb : moved_) FollowBody(rb);
+  }
+  // Triggers on bodies that fell asleep (or were put to sleep) sleep with them.
+  for (Rigidbody* rb : movedBefore_)
+    if (rb->movedStep_ != step_)
+      for (Collider* c : rb->carried_) c->object_->setActivationState(RestingState(c));
+}
+
+// After a body's write-back: its colliders' moves are not code's, and the
+// triggers it carries follow at once.
+void PhysicsWorld::FollowBody(Rigidbody* rb) {
+  rb->seenVersion_ = rb->sceneObject()->transformVersion();
+  for (Collider* c : rb->solids_) c->seenVersion_ = c->sceneObject()->transformVersion();
+  for (Collider* c : rb->carried_) {
     const unsigned version = c->sceneObject()->transformVersion();
     if (version == c->seenVersion_) continue;
     c->seenVersion_ = version;
-    if (c->object_) c->object_->setWorldTransform(ColliderFrame(c));
+    c->object_->setWorldTransform(ColliderFrame(c));
+    c->object_->setActivationState(RestingState(c));
   }
 }
 

@@ -3,6 +3,11 @@
 // while live; the world binds colliders to bodies, mirrors moves made by
 // code, steps, writes poses back and turns Bullet's contact manifolds into
 // enter/exit notifications, one per collider pair.
+//
+// What rests costs next to nothing: sleeping bodies and triggers are not
+// recomputed, and the pairs between them stay as they were. Each step
+// writes back only the bodies Bullet moved, and reads only the contacts
+// Bullet recomputed; a pair ends only when Bullet looked at it again.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,6 +74,7 @@ class PhysicsWorld : public Subsystem {
   };
 
   // Binding colliders to bodies or to their own Bullet objects.
+  static Rigidbody* NearestLiveBody(SceneObject* from);
   Rigidbody* FindOwner(Collider* c) const;
   void Bind(Collider* c);
   void Unbind(Collider* c);
@@ -87,8 +93,23 @@ class PhysicsWorld : public Subsystem {
   void DropConstraint(Joint* j);
   void DropConstraintsOf(Rigidbody* rb);
 
+  // Rest: what Bullet moved or recomputed in this step.
+  struct BodyMotion;
+  struct PairWatch;
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  void Stir(const btCollisionObject* object);  // its overlaps are recomputed in this step
+  bool Stirred(const Collider* c) const;
+  void BodyMoved(Rigidbody* rb);
+  void StirOwnObject(Collider* c);
+  void NoticeOwnObjectChange(Collider* c);  // awake for the next step, without waking anything
+  void SettleStirred();
+  void WakeAround(const btCollisionObject* object);  // dynamic bodies near a changed static collider
+  void FollowBody(Rigidbody* rb);
+  static int RestingState(const Collider* c);
+
   // Pairs and notifications (physics_contacts.cpp).
   void CollectContacts();
+  bool PairStirred(uint64_t key) const;
   void DeliverPairs();
   void EndPairsOf(Collider* c);
   void EndPairsOfBody(Rigidbody* rb);
@@ -114,6 +135,12 @@ class PhysicsWorld : public Subsystem {
   std::vector<size_t> enters_;     // indices into now_
   uint64_t deliveringKey_ = 0;  // the pair whose enter is being sent
   bool pendingExit_ = false;     // ... and that ended meanwhile
+  uint32_t step_ = 1;                  // stamps of what this step stirred
+  std::unique_ptr<PairWatch> pairWatch_;
+  btAlignedObjectArray<btPersistentManifold*> recomputed_;  // manifolds Bullet refreshed this step
+  btAlignedObjectArray<const btDbvtNode*> wakeStack_;
+  std::vector<Rigidbody*> moved_, movedBefore_;  // bodies Bullet moved this step and the last
+  std::vector<Collider*> stirred_;
   std::vector<Joint*> brokenJoints_;
   std::vector<float> brokenForces_;
 };

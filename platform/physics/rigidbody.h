@@ -3,6 +3,7 @@
 // Rigidbody) move as one compound. The fields may be changed by code at any
 // time; the world applies them before its next step. Moving the object by
 // code teleports a dynamic body and drives a kinematic one.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -100,15 +101,20 @@ class Rigidbody : public Component {
   int id_ = -1;
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;
-  std::unique_ptr<btMotionState> motion_;  // kinematic bodies only
+  std::unique_ptr<btMotionState> motion_;   // kinematic bodies only
+  std::unique_ptr<btMotionState> tracker_;  // dynamic bodies: tells the world Bullet moved it
   std::vector<Collider*> solids_;          // solid colliders bound to this body
   std::vector<Collider*> children_;        // the compound's children, in its order
+  std::vector<Collider*> carried_;         // triggers riding on it, with objects of their own
   int depth_ = 0;                          // hierarchy depth: parents write back first
   bool shapeDirty_ = true;
   bool inWorld_ = false;
   Vec3 appliedCom_{0.0f};  // offset of the Bullet body from the object, local
   Vec3 scaledCom_{0.0f};   // the same times the object's scale, for writing poses back
   unsigned seenVersion_ = 0;
+  bool hasNestedBodies_ = false;  // bodies below it follow its moves in the scene
+  uint32_t movedStep_ = 0;        // last step Bullet moved it
+  uint32_t stirStep_ = 0;         // last step its overlaps were recomputed
   // What the Bullet body was last set up with.
   float builtMass_ = -1.0f;
   bool builtKinematic_ = false, builtGravity_ = true;
