@@ -25,13 +25,12 @@ uint32_t HighId(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu);
 
 void PhysicsWorld::CollectContacts() {
   now_.clear();
-  // In Bullet's own order of manifolds, as when every manifold was read.
-  recomputed_.quickSort([](const btPersistentManifold* x, const btPersistentManifold* y) {
-    return x->m_index1a < y->m_index1a;
-  });
-  for (int i = 0; i < recomputed_.size(); ++i) {
-    const btPersistentManifold* m = recomputed_[i];
-    const int points = m->getNumContacts();
+  btDispatcher* dispatcher = bullet_->world->getDispatcher();
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    if (!Stirred(m->getBody0()) && !Stirred(m->getBody1())) continue;  // as it was
+      const int points = m->getNumContacts();
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& cp = m->getContactPoint(p);
       Collider* a = ColliderOf(m->getBody0(), cp.m_index0);
@@ -60,7 +59,6 @@ void PhysicsWorld::CollectContacts() {
     now_[out++] = now_[i];
   }
   now_.resize(out);
-  recomputed_.resize(0);
 
   // A pair that was touching and is not now ends only if Bullet looked at it.
   exits_.clear();

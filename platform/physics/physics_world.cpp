@@ -130,7 +130,7 @@ struct PhysicsWorld::PairWatch : btOverlappingPairCallback {
 };
 
 // Bullet skips pairs whose sides both sleep and keeps their manifolds as they
-// were. The pairs it does recompute are noted here, with their awake sides.
+// were. The awake sides of the pairs it does recompute are noted here.
 void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                 const btDispatcherInfo& info) {
   PhysicsWorld* w = gStepping;
@@ -140,7 +140,6 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
   w->Stir(a);
   w->Stir(b);
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-  if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(w->recomputed_);
 }
 
 void PhysicsWorld::Stir(const btCollisionObject* object) {
@@ -152,6 +151,15 @@ void PhysicsWorld::Stir(const btCollisionObject* object) {
   } else if (auto* rb = static_cast<Rigidbody*>(object->getUserPointer())) {
     rb->stirStep_ = step_;
   }
+}
+
+bool PhysicsWorld::Stirred(const btCollisionObject* object) const {
+  const int id = object->getUserIndex();
+  if (id >= 0)
+    return static_cast<size_t>(id) < colliders_.size() && colliders_[static_cast<size_t>(id)] &&
+           colliders_[static_cast<size_t>(id)]->stirStep_ == step_;
+  const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
+  return rb && rb->stirStep_ == step_;
 }
 
 bool PhysicsWorld::Stirred(const Collider* c) const {

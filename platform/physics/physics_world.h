@@ -98,6 +98,7 @@ class PhysicsWorld : public Subsystem {
   struct PairWatch;
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   void Stir(const btCollisionObject* object);  // its overlaps are recomputed in this step
+  bool Stirred(const btCollisionObject* object) const;
   bool Stirred(const Collider* c) const;
   void BodyMoved(Rigidbody* rb);
   void StirOwnObject(Collider* c);
@@ -137,7 +138,6 @@ class PhysicsWorld : public Subsystem {
   bool pendingExit_ = false;     // ... and that ended meanwhile
   uint32_t step_ = 1;                  // stamps of what this step stirred
   std::unique_ptr<PairWatch> pairWatch_;
-  btAlignedObjectArray<btPersistentManifold*> recomputed_;  // manifolds Bullet refreshed this step
   btAlignedObjectArray<const btDbvtNode*> wakeStack_;
   std::vector<Rigidbody*> moved_, movedBefore_;  // bodies Bullet moved this step and the last
   std::vector<Collider*> stirred_;
