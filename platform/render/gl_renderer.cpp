@@ -6,6 +6,7 @@
 
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/lighting.h"
 #include "platform/render/material.h"
@@ -80,26 +81,6 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
 }
 
 Vec3 Rgb(const Vec4& c) { return Vec3(c); }
-
-// Planes of a view-projection matrix, for culling bounding spheres.
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& m) {
-    const glm::mat4 t = glm::transpose(m);
-    planes[0] = t[3] + t[0];
-    planes[1] = t[3] - t[0];
-    planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1];
-    planes[4] = t[3] + t[2];
-    planes[5] = t[3] - t[2];
-    for (Vec4& p : planes) p /= glm::length(Vec3(p));
-  }
-  bool Sees(const Vec3& c, float r) const {
-    for (const Vec4& p : planes)
-      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-    return true;
-  }
-};
 
 uint64_t OpaqueKey(const Material& m, const Mesh& mesh, uint32_t submesh, bool twoSided, bool shadows) {
   return (static_cast<uint64_t>(m.id() & 0xffffff) << 40) | (static_cast<uint64_t>(mesh.id() & 0xffffff) << 16) |
@@ -340,8 +321,8 @@ void GlRenderer::Collect(const Mat4& viewProj, const Vec3& eye, const Mat4& ligh
     const Vec3 centre = Vec3(m * Vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
     const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
     const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
-    const bool seen = view.Sees(centre, radius);
-    const bool casts = shadows && r->castShadows && light.Sees(centre, radius);
+    const bool seen = view.SeesSphere(centre, radius);
+    const bool casts = shadows && r->castShadows && light.SeesSphere(centre, radius);
     if (!seen && !casts) continue;
     GpuMesh* gpu = MeshFor(mesh);
     const uint32_t matrix = static_cast<uint32_t>(matrices_.size());
