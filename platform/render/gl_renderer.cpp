@@ -6,6 +6,7 @@
 
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/lighting.h"
 #include "platform/render/material.h"
@@ -81,25 +82,7 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
 
 Vec3 Rgb(const Vec4& c) { return Vec3(c); }
 
-// Planes of a view-projection matrix, for culling bounding spheres.
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& m) {
-    const glm::mat4 t = glm::transpose(m);
-    planes[0] = t[3] + t[0];
-    planes[1] = t[3] - t[0];
-    planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1];
-    planes[4] = t[3] + t[2];
-    planes[5] = t[3] - t[2];
-    for (Vec4& p : planes) p /= glm::length(Vec3(p));
-  }
-  bool Sees(const Vec3& c, float r) const {
-    for (const Vec4& p : planes)
-      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-    return true;
-  }
-};
+constexpr uint32_t kNoMatrix = ~0u;
 
 uint64_t OpaqueKey(const Material& m, const Mesh& mesh, uint32_t submesh, bool twoSided, bool shadows) {
   return (static_cast<uint64_t>(m.id() & 0xffffff) << 40) | (static_cast<uint64_t>(mesh.id() & 0xffffff) << 16) |
@@ -326,6 +309,20 @@ void GlRenderer::Sweep() {
   }
 }
 
+void GlRenderer::AddItems(Renderer& r, const MeshRef& mesh, uint32_t matrix, float depth, bool seen, bool casts) {
+  GpuMesh* gpu = MeshFor(mesh);
+  const uint32_t subs = static_cast<uint32_t>(mesh->submeshes.size());
+  for (uint32_t s = 0; s < subs; ++s) {
+    if (mesh->submeshes[s].indexCount == 0) continue;
+    const Material& mat = r.baseMaterial(static_cast<int>(s));
+    const bool twoSided = r.twoSided() || mat.doubleSided;
+    DrawItem item{OpaqueKey(mat, *mesh, s, twoSided, r.receiveShadows), mesh.get(), &mat, gpu, s, matrix, depth,
+                  twoSided, r.receiveShadows};
+    if (seen) (mat.transparent ? transparent_ : opaque_).push_back(item);
+    if (casts && !mat.transparent) casters_.push_back(item);
+  }
+}
+
 void GlRenderer::Collect(const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj, bool shadows) {
   opaque_.clear();
   transparent_.clear();
@@ -334,30 +331,27 @@ void GlRenderer::Collect(const Mat4& viewProj, const Vec3& eye, const Mat4& ligh
   const Frustum view(viewProj), light(lightViewProj);
   int visible = 0;
   for (Renderer* r : Renderer::Live()) {
-    const MeshRef& mesh = r->drawMesh();
-    if (!mesh || mesh->indices.empty()) continue;
     const Mat4 m = r->drawMatrix();
-    const Vec3 centre = Vec3(m * Vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
     const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-    const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
-    const bool seen = view.Sees(centre, radius);
-    const bool casts = shadows && r->castShadows && light.Sees(centre, radius);
-    if (!seen && !casts) continue;
-    GpuMesh* gpu = MeshFor(mesh);
-    const uint32_t matrix = static_cast<uint32_t>(matrices_.size());
-    matrices_.push_back(m);
-    if (seen) ++visible;
-    const float depth = glm::length(centre - eye);
-    const uint32_t subs = static_cast<uint32_t>(mesh->submeshes.size());
-    for (uint32_t s = 0; s < subs; ++s) {
-      if (mesh->submeshes[s].indexCount == 0) continue;
-      const Material& mat = r->baseMaterial(static_cast<int>(s));
-      const bool twoSided = r->twoSided() || mat.doubleSided;
-      DrawItem item{OpaqueKey(mat, *mesh, s, twoSided, r->receiveShadows), mesh.get(), &mat, gpu, s, matrix, depth,
-                    twoSided, r->receiveShadows};
-      if (seen) (mat.transparent ? transparent_ : opaque_).push_back(item);
-      if (casts && !mat.transparent) casters_.push_back(item);
+    const int tiles = r->drawTileCount();
+    bool rendererSeen = false;
+    uint32_t matrix = kNoMatrix;
+    for (int t = 0; t < tiles; ++t) {
+      const MeshRef& mesh = r->drawTile(t, eye);
+      if (!mesh || mesh->indices.empty()) continue;
+      const Vec3 centre = Vec3(m * Vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
+      const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
+      const bool seen = view.SeesSphere(centre, radius);
+      const bool casts = shadows && r->castShadows && light.SeesSphere(centre, radius);
+      if (!seen && !casts) continue;
+      if (matrix == kNoMatrix) {
+        matrix = static_cast<uint32_t>(matrices_.size());
+        matrices_.push_back(m);
+      }
+      rendererSeen = rendererSeen || seen;
+      AddItems(*r, mesh, matrix, glm::length(centre - eye), seen, casts);
     }
+    if (rendererSeen) ++visible;
   }
   stats_.renderers = visible;
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
@@ -424,7 +418,8 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
 
 void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& sunDir) {
   const SceneLighting& rs = SceneLighting::current();
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(sky_.id);
   glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, &invViewProj[0][0]);
@@ -441,7 +436,6 @@ void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& sunDir) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
@@ -590,7 +584,6 @@ void GlRenderer::Render(int width, int height, const UiDrawList* ui) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky(glm::inverse(viewProj), sunDir);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -618,6 +611,15 @@ void GlRenderer::Render(int width, int height, const UiDrawList* ui) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   DrawItems(opaque_, false);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  // The sky fills only what the opaque things left (it lies on the far
+  // plane), so its pixels are shaded once; see-through things go over it.
+  DrawSky(glm::inverse(viewProj), sunDir);
+  glUseProgram(lit_.id);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glFrontFace(GL_CW);
   DrawItems(transparent_, true);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);

@@ -18,6 +18,7 @@ namespace bw {
 class Mesh;
 class Material;
 class Texture;
+class Renderer;
 struct UiDrawList;
 
 struct RenderStats {
@@ -72,6 +73,7 @@ class GlRenderer {
   bool BuildPrograms(std::string& error);
   void EnsureTargets(int width, int height);
   void Collect(const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj, bool shadows);
+  void AddItems(Renderer& r, const std::shared_ptr<const Mesh>& mesh, uint32_t matrix, float depth, bool seen, bool casts);
   void UploadInstances();
   void DrawShadows(const Mat4& lightViewProj);
   void DrawSky(const Mat4& invViewProj, const Vec3& sunDir);

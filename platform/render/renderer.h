@@ -38,6 +38,15 @@ class Renderer : public Component {
   virtual const MeshRef& drawMesh() = 0;
   virtual Mat4 drawMatrix() const { return sceneObject()->localToWorld(); }
   virtual bool twoSided() const { return false; }
+  // Large renderers (the ground) draw in tiles, each culled on its own and
+  // in less detail far from `eye` (world space); others are one tile,
+  // drawMesh. Tiles share drawMatrix and the material slots.
+  virtual int drawTileCount() { return 1; }
+  virtual const MeshRef& drawTile(int tile, const Vec3& eye) {
+    (void)tile;
+    (void)eye;
+    return drawMesh();
+  }
 
   // The material drawn on sub-mesh `index`, shared with others.
   const Material& baseMaterial(int index);

@@ -58,11 +58,14 @@ float Terrain::SampleHeight(const Vec3& world) const {
   return sceneObject()->LocalToWorldPoint(Vec3(local.x, LocalHeight(local.x, local.z), local.z)).y;
 }
 
+bool Terrain::Stale() const {
+  return !mesh_ || builtSize_ != size || builtResolution_ != resolution || builtSeed_ != seed ||
+         builtFlat_ != flatRadius || builtBump_ != bumpHeight || builtTexture_ != textureSize ||
+         builtHeightmap_ != heightmap;
+}
+
 const MeshRef& Terrain::drawMesh() {
-  const bool same = mesh_ && builtSize_ == size && builtResolution_ == resolution && builtSeed_ == seed &&
-                    builtFlat_ == flatRadius && builtBump_ == bumpHeight && builtTexture_ == textureSize &&
-                    builtHeightmap_ == heightmap;
-  if (!same) Build();
+  if (Stale()) Build();
   return meshRef_;
 }
 
@@ -139,33 +142,36 @@ bool Terrain::FlatCell(int i, int j) const {
 
 // Flat ground is drawn in rectangles of cells, each fanned from its centre to
 // every grid vertex on its rim: far fewer triangles than two per cell, and
-// no vertex of a neighbouring cell lies on a long edge, so no cracks.
-void Terrain::AddFlatPatch(Mesh& m, int i0, int j0, std::vector<uint8_t>& merged) const {
+// no vertex of a neighbouring cell lies on a long edge, so no cracks. The
+// rectangles stay inside `range` (a tile, or the whole grid); vertex and
+// `merged` indices count from the range's corner.
+void Terrain::AddFlatPatch(Mesh& m, const CellRange& range, int i0, int j0, std::vector<uint8_t>& merged) const {
   constexpr int kMaxCells = 24;
-  const int cols = grid_.columns, rows = grid_.rows;
+  const int cols = grid_.columns, w = range.i1 - range.i0;
   const float h = grid_.at(i0, j0);
   const int zone = grid_.zones[static_cast<size_t>(j0 * (cols - 1) + i0)];
+  auto local = [&](int i, int j) { return static_cast<size_t>((j - range.j0) * w + (i - range.i0)); };
   auto joins = [&](int i, int j) {
     const size_t cell = static_cast<size_t>(j * (cols - 1) + i);
-    return !merged[cell] && grid_.zones[cell] == zone && grid_.at(i, j) == h && FlatCell(i, j);
+    return !merged[local(i, j)] && grid_.zones[cell] == zone && grid_.at(i, j) == h && FlatCell(i, j);
   };
   int i1 = i0 + 1;
-  while (i1 < cols - 1 && i1 - i0 < kMaxCells && joins(i1, j0)) ++i1;
+  while (i1 < range.i1 && i1 - i0 < kMaxCells && joins(i1, j0)) ++i1;
   int j1 = j0 + 1;
-  for (; j1 < rows - 1 && j1 - j0 < kMaxCells; ++j1) {
+  for (; j1 < range.j1 && j1 - j0 < kMaxCells; ++j1) {
     bool rowJoins = true;
     for (int i = i0; i < i1 && rowJoins; ++i) rowJoins = joins(i, j1);
     if (!rowJoins) break;
   }
   for (int j = j0; j < j1; ++j)
-    for (int i = i0; i < i1; ++i) merged[static_cast<size_t>(j * (cols - 1) + i)] = 1;
+    for (int i = i0; i < i1; ++i) merged[local(i, j)] = 1;
 
-  const float stepX = size.x / static_cast<float>(cols - 1), stepZ = size.z / static_cast<float>(rows - 1);
+  const float stepX = size.x / static_cast<float>(cols - 1), stepZ = size.z / static_cast<float>(grid_.rows - 1);
   const float uvScale = 1.0f / std::max(textureSize, 0.01f);
   const float cx = stepX * static_cast<float>(i0 + i1) * 0.5f, cz = stepZ * static_cast<float>(j0 + j1) * 0.5f;
   const uint32_t centre = static_cast<uint32_t>(m.vertices.size());
   m.vertices.push_back({{cx, h * size.y, cz}, {0.0f, 1.0f, 0.0f}, {cx * uvScale, cz * uvScale}});
-  auto index = [cols](int i, int j) { return static_cast<uint32_t>(j * cols + i); };
+  auto index = [&](int i, int j) { return static_cast<uint32_t>((j - range.j0) * (w + 1) + (i - range.i0)); };
   // The rim counter-clockwise seen from above: -z edge, +x edge, +z edge, -x edge.
   auto fan = [&](uint32_t from, uint32_t to) { m.AddTriangle(centre, to, from); };
   for (int i = i0; i < i1; ++i) fan(index(i, j0), index(i + 1, j0));
@@ -174,40 +180,131 @@ void Terrain::AddFlatPatch(Mesh& m, int i0, int j0, std::vector<uint8_t>& merged
   for (int j = j1; j > j0; --j) fan(index(i0, j), index(i0, j - 1));
 }
 
-void Terrain::BuildFromGrid() {
-  if (!gridLoaded_ || loadedHeightmap_ != heightmap) LoadGrid();
-  Mesh& m = *mesh_;
-  m.vertices.clear();
-  m.indices.clear();
-  m.submeshes.clear();
+// One cell at full detail: part of a flat rectangle, or two triangles split
+// the way the collider splits them.
+void Terrain::AddCell(Mesh& m, const CellRange& range, int i, int j, std::vector<uint8_t>& merged) const {
+  const int w = range.i1 - range.i0;
+  if (merged[static_cast<size_t>((j - range.j0) * w + (i - range.i0))]) return;
+  if (FlatCell(i, j)) {
+    AddFlatPatch(m, range, i, j, merged);
+    return;
+  }
+  const uint32_t a = static_cast<uint32_t>((j - range.j0) * (w + 1) + (i - range.i0)), b = a + 1,
+                 c = a + static_cast<uint32_t>(w + 1), d = c + 1;
+  m.AddTriangle(a, c, b);
+  m.AddTriangle(b, c, d);
+}
+
+// Strips hanging a few metres down from the rim of a coarse tile, facing out,
+// cover the slits where a finer neighbour's edge dips below the coarse one.
+void Terrain::AddSkirts(Mesh& m, const CellRange& range, int zone) const {
+  const int cols = grid_.columns, w = range.i1 - range.i0;
+  const float drop = 3.0f;
+  auto zoneOf = [&](int i, int j) { return grid_.zones[static_cast<size_t>(j * (cols - 1) + i)]; };
+  auto hang = [&](int ia, int ja, int ib, int jb) {
+    const uint32_t a = static_cast<uint32_t>((ja - range.j0) * (w + 1) + (ia - range.i0));
+    const uint32_t b = static_cast<uint32_t>((jb - range.j0) * (w + 1) + (ib - range.i0));
+    const uint32_t at = static_cast<uint32_t>(m.vertices.size());
+    for (uint32_t v : {a, b}) {
+      Vertex low = m.vertices[v];
+      low.position.y -= drop;
+      m.vertices.push_back(low);
+    }
+    // a -> b runs counter-clockwise around the tile seen from above, so
+    // (a, b, a') faces out.
+    m.AddTriangle(a, b, at);
+    m.AddTriangle(b, at + 1, at);
+  };
+  for (int i = range.i0; i < range.i1; i += 2) {
+    if (zoneOf(i, range.j0) == zone) hang(i, range.j0, std::min(i + 2, range.i1), range.j0);
+    if (zoneOf(i, range.j1 - 1) == zone) hang(std::min(i + 2, range.i1), range.j1, i, range.j1);
+  }
+  for (int j = range.j0; j < range.j1; j += 2) {
+    if (zoneOf(range.i1 - 1, j) == zone) hang(range.i1, j, range.i1, std::min(j + 2, range.j1));
+    if (zoneOf(range.i0, j) == zone) hang(range.i0, std::min(j + 2, range.j1), range.i0, j);
+  }
+}
+
+std::shared_ptr<Mesh> Terrain::BuildTileMesh(const CellRange& range, bool coarse) const {
+  auto mesh = std::make_shared<Mesh>();
+  Mesh& m = *mesh;
+  m.name = "terrain";
   const int cols = grid_.columns, rows = grid_.rows;
+  const int w = range.i1 - range.i0, h = range.j1 - range.j0;
   const float stepX = size.x / static_cast<float>(cols - 1), stepZ = size.z / static_cast<float>(rows - 1);
   const float uvScale = 1.0f / std::max(textureSize, 0.01f);
-  m.vertices.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < cols; ++i) {
+  m.vertices.reserve(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1));
+  for (int j = range.j0; j <= range.j1; ++j)
+    for (int i = range.i0; i <= range.i1; ++i) {
       const float x = stepX * static_cast<float>(i), z = stepZ * static_cast<float>(j);
-      const float h = grid_.at(i, j) * size.y;
-      m.vertices.push_back({{x, h, z}, GridNormal(i, j), {x * uvScale, z * uvScale}});
+      m.vertices.push_back({{x, grid_.at(i, j) * size.y, z}, GridNormal(i, j), {x * uvScale, z * uvScale}});
     }
+  auto zoneOf = [&](int i, int j) { return grid_.zones[static_cast<size_t>(j * (cols - 1) + i)]; };
   const int zoneCount = grid_.zones.empty() ? 1 : *std::max_element(grid_.zones.begin(), grid_.zones.end()) + 1;
-  std::vector<uint8_t> merged(grid_.zones.size(), 0);
+  std::vector<uint8_t> merged(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   for (int zone = 0; zone < zoneCount; ++zone) {
     m.BeginSubMesh();
-    for (int j = 0; j + 1 < rows; ++j)
-      for (int i = 0; i + 1 < cols; ++i) {
-        const size_t cell = static_cast<size_t>(j * (cols - 1) + i);
-        if (grid_.zones[cell] != zone || merged[cell]) continue;
-        if (FlatCell(i, j)) {
-          AddFlatPatch(m, i, j, merged);
+    const int step = coarse ? 2 : 1;
+    for (int j = range.j0; j < range.j1; j += step)
+      for (int i = range.i0; i < range.i1; i += step) {
+        const bool block = coarse && i + 1 < range.i1 && j + 1 < range.j1 && zoneOf(i, j) == zone &&
+                           zoneOf(i + 1, j) == zone && zoneOf(i, j + 1) == zone && zoneOf(i + 1, j + 1) == zone &&
+                           !FlatCell(i, j) && !FlatCell(i + 1, j) && !FlatCell(i, j + 1) && !FlatCell(i + 1, j + 1);
+        if (block) {
+          const uint32_t a = static_cast<uint32_t>((j - range.j0) * (w + 1) + (i - range.i0)), b = a + 2,
+                         c = a + static_cast<uint32_t>(2 * (w + 1)), d = c + 2;
+          m.AddTriangle(a, c, b);
+          m.AddTriangle(b, c, d);
           continue;
         }
-        const uint32_t a = static_cast<uint32_t>(j * cols + i), b = a + 1, c = a + static_cast<uint32_t>(cols), d = c + 1;
-        m.AddTriangle(a, c, b);
-        m.AddTriangle(b, c, d);
+        for (int dj = 0; dj < step && j + dj < range.j1; ++dj)
+          for (int di = 0; di < step && i + di < range.i1; ++di)
+            if (zoneOf(i + di, j + dj) == zone) AddCell(m, range, i + di, j + dj, merged);
       }
+    if (coarse) AddSkirts(m, range, zone);
   }
   m.MarkChanged();
+  return mesh;
+}
+
+void Terrain::BuildFromGrid() {
+  if (!gridLoaded_ || loadedHeightmap_ != heightmap) LoadGrid();
+  const CellRange all{0, 0, grid_.columns - 1, grid_.rows - 1};
+  std::shared_ptr<Mesh> whole = BuildTileMesh(all, false);
+  Mesh& m = *mesh_;
+  m.vertices = std::move(whole->vertices);
+  m.indices = std::move(whole->indices);
+  m.submeshes = std::move(whole->submeshes);
+  m.MarkChanged();
+}
+
+void Terrain::BuildTiles() {
+  tiles_.clear();
+  tilesBuiltFor_ = mesh_->version();
+  if (heightmap.empty() || grid_.columns < 2 || grid_.rows < 2) return;
+  const int cellsX = grid_.columns - 1, cellsZ = grid_.rows - 1;
+  for (int j0 = 0; j0 < cellsZ; j0 += kTileCells)
+    for (int i0 = 0; i0 < cellsX; i0 += kTileCells) {
+      const CellRange range{i0, j0, std::min(i0 + kTileCells, cellsX), std::min(j0 + kTileCells, cellsZ)};
+      Tile t;
+      t.fine = BuildTileMesh(range, false);
+      t.coarse = BuildTileMesh(range, true);
+      t.centre = (t.fine->boundsMin + t.fine->boundsMax) * 0.5f;
+      tiles_.push_back(std::move(t));
+    }
+}
+
+int Terrain::drawTileCount() {
+  drawMesh();
+  if (tilesBuiltFor_ != mesh_->version()) BuildTiles();
+  return tiles_.empty() ? 1 : static_cast<int>(tiles_.size());
+}
+
+const MeshRef& Terrain::drawTile(int tile, const Vec3& eye) {
+  if (tiles_.empty() || tile < 0 || tile >= static_cast<int>(tiles_.size())) return drawMesh();
+  const Tile& t = tiles_[static_cast<size_t>(tile)];
+  const Vec3 local = sceneObject()->WorldToLocalPoint(eye);
+  return glm::length(local - t.centre) > kCoarseDistance ? t.coarse : t.fine;
 }
 
 }  // namespace bw

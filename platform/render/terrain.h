@@ -37,15 +37,35 @@ class Terrain : public Renderer {
   float SampleHeight(const Vec3& world) const;
 
   const MeshRef& drawMesh() override;
+  // A heightmap ground draws in square tiles of kTileCells cells; tiles
+  // farther than kCoarseDistance from the eye use a mesh of half the detail
+  // (2x2 cells as one quad where they are one material and not flat), with
+  // a skirt hanging from its rim to hide the seams with finer neighbours.
+  static constexpr int kTileCells = 40;
+  static constexpr float kCoarseDistance = 160.0f;
+  int drawTileCount() override;
+  const MeshRef& drawTile(int tile, const Vec3& eye) override;
 
  private:
+  struct CellRange {
+    int i0, j0, i1, j1;  // cells [i0, i1) x [j0, j1)
+  };
+  struct Tile {
+    MeshRef fine, coarse;
+    Vec3 centre;  // local
+  };
+  bool Stale() const;
   void Build();
+  void BuildTiles();
+  std::shared_ptr<Mesh> BuildTileMesh(const CellRange& range, bool coarse) const;
+  void AddCell(Mesh& m, const CellRange& range, int i, int j, std::vector<uint8_t>& merged) const;
+  void AddSkirts(Mesh& m, const CellRange& range, int zone) const;
   void BuildFromGrid();
   void LoadGrid() const;
   float GridHeight(float x, float z) const;
   Vec3 GridNormal(int i, int j) const;
   bool FlatCell(int i, int j) const;
-  void AddFlatPatch(Mesh& m, int i0, int j0, std::vector<uint8_t>& merged) const;
+  void AddFlatPatch(Mesh& m, const CellRange& range, int i0, int j0, std::vector<uint8_t>& merged) const;
 
   // The heightmap as loaded (for the name in loadedHeightmap_).
   mutable HeightGrid grid_;
@@ -54,6 +74,8 @@ class Terrain : public Renderer {
   std::string builtHeightmap_;
   std::shared_ptr<Mesh> mesh_;
   MeshRef meshRef_;
+  std::vector<Tile> tiles_;
+  uint32_t tilesBuiltFor_ = 0;  // mesh_'s version the tiles were made with
   Vec3 builtSize_{0.0f};
   int builtResolution_ = 0, builtSeed_ = 0;
   float builtFlat_ = 0, builtBump_ = 0, builtTexture_ = 0;

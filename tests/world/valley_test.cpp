@@ -96,6 +96,38 @@ TEST_F(ValleyTest, DrawnGroundIsTheGroundMachinesDriveOn) {
   }
 }
 
+// The ground is drawn in tiles: near ones must be the very surface of the
+// whole mesh, far (coarse) ones must keep the flat drivable ground exact and
+// stay close to the hills elsewhere.
+TEST_F(ValleyTest, GroundTilesDrawTheSameGround) {
+  const Vec3 origin = terrain_->sceneObject()->position();
+  const Vec3 farEye = origin + Vec3(0, 5000, 0);
+  const int tiles = terrain_->drawTileCount();
+  ASSERT_GT(tiles, 1);
+  struct Case {
+    float x, z;
+    float coarseTolerance;
+  };
+  const Case cases[] = {{0.4f, -43.3f, 0}, {-7.9f, 8.1f, 0}, {5.7f, -49.2f, 0},  // yard and road: flat
+                        {-20.3f, -12.9f, 1.5f}, {181.3f, 13.9f, 1.5f}, {-80.5f, 333.3f, 1.5f},
+                        {211.1f, 151.5f, 1.5f}, {-151.4f, 23.3f, 1.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at x " << c.x << ", z " << c.z);
+    const float want = terrain_->SampleHeight(Vec3(c.x, 0, c.z)) - origin.y;
+    const Vec3 nearEye(c.x, want + 2.0f, c.z);
+    int covering = 0;
+    for (int t = 0; t < tiles; ++t) {
+      const float fine = MeshHeight(*terrain_->drawTile(t, nearEye), c.x - origin.x, c.z - origin.z);
+      if (std::isnan(fine)) continue;
+      ++covering;
+      EXPECT_NEAR(fine, want, 1e-4f);
+      const float coarse = MeshHeight(*terrain_->drawTile(t, farEye), c.x - origin.x, c.z - origin.z);
+      EXPECT_NEAR(coarse, want, c.coarseTolerance + 1e-4f);
+    }
+    EXPECT_GE(covering, 1);
+  }
+}
+
 TEST_F(ValleyTest, DrivableGroundIsExactlyFlatAndTheQuarryIsReachable) {
   auto flatAt = [this](float x, float z, float want) {
     SCOPED_TRACE(testing::Message() << "at x " << x << ", z " << z);

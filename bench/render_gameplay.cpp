@@ -1,0 +1,221 @@
+// render_gameplay: the gameplay scene's valley as level 1 starts, drawn off
+// screen at 1280x720 from two views: the level's start view (the camera rig
+// behind the first machine) and a high view over the whole valley. Each view
+// reports the frame's drawing time, draw calls, triangles and heap
+// allocations, against a baseline that is a lower bound for that view: only
+// the triangles that view can show, baked into one mesh per material (same
+// materials, same shaders, same shadows and sky), so the renderer draws them
+// in as few calls as it can. `ratio` is the renderer's time over that.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bench/bench.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/kits/camera_rig.h"
+#include "platform/render/camera.h"
+#include "platform/render/frustum.h"
+#include "platform/render/material.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+
+namespace bw::bench {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+constexpr int kSettleFrames = 120, kWarmup = 5, kFrames = 20, kRounds = 3;
+
+int SceneNamed(const Engine& engine, const std::string& name) {
+  const auto& list = engine.buildList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+MaterialRef SharedMaterial(Renderer& r, int slot) {
+  if (slot < static_cast<int>(r.materials.size()) && r.materials[static_cast<size_t>(slot)])
+    return r.materials[static_cast<size_t>(slot)];
+  const MeshRef& mesh = r.drawMesh();
+  if (mesh && slot < static_cast<int>(mesh->defaultMaterials.size()) && mesh->defaultMaterials[static_cast<size_t>(slot)])
+    return mesh->defaultMaterials[static_cast<size_t>(slot)];
+  return DefaultMaterial();
+}
+
+// The triangles of every live renderer that the view can show, baked in
+// world space into one renderer per material and flags, under `root`.
+void BakeVisible(const std::vector<Renderer*>& renderers, const Mat4& viewProj, SceneObject* root) {
+  const Frustum view(viewProj);
+  using Key = std::tuple<const Material*, bool, bool, bool>;
+  struct Group {
+    MaterialRef material;
+    std::shared_ptr<Mesh> mesh;
+    bool castShadows = true, receiveShadows = true;
+  };
+  std::map<Key, Group> groups;
+  for (Renderer* r : renderers) {
+    const MeshRef& mesh = r->drawMesh();
+    if (!mesh || mesh->indices.empty()) continue;
+    const Mat4 m = r->drawMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+    for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
+      MaterialRef mat = SharedMaterial(*r, static_cast<int>(s));
+      const bool twoSided = r->twoSided() && !mat->doubleSided;
+      Group& g = groups[Key(mat.get(), twoSided, r->castShadows, r->receiveShadows)];
+      if (!g.mesh) {
+        g.mesh = std::make_shared<Mesh>();
+        g.mesh->BeginSubMesh();
+        if (twoSided) {
+          auto copy = std::make_shared<Material>(*mat);
+          copy->doubleSided = true;
+          mat = copy;
+        }
+        g.material = mat;
+        g.castShadows = r->castShadows;
+        g.receiveShadows = r->receiveShadows;
+      }
+      const SubMesh& sub = mesh->submeshes[s];
+      for (uint32_t i = sub.firstIndex; i + 2 < sub.firstIndex + sub.indexCount + 0u; i += 3) {
+        Vertex v[3];
+        for (int k = 0; k < 3; ++k) {
+          const Vertex& src = mesh->vertices[mesh->indices[i + static_cast<uint32_t>(k)]];
+          v[k] = {Vec3(m * Vec4(src.position, 1.0f)), glm::normalize(normalMatrix * src.normal), src.uv};
+        }
+        if (!view.SeesTriangle(v[0].position, v[1].position, v[2].position)) continue;
+        const uint32_t at = static_cast<uint32_t>(g.mesh->vertices.size());
+        for (const Vertex& x : v) g.mesh->vertices.push_back(x);
+        g.mesh->AddTriangle(at, at + 1, at + 2);
+      }
+    }
+  }
+  int n = 0;
+  for (auto& [key, g] : groups) {
+    if (g.mesh->indices.empty()) continue;
+    g.mesh->MarkChanged();
+    SceneObject* o = SceneObject::Create("Baked" + std::to_string(n++), root);
+    o->Attach<MeshShape>()->mesh = g.mesh;
+    auto* drawer = o->Attach<MeshDrawer>();
+    drawer->materials = {g.material};
+    drawer->castShadows = g.castShadows;
+    drawer->receiveShadows = g.receiveShadows;
+  }
+}
+
+struct Measured {
+  double ms = 1e30, allocs = 0;
+  int drawCalls = 0, triangles = 0;
+};
+
+// Draws the still scene frame after frame (no game time passes), keeping the best.
+void Measure(RenderSystem& rs, Measured& best) {
+  for (int i = 0; i < kWarmup; ++i) rs.Render();
+  rs.WaitForGpu();
+  const uint64_t before = AllocationCount();
+  const double seconds = Seconds([&] {
+    for (int i = 0; i < kFrames; ++i) {
+      rs.Render();
+      rs.WaitForGpu();
+    }
+  });
+  const double allocs = static_cast<double>(AllocationCount() - before) / kFrames;
+  const double ms = seconds * 1000.0 / kFrames;
+  if (ms < best.ms) best.ms = ms;
+  best.allocs = std::max(best.allocs, allocs);
+  best.drawCalls = rs.stats().drawCalls;
+  best.triangles = rs.stats().triangles;
+}
+
+void SetRenderersEnabled(const std::vector<Renderer*>& renderers, bool on) {
+  for (Renderer* r : renderers) r->setEnabled(on);
+}
+
+// With BW_RENDER_SHOTS=DIR set, each view is also saved as DIR/NAME.png
+// (drawn by the renderer) and DIR/NAME_baseline.png, for looking at side by side.
+void SaveShot(RenderSystem& rs, const std::string& name) {
+  const char* dir = std::getenv("BW_RENDER_SHOTS");
+  if (!dir || !*dir) return;
+  std::string error;
+  rs.Render();
+  if (!rs.SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) std::fprintf(stderr, "%s\n", error.c_str());
+}
+
+Figures MeasureView(RenderSystem& rs, Camera& camera, const std::string& name) {
+  const std::vector<Renderer*> renderers = Renderer::Live();
+  SceneObject* baked = SceneObject::Create("BakedView");
+  BakeVisible(renderers, camera.viewProjection(), baked);
+  Measured real, base;
+  // Rounds take turns so that a busy machine slows both alike.
+  for (int round = 0; round < kRounds; ++round) {
+    baked->SetActive(false);
+    SetRenderersEnabled(renderers, true);
+    Measure(rs, real);
+    SetRenderersEnabled(renderers, false);
+    baked->SetActive(true);
+    Measure(rs, base);
+  }
+  SaveShot(rs, name + "_baseline");
+  baked->SetActive(false);
+  SetRenderersEnabled(renderers, true);
+  SaveShot(rs, name);
+  SceneObject::Destroy(baked);
+  return {{"ms_per_frame", real.ms},
+          {"draw_calls", real.drawCalls},
+          {"triangles", real.triangles},
+          {"allocations_per_frame", real.allocs},
+          {"baseline_ms_per_frame", base.ms},
+          {"baseline_draw_calls", base.drawCalls},
+          {"baseline_triangles", base.triangles},
+          {"ratio", real.ms / base.ms}};
+}
+
+Figures Run() {
+  const ScratchDir dataDir;
+  EngineOptions options;
+  options.contentDir = BW_CONTENT_DIR;
+  options.dataDir = dataDir.path();
+  options.headless = true;
+  options.echoLog = false;
+  options.settings["render"] = "offscreen";
+  options.settings["window"] = "1280x720";
+  options.settings["level"] = "1";
+  Figures out;
+  {
+    Engine engine(options);
+    RenderSystem* rs = engine.subsystem<RenderSystem>();
+    const int scene = engine.LoadProject() ? SceneNamed(engine, "gameplay") : -1;
+    if (!rs || !rs->drawing()) {
+      out["error"] = "no off-screen GL context";
+    } else if (scene < 0 || !engine.LoadSceneNow(scene)) {
+      out["error"] = "cannot load the gameplay scene";
+    } else {
+      for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kDt);
+      Camera* camera = Camera::main();
+      if (!camera) return {{"error", "the gameplay scene has no camera"}};
+      // The rig would move the camera between rounds; the views hold it still.
+      if (auto* rig = camera->FindComponent<CameraRig>()) rig->setEnabled(false);
+      const Figures start = MeasureView(*rs, *camera, "start");
+      // High over the site road, looking down the valley towards the river.
+      camera->sceneObject()->setPosition({0.0f, 160.0f, -150.0f});
+      camera->sceneObject()->setLocalEuler({38.0f, 0.0f, 0.0f});
+      const Figures high = MeasureView(*rs, *camera, "high");
+      out["start_view"] = start;
+      out["high_view"] = high;
+      // The worse of the two views, for the checks.
+      for (const char* figure : {"ratio", "draw_calls", "allocations_per_frame"})
+        out[figure] = std::max(start[figure].get<double>(), high[figure].get<double>());
+    }
+    engine.Shutdown();
+  }
+  return out;
+}
+
+}  // namespace
+
+BW_BENCH("render_gameplay", Run);
+
+}  // namespace bw::bench
