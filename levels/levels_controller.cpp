@@ -45,19 +45,24 @@ void LevelsController::OnFirstFrame() {
 
 void LevelsController::ActivateLevel() {
   SceneObject* self = sceneObject();
-  bool found = false;
-  for (int i = 0; i < self->childCount(); ++i) {
-    SceneObject* level = self->child(i);
-    if (currentLevel == i + 1) {
-      SetTasks(level);
-      level->SetActive(true);
-      found = true;
-    } else {
-      level->SetActive(false);
-    }
+  SceneObject* chosen = currentLevel >= 1 && currentLevel <= self->childCount() ? self->child(currentLevel - 1) : nullptr;
+  // The menus and NEXT only offer playable levels; a launch setting
+  // (--set level=N) may still ask for one the scene lacks or that has no
+  // task to play, which would be a dead end (or a free unlock): refused.
+  if (!chosen) {
+    App::RefuseContent("there is no level " + std::to_string(currentLevel) + " under " + self->path());
+  } else if (!LevelIsPlayable(*chosen)) {
+    App::RefuseContent("level " + std::to_string(currentLevel) + " (" + chosen->path() +
+                       ") has no task to play; it cannot be started");
+    chosen = nullptr;
   }
-  // Only a launch setting (--set level=N) asks for a level the scene lacks.
-  if (!found) App::RefuseContent("there is no level " + std::to_string(currentLevel) + " under " + self->path());
+  for (int i = 0; i < self->childCount(); ++i) self->child(i)->SetActive(false);
+  if (!chosen) {
+    m_level = Level();
+    return;
+  }
+  SetTasks(chosen);
+  chosen->SetActive(true);
   ChangeTask();
 }
 

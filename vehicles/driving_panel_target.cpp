@@ -1,11 +1,11 @@
 #include "vehicles/driving_panel_target.h"
 
 #include "platform/core/field_codec.h"
-#include "platform/input/input.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/kits/vehicle_standard_input.h"
 #include "platform/ui/ui_system.h"
 #include "vehicles/gameplay_hub.h"
+#include "vehicles/my_vehicle_ui_controller.h"
 #include "vehicles/player_controller.h"
 
 namespace bw {
@@ -25,8 +25,28 @@ void DrivingPanelTarget::OnActivate() { AimAtCurrentVehicle(); }
 void DrivingPanelTarget::OnFrame() {
   AimAtCurrentVehicle();
   if (!panelInput || !panelInput->target) return;
-  if (!panelInput->enabled() && KeyboardDriving()) panelInput->setEnabled(true);
-  else if (panelInput->enabled() && PanelTouched()) panelInput->setEnabled(false);
+  const bool touched = PanelTouched();
+  const bool keysSteer = panelInput->enabled() && panelInput->writesSteer;
+  const bool keysPedals = panelInput->enabled() && panelInput->writesPedals;
+  HandToKeys(panelInput->SteerHeld() || (keysSteer && !touched), panelInput->PedalsHeld() || (keysPedals && !touched));
+}
+
+void DrivingPanelTarget::HandToKeys(bool steer, bool pedals) {
+  const bool steerBack = panelInput->enabled() && panelInput->writesSteer && !steer;
+  const bool pedalsBack = panelInput->enabled() && panelInput->writesPedals && !pedals;
+  panelInput->writesSteer = steer;
+  panelInput->writesPedals = pedals;
+  if (panelInput->enabled() != (steer || pedals)) panelInput->setEnabled(steer || pedals);
+  if (!steerBack && !pedalsBack) return;
+  // What goes back to the panel takes what its widgets hold now: a key let
+  // go this frame leaves no stale value, and a press of this frame stands.
+  if (auto* panel = FindComponent<MyVehicleUIController>()) {
+    panel->WriteHeldInputs(steerBack, pedalsBack);
+    return;
+  }
+  VehicleController* target = panelInput->target;
+  if (steerBack) target->steer = 0.0f;
+  if (pedalsBack) target->throttle = target->brake = 0.0f;
 }
 
 void DrivingPanelTarget::AimAtCurrentVehicle() {
@@ -42,13 +62,6 @@ void DrivingPanelTarget::AimAtCurrentVehicle() {
   // The machine's own keyboard input would overwrite the panel every frame.
   if (auto* own = vehicle->FindInChildren<VehicleStandardInput>(true); own && own != panelInput)
     own->setEnabled(false);
-}
-
-bool DrivingPanelTarget::KeyboardDriving() const {
-  // The panel's widgets write the controller directly, not these axes, so
-  // anything on them comes from keys or a stick.
-  return Input::ReadAxis(panelInput->steerAxis) != 0.0f || Input::ReadAxis(panelInput->throttleAxis) != 0.0f ||
-         Input::KeyHeld(panelInput->brakeKey) || Input::KeyHeld(panelInput->handbrakeKey);
 }
 
 bool DrivingPanelTarget::PanelTouched() const {

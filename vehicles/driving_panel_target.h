@@ -5,10 +5,11 @@
 // widgets write) is pointed at that vehicle's controller, and the vehicle's
 // own keyboard input is switched off so it cannot fight the panel.
 //
-// The panel's standard input doubles as the keyboard and gamepad driver:
-// driving keys or a stick switch it on (the keys drive), and a finger on
-// one of the panel's widgets switches it off again (the touch panel
-// drives). Whichever the player used last is in charge.
+// The panel's standard input doubles as the keyboard and gamepad driver,
+// for the steering and the pedals each on its own: a steering key takes the
+// steering, a pedal key (throttle, brake) the pedals, and a finger on one of
+// the panel's widgets hands back to the panel whatever no key holds at that
+// moment. So a mouse click on the wheel keeps a pedal held on the keys.
 //
 //   { "type": "DrivingPanelTarget" }   beside VehicleStandardInput and MyVehicleUIController
 #include "platform/core/component.h"
@@ -33,8 +34,8 @@ class DrivingPanelTarget : public Component {
 
  private:
   void AimAtCurrentVehicle();
-  bool KeyboardDriving() const;
   bool PanelTouched() const;
+  void HandToKeys(bool steer, bool pedals);
 
   SceneObject* aimed_ = nullptr;
 };

@@ -52,8 +52,14 @@ void MyVehicleUIController::OnFirstFrame() {
 
 void MyVehicleUIController::OnFrame() {
   VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
-  if (!target || vehicleStandardInput->enabled()) return;
+  if (!target) return;
   const int mode = m_SceneController ? m_SceneController->CurrentSteeringMode : 0;
+  if (vehicleStandardInput->enabled() && vehicleStandardInput->writesSteer) {
+    // The keys steer; the wheel on screen turns with them.
+    if (mode == static_cast<int>(SteeringMode::Wheel) && steeringWheelScript && Shown(SteeringWheelUI))
+      steeringWheelScript->ShowSteering(target->steer);
+    return;
+  }
   if (mode == static_cast<int>(SteeringMode::Tilt)) {
     target->steer = Input::acceleration().x;
   } else if (mode == static_cast<int>(SteeringMode::Wheel)) {
@@ -65,6 +71,7 @@ void MyVehicleUIController::OnFrame() {
 }
 
 void MyVehicleUIController::ThrottleInput(int val) {
+  throttleHeld_ = val;
   VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
   if (!target) return;
   if (!Shown(RaceUI)) {
@@ -82,8 +89,19 @@ void MyVehicleUIController::BrakeInput(bool /*isPressed*/) {
 }
 
 void MyVehicleUIController::ButtonSteerInput(int val) {
+  buttonSteer_ = val;
   VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
   if (target) target->steer = static_cast<float>(val);
+}
+
+void MyVehicleUIController::WriteHeldInputs(bool steer, bool pedals) {
+  VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
+  if (!target) return;
+  // Wheel and tilt steering write themselves every frame; the buttons do not.
+  if (steer) target->steer = static_cast<float>(buttonSteer_);
+  if (!pedals) return;
+  target->throttle = Shown(RaceUI) ? static_cast<float>(isForward ? throttleHeld_ : -throttleHeld_) : 0.0f;
+  target->brake = 0.0f;
 }
 
 void MyVehicleUIController::ToggleGear() {

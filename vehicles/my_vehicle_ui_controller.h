@@ -2,8 +2,9 @@
 // The driving panel's side of a wheeled machine: the pedal, brake, gear and
 // steering widgets call in here, and it writes the four inputs of the
 // machine's controller (the target of the standard input beside it, which
-// stays disabled while the panel drives). Wheel and tilt steering are
-// written every frame; the steering buttons write their own value.
+// writes what the keys drive). Wheel and tilt steering are written every
+// frame unless the keys steer, and then the wheel turns to show the keys'
+// steering; the steering buttons write their own value.
 //
 //   { "type": "MyVehicleUIController", "SteeringWheelUI": "/Canvas/.../Wheel",
 //     "SteeringButtonsUI": "/Canvas/.../Buttons", "RaceUI": "...", "GearUI": "...",
@@ -41,10 +42,17 @@ class MyVehicleUIController : public Component {
   void ButtonSteerInput(int val);
   // Flips the gear; with the gear toggle hidden it always ends in forward.
   void ToggleGear();
+  // The keys hand the steering or the pedals back: writes what the panel's
+  // widgets hold now (a steering button, the pedal) into those inputs.
+  void WriteHeldInputs(bool steer, bool pedals);
 
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+
+ private:
+  int throttleHeld_ = 0;  // the pedal's last press (1) or release (0)
+  int buttonSteer_ = 0;   // the steering buttons' last value
 };
 
 }  // namespace bw

@@ -80,10 +80,17 @@ bool SteeringWheel::SetFromScript(const std::string& text, std::string& error) {
   return true;
 }
 
+void SteeringWheel::ShowSteering(float steer) {
+  shownAngle_ = std::clamp(steer, -1.0f, 1.0f) * maximumSteeringAngle;
+  shown_ = true;
+}
+
 void SteeringWheel::OnFrame() {
-  if (pointer_ == -2 && angle != 0.0f) {
+  const float goal = shown_ ? shownAngle_ : 0.0f;
+  shown_ = false;
+  if (pointer_ == -2 && angle != goal) {
     const float step = wheelReleasedSpeed * Clocks::realFrameTime();
-    angle = angle > 0 ? std::max(0.0f, angle - step) : std::min(0.0f, angle + step);
+    angle = angle > goal ? std::max(goal, angle - step) : std::min(goal, angle + step);
   }
   ShowAngle();
 }

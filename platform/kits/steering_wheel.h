@@ -3,7 +3,8 @@
 // centre, up to plus or minus maximumSteeringAngle degrees (clockwise is
 // positive: steer right); released, it springs back to the middle at
 // wheelReleasedSpeed degrees per second. `wheelGraphic` (default: its own
-// object) turns with it.
+// object) turns with it. Steered by other means (the keys), it turns toward
+// that steering at the same speed, so the wheel on screen shows it.
 //
 //   { "type": "SteeringWheel", "maximumSteeringAngle": 200, "wheelGraphic": "./Rim" }
 #include "platform/ui/ui_behaviour.h"
@@ -22,6 +23,9 @@ class SteeringWheel : public UiBehaviour {
   float maximumAngle() const { return maximumSteeringAngle; }
   // angle / maximum, in -1..1.
   float value() const;
+  // Call every frame the machine is steered by other means (steer -1..1);
+  // a finger on the wheel keeps it, and without these calls it springs back.
+  void ShowSteering(float steer);
 
   bool handlesPointer() const override { return true; }
   bool interactableNow() const override { return interactable && enabledAndActive(); }
@@ -38,6 +42,8 @@ class SteeringWheel : public UiBehaviour {
   int pointer_ = -2;  // the pointer turning the wheel; -2 none
   float lastPointerAngle_ = 0.0f;
   bool tracking_ = false;
+  bool shown_ = false;  // ShowSteering was called since the last frame
+  float shownAngle_ = 0.0f;
 };
 
 }  // namespace bw

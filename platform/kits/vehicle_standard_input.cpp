@@ -14,15 +14,24 @@ void VehicleStandardInput::Describe(TypeBuilder<VehicleStandardInput>& r) {
   r.field("throttleAxis", &VehicleStandardInput::throttleAxis);
   r.field("brakeKey", &VehicleStandardInput::brakeKey);
   r.field("handbrakeKey", &VehicleStandardInput::handbrakeKey);
+  r.field("writesSteer", &VehicleStandardInput::writesSteer);
+  r.field("writesPedals", &VehicleStandardInput::writesPedals);
 }
 
 void VehicleStandardInput::OnCreate() {
   if (!target) target = FindInParents<VehicleController>(true);
 }
 
+bool VehicleStandardInput::SteerHeld() const { return Input::ReadAxis(steerAxis) != 0.0f; }
+
+bool VehicleStandardInput::PedalsHeld() const {
+  return Input::ReadAxis(throttleAxis) != 0.0f || Input::KeyHeld(brakeKey) || Input::KeyHeld(handbrakeKey);
+}
+
 void VehicleStandardInput::OnFrame() {
   if (!target) return;
-  target->steer = Input::ReadAxis(steerAxis);
+  if (writesSteer) target->steer = Input::ReadAxis(steerAxis);
+  if (!writesPedals) return;
   target->throttle = Input::ReadAxis(throttleAxis);
   target->brake = Input::KeyHeld(brakeKey) ? 1.0f : 0.0f;
   target->handbrake = Input::KeyHeld(handbrakeKey) ? 1.0f : 0.0f;
@@ -32,7 +41,8 @@ void VehicleStandardInput::OnDeactivate() {
   // Handing over to a touch panel: let go of the pedals rather than leave
   // the last key state applied. The panel overwrites them from here on.
   if (!target) return;
-  target->steer = 0.0f;
+  if (writesSteer) target->steer = 0.0f;
+  if (!writesPedals) return;
   target->throttle = 0.0f;
   target->brake = 0.0f;
 }

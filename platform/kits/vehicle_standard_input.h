@@ -9,6 +9,9 @@
 //   { "type": "VehicleStandardInput", "target": "/Dumper" }
 //
 // `target` defaults to the controller on this object or above it.
+// `writesSteer` and `writesPedals` (throttle, brake, handbrake) say which
+// inputs it writes, so that keys and a touch panel can share one machine:
+// the keys hold the pedal while a finger steers, or the other way round.
 #include <string>
 
 #include "platform/core/registry.h"
@@ -25,6 +28,12 @@ class VehicleStandardInput : public Component {
   std::string throttleAxis = "Vertical";   // forward and, below 0, backward
   std::string brakeKey = "Brake";          // held: brake 1
   std::string handbrakeKey = "Handbrake";  // held: handbrake 1
+  bool writesSteer = true;
+  bool writesPedals = true;
+
+  // Whether a key or stick of the steering, or of the pedals, is held now.
+  bool SteerHeld() const;
+  bool PedalsHeld() const;
 
   void OnCreate() override;
   void OnFrame() override;

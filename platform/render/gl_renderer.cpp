@@ -505,6 +505,7 @@ void GlRenderer::DrawUi(int width, int height, const UiDrawList& ui) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(ui_.id);
   glUniform2f(ui_.Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  const GLint clipLoc = ui_.Loc("uClip"), clipRadiusLoc = ui_.Loc("uClipRadius");
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   const size_t bytes = ui.vertices.size() * sizeof(UiVertex);
@@ -522,6 +523,10 @@ void GlRenderer::DrawUi(int width, int height, const UiDrawList& ui) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    // Rounded corners: the fragment stage fades what lies past them.
+    glUniform4f(clipLoc, static_cast<float>(b.clip.x), static_cast<float>(b.clip.y), static_cast<float>(b.clip.width),
+                static_cast<float>(b.clip.height));
+    glUniform1f(clipRadiusLoc, b.clip.enabled ? b.clip.radius : 0.0f);
     glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats_.drawCalls;

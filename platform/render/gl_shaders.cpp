@@ -241,10 +241,18 @@ in float vMode;
 in vec4 vParams;
 in vec2 vExtra;
 uniform sampler2D uTex;
+uniform vec4 uClip;        // the batch's clip rect in pixels (x, y, width, height)
+uniform float uClipRadius; // its corner radius; 0: the scissor alone clips
 layout(location = 0) out vec4 fragColor;
 float roundRect(vec2 p, vec2 halfSize, float r) {
   vec2 q = abs(p) - halfSize + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float clipCoverage() {
+  if (uClipRadius <= 0.0) return 1.0;
+  vec2 hs = uClip.zw * 0.5;
+  float d = roundRect(gl_FragCoord.xy - uClip.xy - hs, hs, min(uClipRadius, min(hs.x, hs.y)));
+  return 1.0 - smoothstep(-0.6, 0.6, d);
 }
 void main() {
   float a = 1.0;
@@ -261,9 +269,10 @@ void main() {
     a = smoothstep(-w, w, dist);
   } else {
     fragColor = texture(uTex, vUv) * vColor;
+    fragColor.a *= clipCoverage();
     return;
   }
-  fragColor = vec4(vColor.rgb, vColor.a * a);
+  fragColor = vec4(vColor.rgb, vColor.a * a * clipCoverage());
 }
 )";
 

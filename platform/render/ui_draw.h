@@ -10,6 +10,7 @@
 //   Glyph  a signed-distance glyph atlas: params = (pixels per atlas pixel,
 //          dilation in pixels, edge softness, -)
 //   Rgba   a colour texture, tinted
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -30,11 +31,26 @@ struct UiVertex {
   Vec2 extra;
 };
 
+// A clip rectangle with rounded corners (radius 0: square).
 struct UiClip {
   bool enabled = false;
   int x = 0, y = 0, width = 0, height = 0;  // pixels, bottom left origin
+  float radius = 0.0f;                      // corner radius, pixels
   bool operator==(const UiClip& o) const {
-    return enabled == o.enabled && (!enabled || (x == o.x && y == o.y && width == o.width && height == o.height));
+    return enabled == o.enabled &&
+           (!enabled || (x == o.x && y == o.y && width == o.width && height == o.height && radius == o.radius));
+  }
+  // Whether the screen point is inside (always, when not enabled).
+  bool Holds(const Vec2& p) const {
+    if (!enabled) return true;
+    const Vec2 lo(static_cast<float>(x), static_cast<float>(y));
+    const Vec2 hi = lo + Vec2(static_cast<float>(width), static_cast<float>(height));
+    if (p.x < lo.x || p.y < lo.y || p.x > hi.x || p.y > hi.y) return false;
+    const float r = std::min(radius, 0.5f * std::min(hi.x - lo.x, hi.y - lo.y));
+    if (r <= 0.0f) return true;
+    // Past a corner's square, the point must lie within its quarter circle.
+    const Vec2 corner = glm::clamp(p, lo + Vec2(r), hi - Vec2(r));
+    return glm::length(p - corner) <= r;
   }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/render/screen.h"
 #include "platform/render/window_input.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/clip_to_rect.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_script_commands.h"
@@ -66,9 +67,7 @@ Vec2 UiNode::ToLocal(const Vec2& screen) const {
 }
 
 bool UiNode::Contains(const Vec2& screen) const {
-  if (clip.enabled && (screen.x < static_cast<float>(clip.x) || screen.y < static_cast<float>(clip.y) ||
-                       screen.x > static_cast<float>(clip.x + clip.width) || screen.y > static_cast<float>(clip.y + clip.height)))
-    return false;
+  if (!clip.Holds(screen)) return false;
   const Vec2 p = ToLocal(screen);
   return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
 }
@@ -202,9 +201,11 @@ void UiSystem::LayoutObject(SceneObject* o, int parent, const glm::mat3& parentT
   LayoutRect* rt = nullptr;
   Graphic* graphic = nullptr;
   Selectable* selectable = nullptr;
+  const ClipToRect* clipper = nullptr;
   for (int i = 0; i < o->componentCount(); ++i) {
     Component* c = o->component(i);
     if (!rt) rt = dynamic_cast<LayoutRect*>(c);
+    if (!clipper) clipper = dynamic_cast<const ClipToRect*>(c);
     if (!graphic)
       if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled()) graphic = g;
     if (!selectable)
@@ -240,8 +241,10 @@ void UiSystem::LayoutObject(SceneObject* o, int parent, const glm::mat3& parentT
       b->nodeStamp_ = stamp_;
       if (b->enabled()) b->OnLayout(nodes_[static_cast<size_t>(index)]);
     }
+  // A clip cuts what lies below, not its own object.
+  const UiClip childClip = clipper ? clipper->ClipFor(node, clip) : clip;
   for (int i = 0; i < o->childCount(); ++i)
-    LayoutObject(o->child(i), index, node.toScreen, node.min, node.max, node.alpha, clip, canvas);
+    LayoutObject(o->child(i), index, node.toScreen, node.min, node.max, node.alpha, childClip, canvas);
 }
 
 UiBehaviour* UiSystem::HitTest(const Vec2& screen, const UiNode** hit) const {

@@ -12,7 +12,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
-#include "tests/levels/fixture_task.h"
+#include "tests/support/fixture_task.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bw::test {

@@ -171,14 +171,18 @@ TEST_F(GameplayTest, ALastTaskFollowedByNonTaskEntriesStillShowsTheBlinkPanel) {
   EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 4);
 }
 
-TEST_F(GameplayTest, ALevelOfNonTaskEntriesCompletesAtOnce) {
+// A level with nothing to do is a dead end, and finishing it at once would
+// unlock the next one for free: whatever door asks for it, it is refused.
+TEST_F(GameplayTest, ALevelWithoutTasksIsRefusedNotCompleted) {
   Load(2);
-  EXPECT_TRUE(Levels()->m_level.areAllTasksComplete());
-  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 3);
-  RunUntil(2.4);
+  EXPECT_TRUE(Log::Contains("level 2 (/Hub/Mode0/Levels/Level2) has no task to play; it cannot be started"));
+  EXPECT_TRUE(engine().contentRefused()) << "a launch setting asking for it fails the run";
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(Shown("/Hub/Mode0/Levels/Level" + std::to_string(i)));
+  Levels()->ChangeTask();
+  RunUntil(3.0);
   EXPECT_FALSE(Shown("/Canvas/LevelComplete"));
-  RunUntil(2.7);
-  EXPECT_TRUE(Shown("/Canvas/LevelComplete"));
+  EXPECT_FALSE(Prefs::HasKey(StoredKeys::LevelsUnlocked));
+  EXPECT_FALSE(Prefs::HasKey(StoredKeys::PlayerCash));
 }
 
 TEST_F(GameplayTest, HidingTheGameplayScreenDuringTheBlinkStartsTheNextTask) {

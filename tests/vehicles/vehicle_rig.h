@@ -14,6 +14,7 @@
 #include "vehicles/reset_blink.h"
 #include "platform/core/log.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fixture_task.h"
 #include "vehicles/player_controller.h"
 
 namespace bw::test {
@@ -79,6 +80,9 @@ class VehicleTest : public EngineTest {
       for (const std::string& name : children) {
         SceneObject* child = Make(name, level);
         if (fill) fill(child);
+        // A bare task entry marks a level without content, which is not started.
+        Task1 kind = Task1::none;
+        if (child->componentCount() == 0 && TaskKindInName(name, kind)) child->Attach<FixtureTask>();
       }
       o->Attach<LevelsController>()->currentLevel = 1;
     });

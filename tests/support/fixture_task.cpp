@@ -1,4 +1,4 @@
-#include "tests/levels/fixture_task.h"
+#include "tests/support/fixture_task.h"
 
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
