@@ -65,6 +65,13 @@ bool TapWidgetBoundTo(const char* op) {
   return true;
 }
 
+int TaskCount(const Level& level) {
+  int count = 0;
+  for (Task1 kind : level.m_Tasks)
+    if (kind != Task1::none) ++count;
+  return count;
+}
+
 // The kind of the level's task `n` by its name ("DrivingTask"); empty for none.
 std::string_view KindOf(const Level& level, int n) {
   if (n < 0 || n >= static_cast<int>(level.m_Tasks.size())) return {};
@@ -79,8 +86,10 @@ BW_REGISTER_SUBSYSTEM("autoplay", kDriverOrder, AutoplayDriver)
 std::string AutoplayResult::Json() const {
   char line[256];
   std::snprintf(line, sizeof line,
-                "{\"level\":%d,\"result\":\"%s\",\"time\":%.2f,\"limit\":%g,\"stars\":%d,\"frames\":%lld}", level,
-                result.c_str(), static_cast<double>(time), static_cast<double>(limit), stars, frames);
+                "{\"level\":%d,\"result\":\"%s\",\"time\":%.2f,\"limit\":%g,\"stars\":%d,\"frames\":%lld,"
+                "\"tasks\":%d,\"reported\":%d}",
+                level, result.c_str(), static_cast<double>(time), static_cast<double>(limit), stars, frames, tasks,
+                reported);
   return line;
 }
 
@@ -187,6 +196,15 @@ void AutoplayDriver::Finish(const char* result) {
   levels.LimitOf(levels.currentLevel, last_.limit);
   last_.stars = last_.result == "complete" ? Prefs::ReadInt(StoredKeys::StarLevel(levels.currentLevel)) : 0;
   last_.frames = frames_;
+  last_.tasks = TaskCount(levels.m_level);
+  last_.reported = levels.tasksReported();
+  // Three stars count only when the player did every task.
+  if (last_.result == "complete" && last_.reported != last_.tasks) {
+    Log::Error("autoplay: the level completed with " + std::to_string(last_.tasks - last_.reported) +
+               " task(s) the player never finished");
+    last_.result = "task-skipped";
+    last_.stars = 0;
+  }
   finished_ = true;
   gLastResult = last_;
   Log::Debug("autoplay: " + last_.Json());

@@ -8,9 +8,11 @@
 //
 // Headless, it plays the chosen level to its end, reports it in one JSON line
 // (the game prints it on exit)
-//   {"level":1,"result":"complete","time":24.5,"limit":40,"stars":3,"frames":1471}
+//   {"level":1,"result":"complete","time":24.5,"limit":40,"stars":3,"frames":1471,"tasks":1,"reported":1}
 // and ends the run: exit 0 when the level is complete, 1 when it failed, ran
-// out of time or has a task no skill takes. In a window it plays on as a
+// out of time, has a task no skill takes, or was completed with a task that
+// did not end by its own report ("task-skipped": the sequence moved past a
+// task the player never did). In a window it plays on as a
 // demo, level after level through the end screen's NEXT, until the player
 // presses anything: then the controls are the player's.
 #include <memory>
@@ -24,11 +26,13 @@ namespace bw {
 
 struct AutoplayResult {
   int level = 0;
-  std::string result;  // "complete", "failed", "times-up", "no-skill"
+  std::string result;  // "complete", "failed", "times-up", "no-skill", "task-skipped"
   float time = 0.0f;   // game seconds since the level's scene loaded
   float limit = 0.0f;
   int stars = 0;
   long long frames = 0;
+  int tasks = 0;     // the level's task entries
+  int reported = 0;  // those that ended by their own report
   std::string Json() const;
 };
 

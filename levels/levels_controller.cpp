@@ -71,6 +71,8 @@ void LevelsController::SetTasks(SceneObject* currentLevelObject) {
   m_level.m_Tasks.assign(static_cast<size_t>(count) + 1, Task1::none);
   m_level.m_TaskObjects.assign(static_cast<size_t>(count) + 1, nullptr);
   m_level.currentTaskNo = -1;
+  reportedTaskNo_ = -1;
+  tasksReported_ = 0;
   for (int k = 0; k < count; ++k) {
     SceneObject* entry = currentLevelObject->child(k);
     m_level.m_TaskObjects[static_cast<size_t>(k)] = entry;
@@ -111,8 +113,15 @@ Routine LevelsController::WaitTaskComplete(float delay) {
   co_await WaitSeconds(delay);
   // Reports whose wait ends after the level is done change nothing.
   if (m_level.m_Tasks.empty() || m_level.areAllTasksComplete()) co_return;
+  CountReport();
   if (m_level.isLastTask()) ChangeTask();
   else ShowBlinkPanel();
+}
+
+void LevelsController::CountReport() {
+  if (reportedTaskNo_ == m_level.currentTaskNo) return;  // the blink panel already shows for it
+  reportedTaskNo_ = m_level.currentTaskNo;
+  ++tasksReported_;
 }
 
 void LevelsController::ShowBlinkPanel() {

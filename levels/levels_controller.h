@@ -44,6 +44,10 @@ class LevelsController : public Component {
   // The live gameplay scene's level has finished all its tasks: nothing may
   // fail it or run its clock out any more.
   static bool CurrentLevelIsDone();
+  // How many of the level's tasks have ended through their own report; one
+  // that a stray ChangeTask moved past (or a second report) is not counted,
+  // so a level played through has one for each of its tasks.
+  int tasksReported() const { return tasksReported_; }
   void LevelComplete();
 
   void OnFirstFrame() override;
@@ -52,8 +56,11 @@ class LevelsController : public Component {
   Routine WaitTaskComplete(float delay);
   void ShowBlinkPanel();
   void ActivateEntry(bool active);
+  void CountReport();
 
   float levelCompleteWaitTime = kLevelCompleteWaitTime;
+  int reportedTaskNo_ = -1;  // the entry whose report was last counted
+  int tasksReported_ = 0;
 };
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 #include "vehicles/reset_blink.h"
 
 #include "flow/dialog_manager.h"
+#include "platform/anim/animation.h"
 #include "platform/core/field_codec.h"
 #include "vehicles/gameplay_hub.h"
 
@@ -27,6 +28,15 @@ GameplayHub* LiveLevels() {
   return hub && hub->HasLevels() ? hub : nullptr;
 }
 }  // namespace
+
+// A showing cut short (the gameplay screen hidden) leaves the clip part-way:
+// every showing plays it from the start, so the next one blinks whole.
+void ResetBlink::OnActivate() {
+  if (Animation* animation = sceneObject()->FindComponent<Animation>()) {
+    animation->Stop();
+    animation->Play();
+  }
+}
 
 void ResetBlink::OnDeactivate() {
   if (GameplayHub* levels = LiveLevels()) levels->ChangeTask();

@@ -16,6 +16,8 @@ class ResetBlink : public Component {
   // than the clip's last hidden moment cannot skip it.
   void HideBlinkPanel();
 
+  // Plays the panel's animation (on its own object) from the start.
+  void OnActivate() override;
   void OnDeactivate() override;
 };
 

@@ -169,6 +169,7 @@ void Animation::Advance(AnimationState& s, float delta) {
         }
         FireEvents(s, a, b, localForward, reachesEnd);
         if (!s.playing_) return;
+        if (!enabledAndActive()) break;  // hidden by an event: later passes play to no one
         from = end;
       }
       s.head_ = to;
@@ -179,7 +180,9 @@ void Animation::Advance(AnimationState& s, float delta) {
     }
     if (!s.playing_) return;  // an event stopped it
   }
-  Apply(s);
+  // An event that hid the animated object has the last word this frame: a
+  // loop that passed its end must not show the object again with its first keys.
+  if (enabledAndActive()) Apply(s);
   if (ended && wrap == WrapMode::Once) s.playing_ = false;
 }
 

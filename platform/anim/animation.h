@@ -3,7 +3,8 @@
 // game time (so it stands still at time scale 0). Play(name) stops the
 // component's other clips; a clip that is already playing goes on from where
 // it is. Each clip has its own speed; a negative speed plays it backwards.
-// Events fire once each time playback passes their time.
+// Events fire once each time playback passes their time; an event that
+// hides the animated object leaves it hidden (nothing more is applied that frame).
 #include <cstdint>
 #include <string>
 #include <string_view>

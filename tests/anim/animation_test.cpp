@@ -20,13 +20,21 @@ class Counter : public Component {
  public:
   int hits = 0;
   int sum = 0;
+  int hides = 0;
   void Hit(int n) {
     ++hits;
     sum += n;
   }
+  void Hide() {
+    ++hides;
+    sceneObject()->SetActive(false);
+  }
 };
 BW_REGISTER_COMPONENT(Counter)
-void Counter::Describe(TypeBuilder<Counter>& r) { r.op("Hit", &Counter::Hit); }
+void Counter::Describe(TypeBuilder<Counter>& r) {
+  r.op("Hit", &Counter::Hit);
+  r.op("Hide", &Counter::Hide);
+}
 
 // What the renderer would be told.
 Vec2 gOffset(0.0f);
@@ -140,6 +148,26 @@ TEST_F(AnimationTest, EventsFireOncePerPass) {
     Run(c.seconds);
     EXPECT_EQ(counter->hits, c.hits) << c.clip << " at " << c.speed;
     EXPECT_TRUE(anim->IsPlaying(c.clip));
+  }
+}
+
+// A looping clip whose event hides its own object: at steps whose frames
+// land on the clip's end (float steps sum just past it), the loop's first
+// keys would show the object again in the same frame, and the event would
+// hide it once more a pass later.
+TEST_F(AnimationTest, AnEventThatHidesTheObjectHasTheLastWord) {
+  SceneObject* beacon = SceneObject::Find("Beacon");
+  Animation* flash = beacon->FindComponent<Animation>();
+  Counter* hider = beacon->FindComponent<Counter>();
+  const double steps[] = {0.25, 0.1, 0.05, 1.0 / 30.0, 1.0 / 60.0, 0.3};
+  for (double dt : steps) {
+    beacon->SetActive(true);
+    flash->Stop();
+    hider->hides = 0;
+    ASSERT_TRUE(flash->Play("Flash"));
+    for (double t = 0.0; t < 3.0; t += dt) engine->Frame(dt);
+    EXPECT_FALSE(beacon->ownActive()) << "step " << dt;
+    EXPECT_EQ(hider->hides, 1) << "step " << dt;
   }
 }
 

@@ -91,21 +91,57 @@ TEST_F(GameplayContentTest, EveryGameplayScreenIsListedAndOnlyTheHudShowsAtStart
   }
 }
 
+// At every frame step the panel plays its whole clip once per task end and
+// starts exactly one next task: at 1/30 s the clip's last frame lands just
+// past its end, where a looping clip would show the panel again.
 TEST_F(GameplayContentTest, TheBlinkPanelGoesByItselfAndStartsTheNextTask) {
-  Open(7);  // four tasks: the panel shows after each of the first three
-  for (int task = 0; task < 3; ++task) {
-    SCOPED_TRACE("after task " + std::to_string(task));
-    SceneObject* done = levels_->m_level.m_TaskObjects[static_cast<size_t>(task)];
-    SceneObject* next = levels_->m_level.m_TaskObjects[static_cast<size_t>(task + 1)];
-    levels_->TaskComplete(0.0f);
-    Frames(1);
-    ASSERT_TRUE(Shown("/Canvas/Gameplay/Blink"));
-    const double shownAt = Clocks::sinceSceneLoad();
-    while (Shown("/Canvas/Gameplay/Blink") && Clocks::sinceSceneLoad() < shownAt + 5.0) Frames(1);
-    EXPECT_NEAR(Clocks::sinceSceneLoad() - shownAt, 2.4, 0.1) << "the whole clip plays each time";
-    EXPECT_FALSE(done->ownActive());
-    EXPECT_TRUE(next->activeInTree());
+  const double steps[] = {1.0 / 60.0, 1.0 / 30.0, 0.05, 0.1};
+  for (double dt : steps) {
+    SCOPED_TRACE("frame step " + std::to_string(dt));
+    Open(7);  // four tasks: the panel shows after each of the first three
+    ASSERT_EQ(levels_->m_level.currentTaskNo, 0);
+    for (int task = 0; task < 3; ++task) {
+      SCOPED_TRACE("after task " + std::to_string(task));
+      SceneObject* done = levels_->m_level.m_TaskObjects[static_cast<size_t>(task)];
+      SceneObject* next = levels_->m_level.m_TaskObjects[static_cast<size_t>(task + 1)];
+      levels_->TaskComplete(0.0f);
+      Frames(1, dt);
+      ASSERT_TRUE(Shown("/Canvas/Gameplay/Blink"));
+      const double shownAt = Clocks::sinceSceneLoad();
+      while (Shown("/Canvas/Gameplay/Blink") && Clocks::sinceSceneLoad() < shownAt + 5.0) Frames(1, dt);
+      EXPECT_NEAR(Clocks::sinceSceneLoad() - shownAt, 2.4, dt + 0.05) << "the whole clip plays each time";
+      EXPECT_FALSE(done->ownActive());
+      EXPECT_TRUE(next->activeInTree());
+      // Longer than the clip: nothing but a report ends the next task.
+      const double hiddenAt = Clocks::sinceSceneLoad();
+      while (Clocks::sinceSceneLoad() < hiddenAt + 3.0) Frames(1, dt);
+      EXPECT_FALSE(Shown("/Canvas/Gameplay/Blink"));
+      EXPECT_EQ(levels_->m_level.currentTaskNo, task + 1);
+      EXPECT_TRUE(next->activeInTree());
+    }
   }
+}
+
+// Hiding the gameplay screen cuts a showing short (and starts the next task);
+// the next showing still blinks whole, from the clip's start.
+TEST_F(GameplayContentTest, ABlinkCutShortPlaysWholeTheNextTime) {
+  Open(7);
+  SceneObject* screen = SceneObject::FindPath("/Canvas/Gameplay", true);
+  levels_->TaskComplete(0.0f);
+  Frames(1);
+  ASSERT_TRUE(Shown("/Canvas/Gameplay/Blink"));
+  Frames(60);  // a second into the clip
+  screen->SetActive(false);
+  screen->SetActive(true);
+  ASSERT_FALSE(Shown("/Canvas/Gameplay/Blink"));
+  ASSERT_EQ(levels_->m_level.currentTaskNo, 1);
+  levels_->TaskComplete(0.0f);
+  Frames(1);
+  ASSERT_TRUE(Shown("/Canvas/Gameplay/Blink"));
+  const double shownAt = Clocks::sinceSceneLoad();
+  while (Shown("/Canvas/Gameplay/Blink") && Clocks::sinceSceneLoad() < shownAt + 5.0) Frames(1);
+  EXPECT_NEAR(Clocks::sinceSceneLoad() - shownAt, 2.4, 0.05);
+  EXPECT_EQ(levels_->m_level.currentTaskNo, 2);
 }
 
 }  // namespace

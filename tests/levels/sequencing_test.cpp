@@ -158,6 +158,35 @@ TEST_F(GameplayTest, ASecondReportWhileTheBlinkPanelShowsAddsNoStep) {
   EXPECT_EQ(Prefs::HasKey(StoredKeys::LevelsUnlocked), false);
 }
 
+// What the autoplay check relies on: a level played through has one counted
+// report per task, and a task that something else moved past has none.
+TEST_F(GameplayTest, EachTaskCountsAsReportedOnlyByItsOwnReport) {
+  const struct {
+    const char* play;
+    int reported;
+  } cases[] = {{"played through", 2}, {"A reported twice", 2}, {"B skipped", 1}, {"report after the end", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.play);
+    Load(1);
+    const std::string play = c.play;
+    if (play == "A reported twice") Task("Level1/DrivingTask A")->Report();
+    if (play == "B skipped") {
+      Task("Level1/DrivingTask A")->Report();
+      Frames(1);
+      HideBlink();
+      Levels()->ChangeTask();
+    } else {
+      CompleteLevel1();
+    }
+    if (play == "report after the end") {
+      Task("Level1/ScoopTask B")->Report();
+      Frames(1);
+    }
+    ASSERT_TRUE(Levels()->m_level.areAllTasksComplete());
+    EXPECT_EQ(Levels()->tasksReported(), c.reported);
+  }
+}
+
 TEST_F(GameplayTest, ALastTaskFollowedByNonTaskEntriesStillShowsTheBlinkPanel) {
   Load(3);
   Task("Level3/CutterTask")->Report();
