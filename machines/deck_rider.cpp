@@ -18,22 +18,24 @@ void DeckRider::OnActivate() { StartRoutine(BoardWhenReady()); }
 
 Routine DeckRider::BoardWhenReady() {
   while (!GameplayHub::live || !GameplayHub::live->roster()) co_await NextFrame();
-  rider = GameplayHub::live->roster()->getVehicle(m_vehicleName);
-  riderBody = rider ? rider->FindComponent<Rigidbody>() : nullptr;
-  if (riderBody) riderBody->isKinematic = true;
+  SceneObject* machine = GameplayHub::live->roster()->getVehicle(m_vehicleName);
+  rider.reset(machine);
+  riderBody.reset(machine ? machine->FindComponent<Rigidbody>() : nullptr);
+  if (Rigidbody* body = riderBody.get()) body->isKinematic = true;
   OnPhysicsStep();
 }
 
 void DeckRider::OnPhysicsStep() {
-  if (!rider || !deck) return;
-  rider->setPosition(deck->position());
-  rider->setRotation(deck->rotation());
+  SceneObject* machine = rider.get();
+  if (!machine || !deck) return;
+  machine->setPosition(deck->position());
+  machine->setRotation(deck->rotation());
 }
 
 void DeckRider::OnDeactivate() {
-  if (riderBody) riderBody->isKinematic = false;
-  rider = nullptr;
-  riderBody = nullptr;
+  if (Rigidbody* body = riderBody.get()) body->isKinematic = false;
+  rider.reset(nullptr);
+  riderBody.reset(nullptr);
 }
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 //
 //   { "type": "DeckRider", "m_vehicleName": "LifterCrane", "deck": "/Pontoon/CraneSpot" }
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "game/player_name.h"
 
@@ -28,8 +29,9 @@ class DeckRider : public Component {
  private:
   Routine BoardWhenReady();
 
-  SceneObject* rider = nullptr;
-  Rigidbody* riderBody = nullptr;
+  // Weak: on a scene unload the machine may go before this level object.
+  WeakRef<SceneObject> rider;
+  WeakRef<Rigidbody> riderBody;
 };
 
 }  // namespace bw
