@@ -1,0 +1,14 @@
+// The desktop's frame loop: frames back to back, each waiting for its time.
+#ifndef __EMSCRIPTEN__
+#include "app/frame_loop.h"
+
+namespace bw {
+
+int RunFrameLoop(std::unique_ptr<FrameDriver> run) {
+  while (run->Frame(true)) {
+  }
+  return run->Finish();
+}
+
+}  // namespace bw
+#endif
