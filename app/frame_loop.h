@@ -16,6 +16,10 @@ class FrameDriver {
   virtual int Finish() = 0;
 };
 
+// Whether the host can start threads; a page without cross-origin isolation
+// cannot, and the run loads on the main thread (what --no-threads does).
+bool HostHasThreads();
+
 // Runs `run` frame after frame until it is over; its exit code. A browser's
 // loop returns only when the run could not be handed to it.
 int RunFrameLoop(std::unique_ptr<FrameDriver> run);

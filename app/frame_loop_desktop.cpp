@@ -4,6 +4,8 @@
 
 namespace bw {
 
+bool HostHasThreads() { return true; }
+
 int RunFrameLoop(std::unique_ptr<FrameDriver> run) {
   while (run->Frame(true)) {
   }

@@ -90,6 +90,8 @@ std::string Answer(const std::string& question) {
 
 }  // namespace
 
+bool HostHasThreads() { return false; }
+
 int RunFrameLoop(std::unique_ptr<FrameDriver> run) {
   // Frame rate 0: the browser's animation frames; and no return from here.
   emscripten_set_main_loop_arg(OneFrame, run.release(), 0, 1);

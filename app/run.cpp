@@ -251,6 +251,7 @@ bool GameRun::Start() {
     options.engine.settings.emplace("audio", "silent");
   }
   if (options.freshDataDir && !UseScratchDataDir(scratch_, scripted, options)) return Fail(1);
+  if (!HostHasThreads()) options.engine.threads = false;
 
   engine_ = std::make_unique<Engine>(options.engine);
   Engine& engine = *engine_;

@@ -14,6 +14,7 @@ skip() {
 bw_ensure_packages web >/dev/null 2>&1 || skip "emscripten, chromium or node cannot be installed here"
 chromium="$(command -v chromium || true)"
 [ -n "$chromium" ] || skip "no chromium on PATH"
+command -v npm >/dev/null || skip "no npm beside node"
 
 modules="${XDG_CACHE_HOME:-$HOME/.cache}/bridgeworks/npm"
 if [ ! -f "$modules/node_modules/puppeteer-core/package.json" ]; then
