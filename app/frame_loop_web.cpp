@@ -22,25 +22,29 @@ namespace bw {
 namespace {
 
 // The cost of the last frames on the main thread (the game's work and its
-// GL calls), in milliseconds.
+// GL calls) and the time from one frame to the next, in milliseconds.
 struct FrameCosts {
   static constexpr size_t kKept = 240;
-  double ms[kKept] = {};
+  double cost[kKept] = {};
+  double interval[kKept] = {};
   size_t count = 0;
+  double lastStart = 0.0;
   std::string scene;  // the scene they were spent in; a new scene starts over
 
-  void Add(const std::string& now, double cost) {
+  void Add(const std::string& now, double start, double ms) {
     if (now != scene) {
       scene = now;
       count = 0;
     }
-    ms[count % kKept] = cost;
+    cost[count % kKept] = ms;
+    interval[count % kKept] = count ? start - lastStart : ms;
+    lastStart = start;
     ++count;
   }
-  double Mean() const {
+  double Mean(const double* values) const {
     const size_t n = count < kKept ? count : kKept;
     double sum = 0.0;
-    for (size_t i = 0; i < n; ++i) sum += ms[i];
+    for (size_t i = 0; i < n; ++i) sum += values[i];
     return n ? sum / static_cast<double>(n) : 0.0;
   }
 };
@@ -50,7 +54,7 @@ void OneFrame(void* arg) {
   auto* run = static_cast<FrameDriver*>(arg);
   const double start = emscripten_get_now();
   const bool goesOn = run->Frame(false);
-  if (Engine* engine = Engine::Current()) gCosts.Add(engine->activeSceneName(), emscripten_get_now() - start);
+  if (Engine* engine = Engine::Current()) gCosts.Add(engine->activeSceneName(), start, emscripten_get_now() - start);
   if (goesOn) return;
   emscripten_cancel_main_loop();
   const int code = run->Finish();
@@ -80,9 +84,9 @@ std::string Answer(const std::string& question) {
   if (what == "scene") return "\"" + engine->activeSceneName() + "\"";
   if (what == "pref") return engine->prefs().Has(arg) ? std::to_string(engine->prefs().ReadInt(arg, 0)) : "null";
   if (what == "frames") {
-    char text[160];
-    std::snprintf(text, sizeof text, "{\"scene\":\"%s\",\"frames\":%zu,\"mean_ms\":%.3f}", gCosts.scene.c_str(),
-                  gCosts.count, gCosts.Mean());
+    char text[200];
+    std::snprintf(text, sizeof text, "{\"scene\":\"%s\",\"frames\":%zu,\"mean_ms\":%.3f,\"interval_ms\":%.3f}",
+                  gCosts.scene.c_str(), gCosts.count, gCosts.Mean(gCosts.cost), gCosts.Mean(gCosts.interval));
     return text;
   }
   return "null";

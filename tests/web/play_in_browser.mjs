@@ -137,9 +137,13 @@ async function main() {
     await waitFor(page, "level 1 complete", async () => (await probe(page, "pref LevelsUnlocked")) === 2, 60);
     const frames = await probe(page, "frames");
     await page.touchscreen.touchEnd();
+    // Half a second after the end screen opens an interstitial covers it.
+    await waitForWidget(page, "AdOverlay.Close", 10);
+    await shot(page, "8-interstitial");
+    await tap(page, "AdOverlay.Close");
     await waitForWidget(page, "GenericUIFunctions.Home", 10);
-    await sleep(400);
-    await shot(page, "8-level-complete");
+    await sleep(600);
+    await shot(page, "9-level-complete");
     if ((await probe(page, "pref StarLevel1")) < 1) fail("level 1 ended without a star");
 
     step = "the reload";
@@ -151,11 +155,17 @@ async function main() {
     await waitFor(page, "the game starting again", () => page.evaluate(() => !!(window.Module && Module.calledRun)), 60);
     const unlocked = await waitFor(page, "the stored progress", () => probe(page, "pref LevelsUnlocked"), 20);
     if (unlocked !== 2) fail(`LevelsUnlocked is ${unlocked} after the reload, not 2`);
-    await waitForScene(page, "mainmenu", 30).catch(() => {});
-    await sleep(500);
-    await shot(page, "9-after-reload");
+    if ((await probe(page, "pref UserConsent")) !== 1) fail("the consent answer was lost in the reload");
+    // No second consent prompt: the app-open ad, then the menu, whose level 2 is open.
+    await tap(page, "AdOverlay.Close", 20);
+    await waitForScene(page, "mainmenu", 10);
+    await tap(page, "MainMenuController.Play");
+    await waitForScene(page, "levelselect", 10);
+    await sleep(800);
+    await shot(page, "10-level-menu-after-reload");
     if (pageErrors.length) fail(`page error: ${pageErrors[0]}`);
-    console.log(JSON.stringify({ browser_gameplay_frame_ms: frames.mean_ms, frames: frames.frames,
+    console.log(JSON.stringify({ browser_gameplay_frame_ms: frames.mean_ms, frame_interval_ms: frames.interval_ms,
+                                 frames: frames.frames,
                                  levels_unlocked_after_reload: unlocked }));
   } finally {
     await browser.close();

@@ -24,6 +24,14 @@ if [ ! -f "$modules/node_modules/puppeteer-core/package.json" ]; then
 fi
 
 page="$("$BW_ROOT/tools/web/build.sh" "$BW_ROOT/build-web")"
+# A phone's first visit loads the page, the program and the content, gzipped.
+first_load=$(cat "$page"/*.gz | wc -c)
+limit=$((8 * 1024 * 1024))
+echo "first load: $(awk -v b="$first_load" 'BEGIN { printf "%.1f", b / 1048576 }') MB gzipped (at most 8 MB)"
+if [ "$first_load" -gt "$limit" ]; then
+  echo "the page's first load is $first_load bytes, more than $limit" >&2
+  exit 1
+fi
 out="$BW_ROOT/build-web/test-out"
 rm -rf "$out"
 mkdir -p "$out"

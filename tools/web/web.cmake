@@ -14,6 +14,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Content files are read with exceptions caught (a bad file is an error line).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+set(BW_WEB_FONTS /usr/share/fonts/truetype/dejavu)
 if(NOT BW_WEB_CONTENT)
   set(BW_WEB_CONTENT "${CMAKE_SOURCE_DIR}/content")
 endif()
@@ -60,6 +61,11 @@ function(bw_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sMINIFY_HTML=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,addRunDependency,removeRunDependency -lidbfs.js
-    --preload-file "${BW_WEB_CONTENT}@/content")
+    "SHELL:--preload-file ${BW_WEB_CONTENT}@/content"
+    # The UI's font is the system's on the desktop (fonts-dejavu-core); a page
+    # brings its own, where the game looks first.
+    # (SHELL: keeps CMake from folding the repeated flag into one.)
+    "SHELL:--preload-file ${BW_WEB_FONTS}/DejaVuSans.ttf@/content/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${BW_WEB_FONTS}/DejaVuSans-Bold.ttf@/content/fonts/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${BW_WEB_CONTENT}")
 endfunction()
