@@ -163,6 +163,21 @@ async function main() {
     await waitForScene(page, "levelselect", 10);
     await sleep(800);
     await shot(page, "10-level-menu-after-reload");
+
+    step = "turning the phone";
+    const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+    await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+                             isLandscape: false });
+    await waitFor(page, "the ask to turn the phone", turnShown, 5);
+    await shot(page, "11-portrait");
+    await page.setViewport({ width: 800, height: 380, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+                             isLandscape: true });
+    // The game's drawing follows the page's new size.
+    await waitFor(page, "the game taking the new size", () => page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return c.width === 800 && c.height === 380;
+    }), 5);
+    if (await turnShown()) fail("the ask to turn the phone stays in landscape");
     if (pageErrors.length) fail(`page error: ${pageErrors[0]}`);
     console.log(JSON.stringify({ browser_gameplay_frame_ms: frames.mean_ms, frame_interval_ms: frames.interval_ms,
                                  frames: frames.frames,
