@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/cli.h"
+#include "app/frame_loop.h"
 #include "app/script.h"
 #include "autoplay/autoplay_driver.h"
 #include "platform/core/log.h"
@@ -164,27 +165,60 @@ int PacedFrameRate(const Engine& engine, double dt) {
   return engine.targetFrameRate > 0 ? engine.targetFrameRate : static_cast<int>(std::lround(1.0 / dt));
 }
 
-}  // namespace
+// One run of the game from its start to its exit code. The frame loop that
+// drives it is the host's (app/frame_loop.h): a plain loop on the desktop,
+// the browser's animation frames in a page.
+class GameRun final : public FrameDriver {
+ public:
+  explicit GameRun(const LaunchOptions& launch) : options_(launch) {}
 
-int RunGame(const LaunchOptions& launch) {
-  LaunchOptions options = launch;
-  Session session;
-  const bool scripted = !options.script.empty();
+  // Everything up to the first frame; false with exitCode() set when the run
+  // ends before it.
+  bool Start();
+  bool Frame(bool paced) override;
+  int Finish() override;
+  int exitCode() const { return exitCode_; }
+
+ private:
+  bool Fail(int code) {
+    exitCode_ = code;
+    return false;
+  }
+
+  LaunchOptions options_;
+  Session session_;
+  bool scripted_ = false;
+  bool autoplay_ = false;
+  bool fixedStep_ = false;
+  std::string recordFile_;
+  ScratchDataDir scratch_;
+  std::unique_ptr<Engine> engine_;
+  InputRecorder* recorder_ = nullptr;
+  std::chrono::steady_clock::time_point last_;
+  long long frames_ = 0;
+  int exitCode_ = 0;
+};
+
+bool GameRun::Start() {
+  LaunchOptions& options = options_;
+  Session& session = session_;
+  scripted_ = !options.script.empty();
+  const bool scripted = scripted_;
   if (scripted) {
     std::string error;
     if (!session.Load(options.script, error)) {
       Log::Error(error);
-      return 1;
+      return Fail(1);
     }
     if (!ApplyHeader(session.header(), options, error)) {
       Log::Error(options.script + ": " + error);
-      return 1;
+      return Fail(1);
     }
   }
   const std::string screenshot = options.engine.Setting("screenshot");
   if (std::string why; !screenshot.empty() && !CanWriteFile(screenshot, why)) {
     std::fprintf(stderr, "bridgeworks: cannot write the screenshot %s: %s\n", screenshot.c_str(), why.c_str());
-    return 2;
+    return Fail(2);
   }
   // A player's run gets a fresh seed, so the tips and jingles vary from run
   // to run; headless and scripted runs keep theirs so they replay alike (a
@@ -195,18 +229,18 @@ int RunGame(const LaunchOptions& launch) {
     std::string why;
     if (!RenderSystem::DisplayFound(why)) {
       std::fprintf(stderr, "bridgeworks: %s\n", why.c_str());
-      return 1;
+      return Fail(1);
     }
   }
   // A recording that cannot be written must say so before anything is played.
-  const std::string recordFile = options.engine.Setting("record");
+  recordFile_ = options.engine.Setting("record");
   std::unique_ptr<std::FILE, FileCloser> recordTo;
-  if (!recordFile.empty()) {
-    recordTo.reset(std::fopen(recordFile.c_str(), "w"));
+  if (!recordFile_.empty()) {
+    recordTo.reset(std::fopen(recordFile_.c_str(), "w"));
     if (!recordTo) {
-      std::fprintf(stderr, "bridgeworks: cannot write the recording %s: %s\n", recordFile.c_str(),
+      std::fprintf(stderr, "bridgeworks: cannot write the recording %s: %s\n", recordFile_.c_str(),
                    std::strerror(errno));
-      return 2;
+      return Fail(2);
     }
     options.engine.lockstep = true;
     // Workers that poll unless the run is headless would finish in other
@@ -216,89 +250,108 @@ int RunGame(const LaunchOptions& launch) {
     // voices last their length in game time, as in the headless replay.
     options.engine.settings.emplace("audio", "silent");
   }
-  ScratchDataDir scratch;
-  if (options.freshDataDir && !UseScratchDataDir(scratch, scripted, options)) return 1;
+  if (options.freshDataDir && !UseScratchDataDir(scratch_, scripted, options)) return Fail(1);
+  if (!HostHasThreads()) options.engine.threads = false;
 
-  Engine engine(options.engine);
-  if (!engine.LoadProject() || engine.contentRefused()) return 1;
+  engine_ = std::make_unique<Engine>(options.engine);
+  Engine& engine = *engine_;
+  if (!engine.LoadProject() || engine.contentRefused()) return Fail(1);
   // The game plays itself in the gameplay scene, where it starts unless told otherwise.
-  const bool autoplay = !options.engine.Setting("autoplay").empty() && options.engine.Setting("autoplay") != "0";
-  if (autoplay && options.scene.empty()) options.scene = "gameplay";
+  autoplay_ = !options.engine.Setting("autoplay").empty() && options.engine.Setting("autoplay") != "0";
+  if (autoplay_ && options.scene.empty()) options.scene = "gameplay";
   const int start = StartSceneIndex(engine, options.scene);
   if (start < 0 || start >= static_cast<int>(engine.buildList().size())) {
     Log::Error("there is no scene '" + options.scene + "' in the build list");
-    return 1;
+    return Fail(1);
   }
   if (!options.engine.headless && !engine.hasWindow()) {
     // The render system has said why it has no window.
     if (!RenderSystem::Get()) Log::Error("this build cannot open a window; run with --headless");
-    return 1;
+    return Fail(1);
   }
-  InputRecorder* recorder = InputRecorder::Get();
+  recorder_ = InputRecorder::Get();
   if (recordTo) {
-    if (!recorder) {
+    if (!recorder_) {
       Log::Error("this build cannot record input");
-      return 1;
+      return Fail(1);
     }
-    recorder->Start(recordTo.release(), RecordingHeader(options, engine, start));
+    recorder_->Start(recordTo.release(), RecordingHeader(options, engine, start));
+    InputRecorder* recorder = recorder_;
     session.SetCommandEcho([recorder](const std::vector<std::string>& words) { recorder->NoteCommand(words); });
   }
-  if (!engine.LoadSceneNow(start) || engine.contentRefused()) return 1;
+  if (!engine.LoadSceneNow(start) || engine.contentRefused()) return Fail(1);
 
-  const bool headless = options.engine.headless;
   // A recording plays at the fixed step whatever the clock does, as its replay will.
-  const bool fixedStep = headless || (recorder && recorder->recording());
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  long long frames = 0;
+  fixedStep_ = options.engine.headless || (recorder_ && recorder_->recording());
+  last_ = std::chrono::steady_clock::now();
   if (scripted) session.Tick(engine);  // its `frame 0` lines
-  while (!engine.quitRequested()) {
-    if (options.frames >= 0 && frames >= options.frames) break;
-    double dt = options.dt;
-    if (!headless) {
-      // Paced to the target frame rate whether vsync holds the swap or not (a
-      // recording, to its step).
-      const auto frameTime = std::chrono::duration<double>(1.0 / PacedFrameRate(engine, options.dt));
-      const auto wake = last + std::chrono::duration_cast<Clock::duration>(frameTime);
+  return true;
+}
+
+bool GameRun::Frame(bool paced) {
+  Engine& engine = *engine_;
+  if (engine.quitRequested()) return false;
+  if (options_.frames >= 0 && frames_ >= options_.frames) return false;
+  double dt = options_.dt;
+  if (!options_.engine.headless) {
+    using Clock = std::chrono::steady_clock;
+    // Paced to the target frame rate whether vsync holds the swap or not (a
+    // recording, to its step); a host that paces frames itself is not.
+    if (paced) {
+      const auto frameTime = std::chrono::duration<double>(1.0 / PacedFrameRate(engine, options_.dt));
+      const auto wake = last_ + std::chrono::duration_cast<Clock::duration>(frameTime);
       if (Clock::now() < wake) std::this_thread::sleep_until(wake);
-      const auto now = Clock::now();
-      if (!fixedStep) dt = std::chrono::duration<double>(now - last).count();
-      last = now;
     }
-    engine.Frame(dt);
-    ++frames;
-    if (engine.contentRefused()) break;  // a scene or file it needs was refused
-    if (scripted) {
-      session.Tick(engine);
-      if (session.finished()) break;
-    }
+    const auto now = Clock::now();
+    if (!fixedStep_) dt = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
   }
+  engine.Frame(dt);
+  ++frames_;
+  if (engine.contentRefused()) return false;  // a scene or file it needs was refused
+  if (scripted_) {
+    session_.Tick(engine);
+    if (session_.finished()) return false;
+  }
+  return !engine.quitRequested();
+}
+
+int GameRun::Finish() {
+  Engine& engine = *engine_;
   bool recorded = true;
-  if (recorder && recorder->recording()) {
+  if (recorder_ && recorder_->recording()) {
     std::string error;
-    recorded = recorder->Finish(error);
-    if (!recorded) std::fprintf(stderr, "bridgeworks: %s: %s\n", recordFile.c_str(), error.c_str());
+    recorded = recorder_->Finish(error);
+    if (!recorded) std::fprintf(stderr, "bridgeworks: %s: %s\n", recordFile_.c_str(), error.c_str());
   }
   engine.Shutdown();
   if (engine.contentRefused()) return 1;
-  if (scripted) {
-    if (session.failed()) {
-      std::fprintf(stderr, "%s\n", session.failure().c_str());
+  if (scripted_) {
+    if (session_.failed()) {
+      std::fprintf(stderr, "%s\n", session_.failure().c_str());
       return 1;
     }
-    if (!session.finished()) {
-      std::fprintf(stderr, "%s: the session did not reach its end within %lld frames\n", options.script.c_str(),
-                   frames);
+    if (!session_.finished()) {
+      std::fprintf(stderr, "%s: the session did not reach its end within %lld frames\n", options_.script.c_str(),
+                   frames_);
       return 1;
     }
   }
   if (!recorded) return 1;
   // A headless autoplay says whether it finished the level.
-  if (autoplay && headless && !scripted) {
+  if (autoplay_ && options_.engine.headless && !scripted_) {
     if (AutoplayDriver::LastResult().level > 0) std::printf("%s\n", AutoplayDriver::LastResult().Json().c_str());
     return AutoplayDriver::ExitCode() == 0 ? 0 : 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& launch) {
+  auto run = std::make_unique<GameRun>(launch);
+  if (!run->Start()) return run->exitCode();
+  return RunFrameLoop(std::move(run));
 }
 
 }  // namespace bw

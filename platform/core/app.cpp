@@ -1,16 +1,12 @@
 #include "platform/core/app.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/host.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-
-extern char** environ;
 
 namespace bw {
 
@@ -46,23 +42,9 @@ bool App::OpenLink(std::string_view url) {
     Log::Debug("OpenLink: " + link);
     return true;
   }
-  // The link is handed over as one argument to the desktop's opener; no
-  // shell sees it. The opener is reaped in the background by a double fork.
-  pid_t child = fork();
-  if (child == 0) {
-    pid_t opener = 0;
-    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(link.c_str()), nullptr};
-    int rc = posix_spawnp(&opener, "xdg-open", nullptr, nullptr, argv, environ);
-    _exit(rc == 0 ? 0 : 127);
-  }
-  if (child < 0) {
-    Log::Error("cannot open link: " + link);
-    return false;
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    Log::Error("no program to open links (xdg-open) for: " + link);
+  std::string error;
+  if (!OpenLinkOnHost(link, error)) {
+    Log::Error(error);
     return false;
   }
   Log::Debug("OpenLink: " + link);

@@ -17,6 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/host.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
@@ -231,6 +232,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     ::fsync(dfd);
     ::close(dfd);
   }
+  DataFilesChanged();
   return true;
 }
 

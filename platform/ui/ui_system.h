@@ -93,7 +93,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
   PointerEvent MakeEvent(const Pointer& p, UiBehaviour* target) const;
   int FingerId(int64_t finger);
 
-  Engine& engine_;
+  [[maybe_unused]] Engine& engine_;
   std::vector<UiNode> nodes_;
   std::vector<std::pair<int, SceneObject*>> canvases_;
   std::vector<Canvas*> liveCanvases_;  // enabled canvases on active objects, any order
