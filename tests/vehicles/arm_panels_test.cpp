@@ -1,7 +1,8 @@
 // The arm panels as the game ships them: each lever, dragged by a finger,
 // moves exactly its own named arm axis, in the direction its arrows show,
 // and lets go of it when released or when its panel is hidden under the
-// finger.
+// finger. The keys work the same levers, slot by slot from the left, as a
+// finger held on them would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
+#include "platform/render/window_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
 #include "sound/sound_manager.h"
 #include "tests/support/engine_fixture.h"
@@ -28,24 +31,25 @@ struct LeverCase {
   const char* panel;    // under /Canvas/Gameplay/Panels
   const char* lever;
   const char* axis;
+  int slot;  // which key pair works it: the levers from the left, 1 first
 };
 
 const LeverCase kLevers[] = {
-    {"ScoopTank", "ScoopUI", "Swing", "ScoopSwing"},
-    {"ScoopTank", "ScoopUI", "Boom", "ScoopBoom"},
-    {"ScoopTank", "ScoopUI", "Arm", "ScoopArm"},
-    {"ScoopTank", "ScoopUI", "Bucket", "ScoopBucket"},
-    {"LifterCrane", "LifterUI", "Swing", "LifterSwing"},
-    {"LifterCrane", "LifterUI", "Boom", "LifterBoom"},
-    {"LifterCrane", "LifterUI", "Telescope", "LifterTelescope"},
-    {"LifterCrane", "LifterUI", "Rope", "LifterRope"},
-    {"CutterCrane", "CutterUI", "Swing", "CutterSwing"},
-    {"CutterCrane", "CutterUI", "Boom", "CutterBoom"},
-    {"CutterCrane", "CutterUI", "Arm", "CutterArm"},
-    {"ForkLifter", "ForkLifterUI", "Lift", "ForkLift"},
-    {"ForkLifter", "ForkLifterUI", "Tilt", "ForkTilt"},
-    {"StandLifter", "StandLifterUI", "Lift", "StandLift"},
-    {"StandLifter", "StandLifterUI", "Reach", "StandReach"},
+    {"ScoopTank", "ScoopUI", "Swing", "ScoopSwing", 1},
+    {"ScoopTank", "ScoopUI", "Boom", "ScoopBoom", 2},
+    {"ScoopTank", "ScoopUI", "Arm", "ScoopArm", 3},
+    {"ScoopTank", "ScoopUI", "Bucket", "ScoopBucket", 4},
+    {"LifterCrane", "LifterUI", "Swing", "LifterSwing", 1},
+    {"LifterCrane", "LifterUI", "Boom", "LifterBoom", 2},
+    {"LifterCrane", "LifterUI", "Telescope", "LifterTelescope", 3},
+    {"LifterCrane", "LifterUI", "Rope", "LifterRope", 4},
+    {"CutterCrane", "CutterUI", "Swing", "CutterSwing", 1},
+    {"CutterCrane", "CutterUI", "Boom", "CutterBoom", 2},
+    {"CutterCrane", "CutterUI", "Arm", "CutterArm", 3},
+    {"ForkLifter", "ForkLifterUI", "Lift", "ForkLift", 1},
+    {"ForkLifter", "ForkLifterUI", "Tilt", "ForkTilt", 2},
+    {"StandLifter", "StandLifterUI", "Lift", "StandLift", 1},
+    {"StandLifter", "StandLifterUI", "Reach", "StandReach", 2},
 };
 
 class ArmPanelsTest : public EngineTest {
@@ -96,6 +100,24 @@ class ArmPanelsTest : public EngineTest {
     Frames(1);
   }
 
+  // A key on the keyboard, by its place ("R"), as the window hands it over.
+  static void Key(const char* name, bool down) {
+    const int code = KeyCodeNamed(name);
+    ASSERT_NE(code, 0) << name;
+    DispatchWindowEvent(WindowEvent::Key(MakeKeyInput(down ? KeyAction::Down : KeyAction::Up, code, 0)));
+  }
+  // The key pair of a lever slot: {pushes it up or right, pushes it down or left}.
+  static std::pair<const char*, const char*> SlotKeys(int slot) {
+    static const std::pair<const char*, const char*> kPairs[] = {{"L", "J"}, {"I", "K"}, {"O", "U"}, {"R", "F"}};
+    return kPairs[slot - 1];
+  }
+  static void ExpectOthersStill(const LeverCase& c) {
+    for (const LeverCase& other : kLevers) {
+      if (std::string(other.axis) == c.axis) continue;
+      EXPECT_EQ(Input::ReadVirtualAxis(other.axis), 0.0f) << other.axis;
+    }
+  }
+
   Vec2 finger_{0.0f};
 };
 
@@ -135,6 +157,100 @@ TEST_F(ArmPanelsTest, HidingThePanelUnderAHeldLeverLetsGoOfTheArm) {
   Lift();
   Show(boom.machine);
   EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f);
+}
+
+TEST_F(ArmPanelsTest, EachLeverSlotAnswersItsKeyPairAsAHeldFinger) {
+  for (const LeverCase& c : kLevers) {
+    SCOPED_TRACE(std::string(c.panel) + "/" + c.lever);
+    Show(c.machine);
+    Slider* lever = LeverSlider(c);
+    ASSERT_NE(lever, nullptr);
+    const auto [up, down] = SlotKeys(c.slot);
+
+    Key(up, true);
+    Frames(1);
+    EXPECT_GT(lever->value, 0.0f);
+    EXPECT_LT(lever->value, 0.5f) << "the handle runs out under a held key, it does not jump";
+    EXPECT_FLOAT_EQ(Input::ReadVirtualAxis(c.axis), lever->value) << "the arm follows the widget";
+    Frames(20);
+    EXPECT_FLOAT_EQ(lever->value, 1.0f);
+    EXPECT_FLOAT_EQ(Input::ReadVirtualAxis(c.axis), 1.0f);
+    ExpectOthersStill(c);
+    Key(up, false);
+    Frames(1);
+    EXPECT_EQ(lever->value, 0.0f) << "let go, the lever springs back";
+    EXPECT_EQ(Input::ReadVirtualAxis(c.axis), 0.0f);
+
+    Key(down, true);
+    Frames(20);
+    EXPECT_FLOAT_EQ(Input::ReadVirtualAxis(c.axis), -1.0f);
+    ExpectOthersStill(c);
+    Key(down, false);
+    Frames(1);
+    EXPECT_EQ(Input::ReadVirtualAxis(c.axis), 0.0f);
+  }
+}
+
+TEST_F(ArmPanelsTest, AFingerOnTheLeverWinsOverItsKeysWhileItHolds) {
+  const LeverCase& boom = kLevers[1];
+  Show(boom.machine);
+  Slider* lever = LeverSlider(boom);
+  ASSERT_NE(lever, nullptr);
+  const auto [up, down] = SlotKeys(boom.slot);
+
+  // Keys first, then a finger: the finger drives.
+  Key(down, true);
+  Frames(20);
+  ASSERT_FLOAT_EQ(Input::ReadVirtualAxis(boom.axis), -1.0f);
+  Drag(lever, 0.75f);
+  Frames(10);
+  EXPECT_NEAR(Input::ReadVirtualAxis(boom.axis), 0.5f, 0.02f);
+
+  // The finger lets go with the key still held: the key takes the lever again.
+  Lift();
+  Frames(20);
+  EXPECT_FLOAT_EQ(Input::ReadVirtualAxis(boom.axis), -1.0f);
+  Key(down, false);
+  Frames(1);
+  EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f);
+
+  // A finger first, then a key: the finger keeps it.
+  Drag(lever, 0.75f);
+  Key(up, true);
+  Frames(20);
+  EXPECT_NEAR(Input::ReadVirtualAxis(boom.axis), 0.5f, 0.02f);
+  Key(up, false);
+  Lift();
+  EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f);
+}
+
+TEST_F(ArmPanelsTest, TheSwitchKeyFlipsTheCutterDiscOncePerPress) {
+  Show("CutterCrane");
+  auto* disc = Obj("/Canvas/Gameplay/Panels/CutterUI/Cutter")->FindComponent<Toggle>();
+  auto* drill = Obj("/Canvas/Gameplay/Panels/CutterUI/Drill")->FindComponent<Toggle>();
+  ASSERT_NE(disc, nullptr);
+  ASSERT_FALSE(disc->isOn);
+  Key("X", true);
+  Frames(10);  // held: one flip, not one a frame
+  Key("X", false);
+  Frames(1);
+  EXPECT_TRUE(disc->isOn);
+  EXPECT_FALSE(drill->isOn);
+
+  // With the cutter's panel hidden the key flips nothing.
+  Show("ScoopTank");
+  Key("X", true);
+  Frames(1);
+  Key("X", false);
+  Frames(1);
+  Show("CutterCrane");
+  EXPECT_TRUE(disc->isOn);
+
+  Key("X", true);
+  Frames(1);
+  Key("X", false);
+  Frames(1);
+  EXPECT_FALSE(disc->isOn);
 }
 
 TEST_F(ArmPanelsTest, TheHornSoundsAtTheSoundManagersVolume) {
