@@ -190,10 +190,10 @@ bool AutoplayScoop::FindArm(const AutoplayTask& task) {
   ArmParts parts;
   if (!PartsOf(task.player, parts)) return false;
   scoop_ = parts.scoop;
-  auto bind = [](Joint& joint, const Crane* part, int finger) {
+  auto bind = [&task](Joint& joint, const Crane* part, int finger) {
     joint.object = part->armObjects[0];
     joint.part = part;
-    joint.lever = std::make_unique<AutoplayLever>(part->virtualInputName.c_str(), finger);
+    joint.lever = std::make_unique<AutoplayLever>(part->virtualInputName.c_str(), finger, task.keyboard);
   };
   bind(swing_, parts.swing, kSwingFinger);
   for (size_t i = 0; i < chain_.size(); ++i) {

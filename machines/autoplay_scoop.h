@@ -5,7 +5,8 @@
 // to the work and dips the scoop into the soil at the pile's foot or onto
 // the loose stones, lifting it and dipping again until the task ends;
 // dropping, it lifts the scoop, swings it over the dumper's loading area and
-// tips the bucket there. Each lever is pushed until its joint shows the
+// tips the bucket there (in keyboard play with the levers' keys and the
+// arrow keys). Each lever is pushed until its joint shows the
 // angle wanted; the angles come from the arm's own shape, read off the
 // machine, so other arms and other work places need no new numbers.
 #include <array>

@@ -8,6 +8,7 @@
 #include "platform/render/window_input.h"
 #include "platform/ui/slider.h"
 #include "vehicles/autoplay_input.h"
+#include "vehicles/lever_keys.h"
 #include "vehicles/touch_axis.h"
 
 namespace bw {
@@ -20,17 +21,21 @@ UiBehaviour* AutoplayLever::Find() const {
   return nullptr;
 }
 
-// The finger goes down on the lever's middle and is dragged along it to the
-// place of `value`; a pressed slider follows the finger past its ends.
 bool AutoplayLever::Push(float value) {
-  if (keyboard_) return PushKeys(value);
   if (!slider_) slider_ = Find();
-  const auto* slider = slider_ ? slider_->sceneObject()->FindComponent<Slider>() : nullptr;
-  const UiNode* n = slider_ ? slider_->node() : nullptr;
-  if (!slider || !n) {
+  if (!slider_ || !slider_->node()) {
     LetGo();
     return false;
   }
+  return keyboard_ ? PushByKeys(*slider_, value) : PushByFinger(*slider_, value);
+}
+
+// The finger goes down on the lever's middle and is dragged along it to the
+// place of `value`; a pressed slider follows the finger past its ends.
+bool AutoplayLever::PushByFinger(const UiBehaviour& widget, float value) {
+  const auto* slider = widget.sceneObject()->FindComponent<Slider>();
+  const UiNode* n = widget.node();
+  if (!slider) return false;
   const bool vertical =
       slider->direction == SliderDirection::BottomToTop || slider->direction == SliderDirection::TopToBottom;
   const bool reversed =
@@ -59,41 +64,42 @@ bool AutoplayLever::Push(float value) {
   return true;
 }
 
-// A key moves the arm at full deflection for the frames it is down: held
-// on as many frames as the deflection asks, the arm moves on average as the
-// lever would.
-bool AutoplayLever::PushKeys(float value) {
-  pulse_ = std::min(pulse_ + std::fabs(value), 2.0f);
-  int side = 0;
-  if (pulse_ >= 1.0f) {
-    pulse_ -= 1.0f;
-    side = value > 0.0f ? 1 : -1;
+// The key of the push's side is held while the handle stands short of
+// `value` and let go once it gets there (it springs back, and the key goes
+// down again): a full push keeps the key down.
+bool AutoplayLever::PushByKeys(const UiBehaviour& widget, float value) {
+  const auto* slider = widget.sceneObject()->FindComponent<Slider>();
+  const auto* keys = widget.sceneObject()->FindComponent<LeverKeys>();
+  InputSystem* input = InputSystem::Get();
+  const InputSystem::Axis* axis = keys && input ? input->FindAxis(keys->axis, false) : nullptr;
+  if (!slider || !axis || axis->negative.empty() || axis->positive.empty()) {
+    HoldKey(0);
+    return false;
   }
-  HoldKey(side);
-  InputSystem* in = InputSystem::Get();
-  const InputSystem::Axis* axis = in ? in->FindAxis(axis_, false) : nullptr;
-  return axis && !axis->negative.empty() && !axis->positive.empty();
+  const float half = (slider->maxValue - slider->minValue) * 0.5f;
+  const float at = half != 0.0f ? (slider->value - slider->centreValue()) / half : 0.0f;
+  const int side = value > 0.0f ? 1 : value < 0.0f ? -1 : 0;
+  const bool full = std::fabs(value) >= 1.0f;
+  const bool shortOfIt = side != 0 && (full || at * static_cast<float>(side) < std::fabs(value));
+  if (keyHeld_ == 0) {
+    lowerKey_ = axis->negative.front();
+    raiseKey_ = axis->positive.front();
+  }
+  HoldKey(shortOfIt ? side : 0);
+  return true;
 }
 
 void AutoplayLever::HoldKey(int side) {
   if (side == keyHeld_) return;
-  InputSystem* in = InputSystem::Get();
-  InputSystem::Axis* axis = in ? in->FindAxis(axis_, false) : nullptr;
-  const auto key = [&](int s) -> const char* {
-    if (!axis) return nullptr;
-    const std::vector<int>& codes = s > 0 ? axis->positive : axis->negative;
-    return codes.empty() ? nullptr : KeyNameOf(codes.front());
-  };
-  if (keyHeld_ != 0)
-    if (const char* name = key(keyHeld_)) AutoplayInput::Key(name, false);
-  if (side != 0)
-    if (const char* name = key(side)) AutoplayInput::Key(name, true);
+  if (keyHeld_ != 0) AutoplayInput::Key(KeyNameOf(keyHeld_ < 0 ? lowerKey_ : raiseKey_), false);
+  keyHeld_ = 0;
+  if (side == 0) return;
+  AutoplayInput::Key(KeyNameOf(side < 0 ? lowerKey_ : raiseKey_), true);
   keyHeld_ = side;
 }
 
 void AutoplayLever::LetGo() {
   HoldKey(0);
-  pulse_ = 0.0f;
   if (held_) AutoplayInput::Release(finger_, at_);
   held_ = false;
   slider_ = nullptr;

@@ -3,8 +3,9 @@
 // drives a TouchAxis and springs back to the middle when let go), for the
 // self-playing driver's machine skills. The lever is found by the axis it
 // drives ("ForkLift"), among the shown ones, as a player finds it by its
-// caption. In keyboard play it holds the keys bound to that axis instead,
-// in pulses whose share of the frames is the deflection.
+// caption. In keyboard play it holds the keys of the lever's slot instead
+// (LeverKeys), letting go once the handle stands where the finger would
+// have put it, so the lever's deflection follows the push.
 #include <string>
 
 #include "platform/core/math.h"
@@ -18,24 +19,25 @@ class AutoplayLever {
   AutoplayLever(const char* axis, int finger, bool keyboard = false)
       : axis_(axis), finger_(finger), keyboard_(keyboard) {}
   // Holds the lever pushed to `value` (-1 fully down .. 1 fully up); false
-  // while the lever is not on screen (or, in keyboard play, the axis has no keys).
+  // while the lever is not on screen (or, in keyboard play, has no keys).
   bool Push(float value);
   // Lets it spring back (and the keys go up).
   void LetGo();
 
  private:
   UiBehaviour* Find() const;
-  bool PushKeys(float value);
+  bool PushByFinger(const UiBehaviour& widget, float value);
+  bool PushByKeys(const UiBehaviour& widget, float value);
   void HoldKey(int side);
 
   std::string axis_;
   int finger_;
   UiBehaviour* slider_ = nullptr;
-  bool held_ = false;
+  bool held_ = false;  // the finger is down
   Vec2 at_{0.0f};
   bool keyboard_ = false;
-  float pulse_ = 0.0f;  // deflection owed to the keys, in frames held
-  int keyHeld_ = 0;     // the axis key held: -1 its negative one, 1 its positive one
+  int keyHeld_ = 0;                  // -1, 0, 1: which key of the slot's pair is down
+  int lowerKey_ = 0, raiseKey_ = 0;  // the slot's keys while one is down
 };
 
 }  // namespace bw
