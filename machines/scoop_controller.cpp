@@ -6,6 +6,7 @@
 #include "machines/dumper_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicles/gameplay_hub.h"
@@ -137,12 +138,35 @@ void ScoopController::DigPile(SceneObject* pile) {
   ReportTaskComplete(kPileTaskEndDelay);
 }
 
+// The scoop is watched for the tip once a frame, after the frame's routines,
+// from the frame after it entered the area; the load pours in the frame after
+// the one the tip was seen in. The watch is no routine, so that entering the
+// area allocates nothing. Once the tip has been seen the load pours at once.
 void ScoopController::StartDropping() {
   StopDropping();
+  if (shouldDrop) {
+    droppingTaskRoutine = StartRoutine(DroppingTask());
+    return;
+  }
+  watchingTip_ = true;
+  watchFrom_ = Clocks::frameCount();
+  shouldDrop = IsTipped();
+}
+
+void ScoopController::OnLateFrame() {
+  if (!watchingTip_ || Clocks::frameCount() == watchFrom_) return;
+  if (!shouldDrop) {
+    shouldDrop = IsTipped();
+    return;
+  }
+  watchingTip_ = false;
   droppingTaskRoutine = StartRoutine(DroppingTask());
 }
 
+void ScoopController::OnDeactivate() { watchingTip_ = false; }
+
 void ScoopController::StopDropping() {
+  watchingTip_ = false;
   if (droppingTaskRoutine) StopRoutine(droppingTaskRoutine);
   droppingTaskRoutine = {};
 }
@@ -152,11 +176,8 @@ bool ScoopController::IsTipped() const {
   return pitch > kTipFrom && pitch < kTipTo;
 }
 
+// The tip has been seen: the load pours out, then the task ends.
 Routine ScoopController::DroppingTask() {
-  while (!shouldDrop) {
-    shouldDrop = IsTipped();
-    co_await NextFrame();
-  }
   if (isStonesTask) {
     PourStones();
     co_await WaitSeconds(kPourSeconds);

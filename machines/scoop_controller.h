@@ -11,6 +11,7 @@
 //
 //   { "type": "ScoopController", "craneSoil": "../Soil", "craneSoilParticles": "../SoilPour",
 //     "DropObject": ["../StonesFall"] }
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -42,6 +43,8 @@ class ScoopController : public Component {
   void OnCreate() override;
   void OnTriggerBegin(Collider* other) override;
   void OnTriggerEnd(Collider* other) override;
+  void OnLateFrame() override;
+  void OnDeactivate() override;
 
  private:
   Routine DroppingTask();
@@ -62,6 +65,9 @@ class ScoopController : public Component {
   int currentDrop = 0;
   // Contacts with the loading area now (it may have several colliders).
   int stonesAreaContacts_ = 0;
+  // Watching for the tip inside the loading area, since this frame.
+  bool watchingTip_ = false;
+  uint64_t watchFrom_ = 0;
 };
 
 }  // namespace bw
