@@ -157,6 +157,19 @@ TEST_F(ArmPanelsTest, HidingThePanelUnderAHeldLeverLetsGoOfTheArm) {
   Lift();
   Show(boom.machine);
   EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f);
+
+  // The same with the lever's key held down.
+  const char* up = SlotKeys(boom.slot).first;
+  Key(up, true);
+  Frames(20);
+  ASSERT_FLOAT_EQ(Input::ReadVirtualAxis(boom.axis), 1.0f);
+  Show("Dumper");
+  EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f);
+  Frames(5);
+  EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f) << "a hidden lever answers no keys";
+  Key(up, false);
+  Show(boom.machine);
+  EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f);
 }
 
 TEST_F(ArmPanelsTest, EachLeverSlotAnswersItsKeyPairAsAHeldFinger) {
