@@ -115,6 +115,7 @@ const LaunchSetting kLaunchSettings[] = {
     {"vsync", "0 or 1", [](const std::string& v) { return IsOneOf(v, {"0", "1"}); }},
     {"msaa", "0, 1, 2, 4, 8 or 16", [](const std::string& v) { return IsOneOf(v, {"0", "1", "2", "4", "8", "16"}); }},
     {"anisotropy", "1, 2, 4, 8 or 16", [](const std::string& v) { return IsOneOf(v, {"1", "2", "4", "8", "16"}); }},
+    {"shadows", "low, medium or high", [](const std::string& v) { return IsOneOf(v, {"low", "medium", "high"}); }},
     {"audio", "openal or silent", [](const std::string& v) { return IsOneOf(v, {"openal", "silent"}); }},
     {"render", "offscreen", [](const std::string& v) { return v == "offscreen"; }},
     {"screenshot", "a file name", [](const std::string& v) { return !v.empty(); }},

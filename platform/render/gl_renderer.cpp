@@ -12,6 +12,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sun_shadow.h"
 #include "platform/render/texture.h"
 #include "platform/render/ui_draw.h"
 
@@ -82,6 +83,13 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
 
 Vec3 Rgb(const Vec4& c) { return Vec3(c); }
 
+bool IsSoftwareRasteriser(const char* name) {
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
+}
+
+// Casters this far towards the sun from the view still shade it (hills, tall machines).
+constexpr float kCasterReach = 150.0f;
+
 constexpr uint32_t kNoMatrix = ~0u;
 
 uint64_t OpaqueKey(const Material& m, const Mesh& mesh, uint32_t submesh, bool twoSided, bool shadows) {
@@ -118,7 +126,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::BuildPrograms(std::string& error) {
   const std::string inst = shaders::kInstanceAttributes;
-  lit_.id = Link(inst + shaders::kLitVertex, shaders::kLitFragment, error);
+  const std::string taps = "#define SHADOW_TAPS " + std::to_string(shadowTaps_) + "\n";
+  lit_.id = Link(inst + shaders::kLitVertex, taps + shaders::kLitFragment, error);
   if (!lit_.id) return false;
   depth_.id = Link(inst + shaders::kDepthVertex, shaders::kDepthFragment, error);
   if (!depth_.id) return false;
@@ -135,10 +144,16 @@ bool GlRenderer::BuildPrograms(std::string& error) {
   return true;
 }
 
-bool GlRenderer::Init(int msaaSamples, int anisotropy, std::string& error) {
+bool GlRenderer::Init(const RenderQuality& quality, std::string& error) {
+  softwareGl_ = IsSoftwareRasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
+  const int samples = quality.msaaSamples >= 0 ? quality.msaaSamples : (softwareGl_ ? 0 : 4);
+  samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
+  // Four taps soften shadow edges nearly as well as twelve for a third of the cost.
+  shadowTaps_ = softwareGl_ ? 4 : 12;
+  shadowDetail_ = quality.shadows;
+  const int anisotropy = quality.anisotropy;
   if (anisotropy > 1 && (HasExtension("GL_ARB_texture_filter_anisotropic") || HasExtension("GL_EXT_texture_filter_anisotropic"))) {
     GLfloat most = 1.0f;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);
@@ -177,11 +192,9 @@ bool GlRenderer::Init(int msaaSamples, int anisotropy, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  // Sun shadow map.
+  // Sun shadow map: sized for the screen with the first frame.
   glGenTextures(1, &shadowTex_);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  EnsureShadowMap(512);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -203,8 +216,16 @@ bool GlRenderer::Init(int msaaSamples, int anisotropy, std::string& error) {
   return true;
 }
 
+void GlRenderer::EnsureShadowMap(int size) {
+  if (size == shadowSize_) return;
+  shadowSize_ = size;
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+}
+
 void GlRenderer::EnsureTargets(int width, int height) {
   if (width == width_ && height == height_ && msaaFbo_) return;
+  EnsureShadowMap(ShadowMapSize(width, height, shadowDetail_, softwareGl_));
   width_ = width;
   height_ = height;
   if (!msaaFbo_) {
@@ -225,6 +246,9 @@ void GlRenderer::EnsureTargets(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  // Without multisampling the frame is drawn straight into the resolved target.
+  if (samples_ == 0)
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   haveFrame_ = false;
 }
@@ -544,19 +568,21 @@ void GlRenderer::Render(int width, int height, const UiDrawList* ui) {
   // The view: the main camera, or a default look at the origin.
   Mat4 view, proj;
   Vec3 eye, forward;
-  float farPlane = 1000.0f;
+  float nearPlane = 0.3f, farPlane = 1000.0f;
   if (const Camera* cam = Camera::main()) {
     view = cam->viewMatrix();
     proj = cam->projectionMatrix();
     eye = cam->sceneObject()->position();
     forward = cam->sceneObject()->forward();
+    nearPlane = cam->nearClipPlane;
     farPlane = cam->farClipPlane;
   } else {
     eye = Vec3(0, 6, -14);
     forward = glm::normalize(-eye);
     view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) *
            glm::inverse(glm::translate(Mat4(1.0f), eye) * glm::mat4_cast(glm::quatLookAtLH(forward, Vec3(0, 1, 0))));
-    proj = glm::perspective(glm::radians(60.0f), static_cast<float>(width) / static_cast<float>(height), 0.3f, farPlane);
+    proj = glm::perspective(glm::radians(60.0f), static_cast<float>(width) / static_cast<float>(height), nearPlane,
+                            farPlane);
   }
   const Mat4 viewProj = proj * view;
 
@@ -565,26 +591,16 @@ void GlRenderer::Render(int width, int height, const UiDrawList* ui) {
   const Vec3 sunDir = sun ? -sun->sceneObject()->forward() : glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
   const bool shadows = sun && sun->shadows;
 
-  // The sun's view: an orthographic box around what the camera sees nearby,
-  // moved in whole shadow-map texels so shadows do not shimmer.
-  const float radius = std::max(rs.shadowDistance * 0.55f, 5.0f);
-  Vec3 centre = eye + forward * (rs.shadowDistance * 0.45f);
-  const Vec3 up = std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 lightView = glm::lookAt(Vec3(0.0f), -sunDir, up);
-  Vec3 lc = Vec3(lightView * Vec4(centre, 1.0f));
-  const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
-  lc.x = std::floor(lc.x / texel) * texel;
-  lc.y = std::floor(lc.y / texel) * texel;
-  centre = Vec3(glm::inverse(lightView) * Vec4(lc, 1.0f));
-  lightView = glm::lookAt(centre + sunDir * radius * 4.0f, centre, up);
-  const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 8.0f);
-  const Mat4 lightViewProj = lightProj * lightView;
+  const SunShadowBox sunBox =
+      FitSunShadow(viewProj, nearPlane, farPlane, rs.shadowDistance, sunDir, shadowSize_, kCasterReach);
+  const Mat4& lightViewProj = sunBox.viewProj;
+  const float texel = sunBox.texel;
 
   Collect(viewProj, eye, lightViewProj, shadows);
   UploadInstances();
   if (shadows) DrawShadows(lightViewProj);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? msaaFbo_ : resolveFbo_);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
@@ -631,10 +647,12 @@ void GlRenderer::Render(int width, int height, const UiDrawList* ui) {
 
   if (ui) DrawUi(width, height, *ui);
 
-  // Resolve the samples into the plain colour target.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (samples_) {
+    // Resolve the samples into the plain colour target.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   glUseProgram(0);

@@ -21,6 +21,13 @@ class Texture;
 class Renderer;
 struct UiDrawList;
 
+// How finely frames are drawn; chosen once, when the renderer starts.
+struct RenderQuality {
+  int msaaSamples = -1;     // -1: 4 on a graphics card, none on a software rasteriser
+  int anisotropy = 8;       // the most texture samples along a grazing view (1: off)
+  std::string shadows;      // shadow-map detail, see ShadowMapSize
+};
+
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
@@ -34,8 +41,7 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // `anisotropy`: the most texture samples along a grazing view (1: off).
-  bool Init(int msaaSamples, int anisotropy, std::string& error);
+  bool Init(const RenderQuality& quality, std::string& error);
   // Draws a frame of `width` x `height` pixels.
   void Render(int width, int height, const UiDrawList* ui);
   // Copies the last frame to framebuffer 0 (the window).
@@ -43,6 +49,11 @@ class GlRenderer {
   // The last frame, top row first.
   bool ReadPixels(Bitmap& out);
   const RenderStats& stats() const { return stats_; }
+  // True on a software rasteriser (Mesa's llvmpipe or softpipe), where every
+  // pixel and every sample is paid for on the CPU.
+  bool softwareGl() const { return softwareGl_; }
+  int samples() const { return samples_; }
+  int shadowMapSize() const { return shadowSize_; }
 
  private:
   struct GpuMesh {
@@ -72,6 +83,7 @@ class GlRenderer {
 
   bool BuildPrograms(std::string& error);
   void EnsureTargets(int width, int height);
+  void EnsureShadowMap(int size);
   void Collect(const Mat4& viewProj, const Vec3& eye, const Mat4& lightViewProj, bool shadows);
   void AddItems(Renderer& r, const std::shared_ptr<const Mesh>& mesh, uint32_t matrix, float depth, bool seen, bool casts);
   void UploadInstances();
@@ -91,7 +103,10 @@ class GlRenderer {
   GLuint instanceVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
   GLuint whiteTex_ = 0;
   int width_ = 0, height_ = 0, samples_ = 4;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 0;
+  int shadowTaps_ = 12;  // filter taps per shadow lookup
+  std::string shadowDetail_;
+  bool softwareGl_ = false;
   float anisotropy_ = 1.0f;  // for repeating textures, where the driver offers it
   size_t instanceCapacity_ = 0, uiCapacity_ = 0;
   bool haveFrame_ = false;

@@ -117,19 +117,21 @@ vec4 surfaceColour(float dist) {
   return tex;
 }
 
-// Sun visibility: twelve filtered taps on a spiral of about two texels, so
-// shadow edges have a soft rim; fades out towards the edge of the map.
+// Sun visibility: SHADOW_TAPS filtered taps (the renderer sets how many:
+// fewer on a software rasteriser) on a spiral of about two texels, so shadow
+// edges have a soft rim; fades out towards the edge of the map.
 float shadowAt() {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  const float taps = float(SHADOW_TAPS);
   float sum = 0.0;
-  for (int i = 0; i < 12; ++i) {
-    float r = sqrt((float(i) + 0.5) / 12.0) * 2.2;
+  for (int i = 0; i < SHADOW_TAPS; ++i) {
+    float r = sqrt((float(i) + 0.5) / taps) * 2.2;
     float a = float(i) * 2.39996;
     sum += texture(uShadowMap, vec3(p.xy + vec2(cos(a), sin(a)) * r * uShadowTexel, p.z - 0.0008));
   }
   float edge = smoothstep(0.8, 1.0, max(abs(p.x - 0.5), abs(p.y - 0.5)) * 2.0);
-  return mix(sum / 12.0, 1.0, edge);
+  return mix(sum / taps, 1.0, edge);
 }
 
 // Haze thickens with distance and thins with height; towards the sun it

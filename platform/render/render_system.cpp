@@ -70,10 +70,12 @@ RenderSystem* RenderSystem::Get() {
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   const EngineOptions& o = engine.options();
   ParseSize(o.Setting("window", "1280x720"), requestedWidth_, requestedHeight_);
-  msaa_ = std::atoi(o.Setting("msaa", "4").c_str());
+  // Without the setting, multisampling depends on the GL found (see RenderQuality).
+  quality_.msaaSamples = std::atoi(o.Setting("msaa", "-1").c_str());
   // Off-screen pictures come from a software rasteriser, where anisotropic
   // taps cost many times a frame; a window gets them unless told otherwise.
-  anisotropy_ = std::atoi(o.Setting("anisotropy", o.headless ? "1" : "8").c_str());
+  quality_.anisotropy = std::atoi(o.Setting("anisotropy", o.headless ? "1" : "8").c_str());
+  quality_.shadows = o.Setting("shadows");
   screenshotAtExit_ = o.Setting("screenshot");
   Screen::Set(requestedWidth_, requestedHeight_, 1.0f);
   AddWindowEventListener(OnWindowEvent);
@@ -161,7 +163,7 @@ bool RenderSystem::OpenContext(bool offscreen, std::string& error) {
   if (!offscreen) SDL_GL_SetSwapInterval(engine_.options().Setting("vsync", "1") == "0" ? 0 : 1);
   else SDL_GL_SetSwapInterval(0);
   auto renderer = std::make_unique<GlRenderer>();
-  if (!renderer->Init(msaa_, anisotropy_, error)) {
+  if (!renderer->Init(quality_, error)) {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -199,6 +201,7 @@ void RenderSystem::PumpEvents() {
   WindowEvent e;
   while (NextWindowEvent(e)) {
     DispatchWindowEvent(e);
+    still_.Invalidate();
     if (e.kind == WindowEvent::Kind::Window) OnWindowChange(e.window);
   }
 }
@@ -227,20 +230,34 @@ void RenderSystem::OnWindowChange(WindowChange change) {
   }
 }
 
-void RenderSystem::Draw() {
+void RenderSystem::PaintUi() {
   ui_.Clear();
   if (overlay_) overlay_->PaintOverlay(ui_);
   if (meter_.shown()) meter_.Paint(ui_, Screen::width(), Screen::height());
+}
+
+void RenderSystem::Draw() {
+  PaintUi();
   renderer_->Render(Screen::width(), Screen::height(), &ui_);
+}
+
+// Only a window rests; the frame meter, shown to time frames, never lets it.
+bool RenderSystem::RestsThisFrame(std::chrono::steady_clock::time_point now) {
+  if (offscreen_ || meter_.shown()) return false;
+  const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+  return still_.Repeats(SceneDigest(Screen::width(), Screen::height()), ui_, seconds);
 }
 
 void RenderSystem::Render() {
   if (!renderer_ || !drawEveryFrame_) return;
   const auto now = std::chrono::steady_clock::now();
+  PaintUi();
+  if (RestsThisFrame(now)) return;
   if (lastFrame_ != std::chrono::steady_clock::time_point{})
     meter_.Tick(std::chrono::duration<double>(now - lastFrame_).count());
   lastFrame_ = now;
-  Draw();
+  if (meter_.shown()) PaintUi();  // with this frame's time
+  renderer_->Render(Screen::width(), Screen::height(), &ui_);
   if (!offscreen_) {
     renderer_->Present(Screen::width(), Screen::height());
     SDL_GL_SwapWindow(window_);
@@ -253,7 +270,8 @@ void RenderSystem::WaitForGpu() {
 
 bool RenderSystem::Capture(Bitmap& out, std::string& error) {
   if (!renderer_ && !EnsureDrawing(error)) return false;
-  if (!drawEveryFrame_) Draw();
+  // A resting window's last frame may be a while old: draw a fresh one.
+  if (!drawEveryFrame_ || !offscreen_) Draw();
   if (!renderer_->ReadPixels(out)) {
     Draw();
     if (!renderer_->ReadPixels(out)) {

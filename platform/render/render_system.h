@@ -13,6 +13,11 @@
 //                  setting or the "render" = "offscreen" setting asks for
 //                  pictures; then they draw into a hidden off-screen context
 //
+// A window's frame is drawn only when it would differ from the one shown
+// (the scene, the view or the UI changed, or a window event came), and
+// about once a second otherwise, so menus and a paused game rest the CPU
+// while the frame loop sleeps; off-screen runs draw as they always did.
+//
 // The "screenshot" setting writes the last frame as PNG when the engine ends.
 // Scripted sessions get `screenshot FILE`, which also works in a headless run
 // that draws nothing so far (it brings up the off-screen context first).
@@ -25,6 +30,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/frame_meter.h"
+#include "platform/render/still_screen.h"
 #include "platform/render/ui_draw.h"
 
 struct SDL_Window;
@@ -74,7 +80,9 @@ class RenderSystem : public Subsystem {
   void PumpEvents();
   void OnWindowChange(WindowChange change);
   void UpdateScreenSize();
+  void PaintUi();
   void Draw();
+  bool RestsThisFrame(std::chrono::steady_clock::time_point now);
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -85,13 +93,13 @@ class RenderSystem : public Subsystem {
   // frame (--set render=offscreen, for the render bench) or for --screenshot.
   bool drawEveryFrame_ = true;
   bool startedVideo_ = false;
-  int msaa_ = 4;
-  int anisotropy_ = 8;
+  RenderQuality quality_;
   int requestedWidth_ = 1280, requestedHeight_ = 720;
   OverlayPainter* overlay_ = nullptr;
   FrameMeter meter_;
   std::chrono::steady_clock::time_point lastFrame_{};
   UiDrawList ui_;
+  StillScreen still_;
   std::string screenshotAtExit_;
 };
 
