@@ -101,10 +101,14 @@ vec4 surfaceColour(float dist) {
   vec4 tex = texture(uTex, vUv);
   if (uSurface.x > 0.0) {
     vec2 fineUv = mat2(0.6, 0.8, -0.8, 0.6) * vUv * uSurface.x;
-    float fine = dot(texture(uTex, fineUv).rgb, kLuma);
-    float mean = max(dot(textureLod(uTex, vUv, 16.0).rgb, kLuma), 0.02);
+    vec2 fineDx = dFdx(fineUv), fineDy = dFdy(fineUv);
     float close = 1.0 - smoothstep(3.0, 18.0, dist);
-    tex.rgb *= mix(1.0, fine / mean, 0.7 * close);
+    // Most of the ground lies beyond the close-up layer: skip its lookups there.
+    if (close > 0.0) {
+      float fine = dot(textureGrad(uTex, fineUv, fineDx, fineDy).rgb, kLuma);
+      float mean = max(dot(textureLod(uTex, vUv, 16.0).rgb, kLuma), 0.02);
+      tex.rgb *= mix(1.0, fine / mean, 0.7 * close);
+    }
   }
   if (uSurface.y > 0.0) {
     vec3 coarse = texture(uTex, mat2(0.8, -0.6, 0.6, 0.8) * vUv * 0.29 + 0.37).rgb;
