@@ -153,7 +153,7 @@ bool GlRenderer::Init(const RenderQuality& quality, std::string& error) {
   // Four taps soften shadow edges nearly as well as twelve for a third of the cost.
   shadowTaps_ = softwareGl_ ? 4 : 12;
   shadowDetail_ = quality.shadows;
-  const int anisotropy = quality.anisotropy;
+  const int anisotropy = quality.anisotropy >= 0 ? quality.anisotropy : (softwareGl_ ? 1 : 8);
   if (anisotropy > 1 && (HasExtension("GL_ARB_texture_filter_anisotropic") || HasExtension("GL_EXT_texture_filter_anisotropic"))) {
     GLfloat most = 1.0f;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);

@@ -24,7 +24,8 @@ struct UiDrawList;
 // How finely frames are drawn; chosen once, when the renderer starts.
 struct RenderQuality {
   int msaaSamples = -1;     // -1: 4 on a graphics card, none on a software rasteriser
-  int anisotropy = 8;       // the most texture samples along a grazing view (1: off)
+  int anisotropy = -1;      // the most texture samples along a grazing view (1: off;
+                            // -1: 8 on a graphics card, off on a software rasteriser)
   std::string shadows;      // shadow-map detail, see ShadowMapSize
 };
 

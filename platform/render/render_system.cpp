@@ -73,8 +73,8 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   // Without the setting, multisampling depends on the GL found (see RenderQuality).
   quality_.msaaSamples = std::atoi(o.Setting("msaa", "-1").c_str());
   // Off-screen pictures come from a software rasteriser, where anisotropic
-  // taps cost many times a frame; a window gets them unless told otherwise.
-  quality_.anisotropy = std::atoi(o.Setting("anisotropy", o.headless ? "1" : "8").c_str());
+  // taps cost many times a frame; a window gets them on a graphics card.
+  quality_.anisotropy = std::atoi(o.Setting("anisotropy", o.headless ? "1" : "-1").c_str());
   quality_.shadows = o.Setting("shadows");
   screenshotAtExit_ = o.Setting("screenshot");
   Screen::Set(requestedWidth_, requestedHeight_, 1.0f);
