@@ -20,8 +20,23 @@ void ExitScreenController::DismissExitScreen() {
 
 void ExitScreenController::ExitGame() { App::Quit(); }
 
+namespace {
+// A dialog over the home screen: any screen of the manager but the home one is shown.
+bool DialogOpen(const DialogManager* dialogs) {
+  if (!dialogs) return false;
+  for (const DialogScreen& screen : dialogs->Screens)
+    if (screen._ScreenName != ScreenName::MainMenu && screen.ScreenObject && screen.ScreenObject->activeInTree())
+      return true;
+  return false;
+}
+}  // namespace
+
+// Back closes an open dialog first, as its close button would; only the bare
+// home screen quits.
 void ExitScreenController::OnFrame() {
-  if (Input::KeyPressed(kBackKey)) App::Quit();
+  if (!Input::KeyPressed(kBackKey)) return;
+  if (DialogOpen(DialogManager::instance)) DismissExitScreen();
+  else App::Quit();
 }
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 #pragma once
-// The quit dialog; also quits on the back key from any screen of a scene
-// that holds an active one.
+// The quit dialog; also the back key of a scene that holds an active one:
+// back closes an open dialog (back to the home screen), and on the bare home
+// screen it quits.
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 

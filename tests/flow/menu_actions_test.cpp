@@ -223,6 +223,30 @@ TEST_F(MenuActionsTest, ExitButtonAndBackKeyQuit) {
   Input::SetVirtualKey(ExitScreenController::kBackKey, false);
 }
 
+// Back on the main menu closes the open dialog; only the bare home screen quits.
+TEST_F(MenuActionsTest, BackKeyClosesAnOpenDialogBeforeItQuits) {
+  const struct {
+    ScreenName shown;
+    bool quits;
+  } cases[] = {{ScreenName::Settings, false}, {ScreenName::Exit, false}, {ScreenName::MainMenu, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(*EnumInfoOf<ScreenName>().NameOf(static_cast<int>(c.shown)));
+    BootWithScreens(0, {ScreenName::MainMenu, ScreenName::Settings, ScreenName::Exit});
+    MakeWith<ExitScreenController>("Menu");
+    dialogs_->OpenScreen(c.shown);
+    engine().Frame(kFrame);
+    ASSERT_TRUE(Screen(EnumInfoOf<ScreenName>().NameOf(static_cast<int>(c.shown))->c_str())->ownActive());
+    Input::SetVirtualKey(ExitScreenController::kBackKey, true);
+    engine().Frame(kFrame);
+    Input::SetVirtualKey(ExitScreenController::kBackKey, false);
+    engine().Frame(kFrame);
+    EXPECT_EQ(App::quitRequested(), c.quits);
+    EXPECT_TRUE(Screen("MainMenu")->ownActive());
+    EXPECT_FALSE(Screen("Settings")->ownActive());
+    EXPECT_FALSE(Screen("Exit")->ownActive());
+  }
+}
+
 // The level timer lives with the levels and is reached by its registered name.
 TEST_F(MenuActionsTest, WatchVideoGivesTheTimeAtOnceWhetherOrNotAVideoPlays) {
   const TypeInfo* timerType = Registry::Find("Timer");

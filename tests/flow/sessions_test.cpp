@@ -75,7 +75,8 @@ bool PlayUntilQuit(const std::string& dataDir, const std::string& file, std::str
 }
 
 TEST_F(SessionsTest, TheExitDialogAndTheBackKeyQuitTheGame) {
-  for (const char* file : {"mainmenu_settings.session", "mainmenu_back_key.session"}) {
+  for (const char* file :
+       {"mainmenu_settings.session", "mainmenu_back_key.session", "mainmenu_dialogs_back_key.session"}) {
     SCOPED_TRACE(file);
     TempDir data;
     std::string failure;
