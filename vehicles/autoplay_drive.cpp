@@ -93,23 +93,28 @@ void AutoplayDrive::Play(const AutoplayTask& task, float /*dt*/) {
     LetGo();
     return;
   }
-  DriveToward(task, spot->position());
+  Drive(task, spot->position(), true);
 }
 
-void AutoplayDrive::DriveToward(const AutoplayTask& task, const Vec3& target) {
+// Machines' own skills bring their machine to a work point that needs a
+// straight run-in (a lifter's forks, a crane's boom): they drive straight.
+void AutoplayDrive::DriveToward(const AutoplayTask& task, const Vec3& target) { Drive(task, target, false); }
+
+void AutoplayDrive::Drive(const AutoplayTask& task, const Vec3& target, bool alongRoads) {
   auto* machine = Machine(task);
   if (!machine) return;
+  const RoadMap* roads = alongRoads ? roads_ : nullptr;
   const Vec3 at = task.player->position();
   const float speed = machine->forwardSpeed();
-  if (roads_) route_.Plan(*roads_, Vec2(at.x, at.z), Vec2(target.x, target.z));
-  const Vec2 aim = roads_ ? route_.PointAlong(LookAhead(speed)) : Vec2(target.x, target.z);
+  if (roads) route_.Plan(*roads, Vec2(at.x, at.z), Vec2(target.x, target.z));
+  const Vec2 aim = roads ? route_.PointAlong(LookAhead(speed)) : Vec2(target.x, target.z);
   const Vec3 to = OnGround(Vec3(aim.x, 0.0f, aim.y) - at);
   const float ahead = glm::dot(to, OnGround(task.player->forward()));
   const float side = glm::dot(to, OnGround(task.player->right()));
   const float heading = glm::degrees(std::atan2(side, ahead));
   bool forBend = false;
   const float wanted =
-      roads_ ? SpeedAlongRoute(heading, forBend) : SpeedFor(glm::length(OnGround(target - at)), heading);
+      roads ? SpeedAlongRoute(heading, forBend) : SpeedFor(glm::length(OnGround(target - at)), heading);
 
   Steer(SteerFor(heading));
   if (speed > (forBend ? wanted * kBrakeForBendAbove : wanted * kBrakeAbove + 0.5f)) {

@@ -25,8 +25,8 @@ class AutoplayDrive : public AutoplaySkill {
   void LetGo() override;
 
   // For the skills of machines that drive to their work (machines/): one
-  // frame of driving toward `target`, slowing to creep up to it; one frame of
-  // standing on the brake with the wheels straight.
+  // frame of driving straight toward `target`, slowing to creep up to it;
+  // one frame of standing on the brake with the wheels straight.
   void DriveToward(const AutoplayTask& task, const Vec3& target);
   void Halt(const AutoplayTask& task);
   // Whether `player` is a machine this skill can drive.
@@ -48,6 +48,8 @@ class AutoplayDrive : public AutoplaySkill {
     Vec2 at{0.0f};
   };
   VehicleController* Machine(const AutoplayTask& task);
+  // One frame toward `target`, along the valley's roads or straight.
+  void Drive(const AutoplayTask& task, const Vec3& target, bool alongRoads);
   void FindRoads();
   float SpeedAlongRoute(float heading, bool& forBend) const;
   void FindPanel();
