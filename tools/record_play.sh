@@ -10,7 +10,7 @@
 # recording the game steps a fixed frame at a time, so it runs slower than
 # real time under Xvfb: the drivers' sleeps are long for that reason.
 # Turn a recording into a test by adding expect lines before its last
-# (quit) line; see tests/scripts/level1_replay.session.
+# (quit) line.
 set -euo pipefail
 if [ $# -ne 4 ]; then
   echo "usage: $0 OUT.session LEVEL STEERING DRIVER" >&2

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/scene_lookup.h"
 #include "platform/core/object.h"
 #include "platform/kits/steering_wheel.h"
 #include "platform/kits/vehicle_controller.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/ui_behaviour.h"
 #include "vehicles/autoplay_input.h"
 #include "vehicles/my_vehicle_ui_controller.h"
+#include "vehicles/site_roads.h"
 #include "vehicles/steering_mode.h"
 
 namespace bw {
@@ -34,6 +36,19 @@ constexpr float kStopDecel = 2.0f;     // m/s^2
 constexpr float kCreep = 2.0f;         // m/s, the speed it keeps into the spot
 constexpr float kTurningSpeed = 5.0f;  // m/s while the spot is more than 60 degrees off
 constexpr float kBrakeAbove = 1.35f;   // brake when faster than this times the wanted speed
+// Into a bend: its speed falls with its angle to the slowest at a right
+// angle or sharper (the wheels turn less the faster a machine goes), and it
+// slows for it by this deceleration.
+constexpr float kBendSlowest = 2.5f;  // m/s
+constexpr float kBendSpeedPerDegree = 0.22f;
+constexpr float kBendDecel = 1.2f;  // m/s^2
+// A bend is braked for closely: a machine too fast into it runs wide.
+constexpr float kBrakeForBendAbove = 1.1f;  // times the wanted speed
+// Where it aims: this far along the route standing, farther by this much per
+// m/s, never beyond the longest.
+constexpr float kLookAheadStanding = 4.0f;  // metres
+constexpr float kLookAheadPerSpeed = 0.6f;  // metres per m/s
+constexpr float kLookAheadLongest = 12.0f;  // metres
 
 const VehicleController* PanelDrives(const MyVehicleUIController& panel) {
   return panel.vehicleStandardInput ? panel.vehicleStandardInput->target : nullptr;
@@ -64,33 +79,70 @@ float AutoplayDrive::SpeedFor(float distance, float headingDegrees) {
   return speed;
 }
 
+float AutoplayDrive::BendSpeed(float degrees) {
+  return std::clamp(kCruise - kBendSpeedPerDegree * degrees, kBendSlowest, kCruise);
+}
+
+float AutoplayDrive::LookAhead(float speed) {
+  return std::min(kLookAheadLongest, kLookAheadStanding + kLookAheadPerSpeed * std::max(speed, 0.0f));
+}
+
 void AutoplayDrive::Play(const AutoplayTask& task, float /*dt*/) {
   SceneObject* spot = task.player ? NearestShownSpot(task.task, task.player->position()) : nullptr;
   if (!spot) {
     LetGo();
     return;
   }
-  DriveToward(task, spot->position());
+  Drive(task, spot->position(), true);
 }
 
-void AutoplayDrive::DriveToward(const AutoplayTask& task, const Vec3& target) {
+// Machines' own skills bring their machine to a work point that needs a
+// straight run-in (a lifter's forks, a crane's boom): they drive straight.
+void AutoplayDrive::DriveToward(const AutoplayTask& task, const Vec3& target) { Drive(task, target, false); }
+
+void AutoplayDrive::Drive(const AutoplayTask& task, const Vec3& target, bool alongRoads) {
   auto* machine = Machine(task);
   if (!machine) return;
-  const Vec3 to = OnGround(target - task.player->position());
+  const RoadMap* roads = alongRoads ? roads_ : nullptr;
+  const Vec3 at = task.player->position();
+  const float speed = machine->forwardSpeed();
+  if (roads) route_.Plan(*roads, Vec2(at.x, at.z), Vec2(target.x, target.z));
+  const Vec2 aim = roads ? route_.PointAlong(LookAhead(speed)) : Vec2(target.x, target.z);
+  const Vec3 to = OnGround(Vec3(aim.x, 0.0f, aim.y) - at);
   const float ahead = glm::dot(to, OnGround(task.player->forward()));
   const float side = glm::dot(to, OnGround(task.player->right()));
   const float heading = glm::degrees(std::atan2(side, ahead));
-  const float wanted = SpeedFor(glm::length(to), heading);
-  const float speed = machine->forwardSpeed();
+  bool forBend = false;
+  const float wanted =
+      roads ? SpeedAlongRoute(heading, forBend) : SpeedFor(glm::length(OnGround(target - at)), heading);
 
   Steer(SteerFor(heading));
-  if (speed > wanted * kBrakeAbove + 0.5f) {
+  if (speed > (forBend ? wanted * kBrakeForBendAbove : wanted * kBrakeAbove + 0.5f)) {
     Gas(false);
     Brake(true);
   } else {
     Brake(false);
     Gas(speed < wanted);
   }
+}
+
+// The speed to hold on the planned route: falling toward its end and toward
+// each bend on it; `forBend` when a bend asks the least.
+float AutoplayDrive::SpeedAlongRoute(float heading, bool& forBend) const {
+  float speed = SpeedFor(route_.Length(), heading);
+  // The aim off the nose is the bend being driven now: the arc to it turns
+  // the heading by twice that.
+  const float now = BendSpeed(2.0f * std::fabs(heading));
+  forBend = now < speed;
+  speed = std::min(speed, now);
+  for (const RoadRoute::Turn& bend : route_.turns()) {
+    const float into = BendSpeed(bend.degrees) + std::sqrt(2.0f * kBendDecel * bend.at);
+    if (into < speed) {
+      speed = into;
+      forBend = true;
+    }
+  }
+  return speed;
 }
 
 void AutoplayDrive::Halt(const AutoplayTask& task) {
@@ -105,6 +157,7 @@ VehicleController* AutoplayDrive::Machine(const AutoplayTask& task) {
   if (task.player != task_.player || task.task != task_.task) {
     LetGo();
     task_ = task;
+    FindRoads();
   }
   auto* machine = task.player ? task.player->FindComponent<VehicleController>() : nullptr;
   if (!machine) {
@@ -121,6 +174,14 @@ VehicleController* AutoplayDrive::Machine(const AutoplayTask& task) {
   if (task.keyboard) return machine;
   if (!gas_) FindPanel();
   return panel_ && PanelDrives(*panel_) == machine ? machine : nullptr;
+}
+
+// The valley's roads, looked up when a task begins; the route's buffers are
+// sized for them here, not while driving.
+void AutoplayDrive::FindRoads() {
+  const SiteRoads* roads = FindFirstInScene<SiteRoads>();
+  roads_ = roads && !roads->map().empty() ? &roads->map() : nullptr;
+  if (roads_) route_.Prepare(*roads_);
 }
 
 // The driving panel on screen now: its pedal, brake and steering controls.

@@ -1,13 +1,17 @@
 #pragma once
 // The self-playing driver's skill for wheeled machines (the dumper, the road
 // roller): drive to the task's next shown parking spot and stop in it, spot
-// after spot. It steers toward the spot by the heading error, holds the gas
-// pedal while slower than a speed that falls with the distance left, brakes
-// when well above it, and works the driving panel of the current steering
-// mode (a finger turning the wheel, the two steering buttons, or the phone's
-// tilt) or, in keyboard play, the arrow keys and Space.
+// after spot. It keeps to the valley's roads (SiteRoads) as a player does
+// who looks at them: along the road to the point nearest the spot, then to
+// the spot, aiming at a point of that route a little ahead (farther the
+// faster it goes) and steering by the heading error to it. It holds the gas
+// pedal while slower than a speed that falls with the route left and before
+// each bend, brakes when well above it, and works the driving panel of the
+// current steering mode (a finger turning the wheel, the two steering
+// buttons, or the phone's tilt) or, in keyboard play, the arrow keys and Space.
 #include "platform/core/math.h"
 #include "vehicles/autoplay_skill.h"
+#include "vehicles/road_route.h"
 
 namespace bw {
 
@@ -21,8 +25,8 @@ class AutoplayDrive : public AutoplaySkill {
   void LetGo() override;
 
   // For the skills of machines that drive to their work (machines/): one
-  // frame of driving toward `target`, slowing to creep up to it; one frame of
-  // standing on the brake with the wheels straight.
+  // frame of driving straight toward `target`, slowing to creep up to it;
+  // one frame of standing on the brake with the wheels straight.
   void DriveToward(const AutoplayTask& task, const Vec3& target);
   void Halt(const AutoplayTask& task);
   // Whether `player` is a machine this skill can drive.
@@ -33,6 +37,10 @@ class AutoplayDrive : public AutoplaySkill {
   static float SteerFor(float headingDegrees);
   // The speed to hold with `distance` metres left to the spot, m/s.
   static float SpeedFor(float distance, float headingDegrees);
+  // The speed to reach a bend of `degrees` at, m/s.
+  static float BendSpeed(float degrees);
+  // How far along the route the driver aims at `speed` m/s, metres.
+  static float LookAhead(float speed);
 
  private:
   struct Finger {
@@ -40,6 +48,10 @@ class AutoplayDrive : public AutoplaySkill {
     Vec2 at{0.0f};
   };
   VehicleController* Machine(const AutoplayTask& task);
+  // One frame toward `target`, along the valley's roads or straight.
+  void Drive(const AutoplayTask& task, const Vec3& target, bool alongRoads);
+  void FindRoads();
+  float SpeedAlongRoute(float heading, bool& forBend) const;
   void FindPanel();
   void Gas(bool on);
   void Brake(bool on);
@@ -50,6 +62,8 @@ class AutoplayDrive : public AutoplaySkill {
   void HoldKey(const char* name, bool& held, bool on);
 
   AutoplayTask task_;
+  const RoadMap* roads_ = nullptr;
+  RoadRoute route_;
   UiBehaviour* gas_ = nullptr;
   UiBehaviour* brake_ = nullptr;
   UiBehaviour* left_ = nullptr;
