@@ -27,15 +27,17 @@ constexpr int kDriverOrder = 1000;
 constexpr float kNoSkillGiveUp = 3.0f;      // game seconds
 constexpr long long kNoLevelGiveUp = 600;    // frames of a headless run outside a level
 constexpr float kDemoTapInterval = 1.5f;    // real seconds between looks for a button to tap
+constexpr float kDemoEndScreenPause = 3.0f; // real seconds the demo shows a level's end screen
 constexpr int kPadAxisTakeOver = 8000;      // a stick pushed this far is the player's
 
 AutoplayDriver* gDriver = nullptr;
 int gExitCode = -1;
 AutoplayResult gLastResult;
 
-// What the player does (not the driver) hands the controls back.
+// What the player does (not the driver) in a level hands the controls back;
+// the menus on the way there are the player's anyway.
 void OnWindowEvent(const WindowEvent& e) {
-  if (!gDriver || !gDriver->playing() || AutoplayInput::Injecting()) return;
+  if (!gDriver || !gDriver->playing() || AutoplayInput::Injecting() || !GameController::instance) return;
   const bool player = (e.kind == WindowEvent::Kind::Pointer && e.pointer.action == PointerAction::Down) ||
                       (e.kind == WindowEvent::Kind::Key && e.key.action == KeyAction::Down) ||
                       (e.kind == WindowEvent::Kind::PadButton && e.padButton.down) ||
@@ -208,7 +210,10 @@ void AutoplayDriver::Finish(const char* result) {
   finished_ = true;
   gLastResult = last_;
   Log::Debug("autoplay: " + last_.Json());
-  if (!engine_.options().headless) return;  // the demo plays on
+  if (!engine_.options().headless) {  // the demo plays on, once the end screen has been seen
+    nextTap_ = Clocks::realTime() + kDemoEndScreenPause;
+    return;
+  }
   gExitCode = last_.result == "complete" ? 0 : 1;
   engine_.RequestQuit();
 }

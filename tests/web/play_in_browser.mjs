@@ -1,8 +1,8 @@
 // The browser build played on a phone-sized page: headless Chromium on
 // loopback, 915x412 landscape with touch. From a fresh start it taps through
 // the consent prompt, the app-open ad, the main menu and the level menu into
-// level 1, holds the gas pedal until the level is complete, then reloads and
-// checks the progress is still there. A screenshot of every screen goes to
+// level 1, which the game's driver (autoplay=1 in the address) finishes through
+// the on-screen controls, then reloads and checks the progress is still there. A screenshot of every screen goes to
 // the output folder; any page error fails the run.
 //
 //   node play_in_browser.mjs PAGE_URL OUT_DIR CHROMIUM
@@ -79,8 +79,12 @@ async function openPage(browser) {
   return page;
 }
 
+// Level 1 asks for steering into a bay; the driver steers it by the panel's
+// controls, and the page's slow software frames do not throw it off.
+const playUrl = `${url}${url.includes("?") ? "&" : "?"}autoplay=1&scene=0`;
+
 async function load(page) {
-  await page.goto(url, { waitUntil: "load" });
+  await page.goto(playUrl, { waitUntil: "load" });
   await waitFor(page, "the game starting", () => page.evaluate(() => !!(window.Module && Module.calledRun)), 60);
 }
 
@@ -101,7 +105,7 @@ async function main() {
     await waitForWidget(page, "UserConsent.Ok", 20);
     await shot(page, "1-consent");
     await tap(page, "UserConsent.Ok");
-    if ((await probe(page, "pref UserConsent")) !== 1) fail("the answer was not stored");
+    await waitFor(page, "the answer stored", async () => (await probe(page, "pref UserConsent")) === 1, 5);
 
     step = "the app-open ad";
     await waitForWidget(page, "AdOverlay.Close", 20);
@@ -128,15 +132,16 @@ async function main() {
 
     step = "level 1";
     await waitForScene(page, "gameplay", 30);
-    const pedal = await waitForWidget(page, "MyVehicleUIController.ThrottleInput", 20);
+    await waitForWidget(page, "MyVehicleUIController.ThrottleInput", 20);
     await sleep(2500);  // the level's opening seconds, as a player looks at it
     await shot(page, "6-level1");
-    await page.touchscreen.touchStart(pedal.x, pedal.y);
     await sleep(3000);
     await shot(page, "7-level1-driving");
-    await waitFor(page, "level 1 complete", async () => (await probe(page, "pref LevelsUnlocked")) === 2, 60);
+    await waitFor(page, "level 1 complete", async () => (await probe(page, "pref LevelsUnlocked")) === 2, 180);
     const frames = await probe(page, "frames");
-    await page.touchscreen.touchEnd();
+    // A touch on the end screen's empty foot takes the controls back before
+    // the driver's demo moves on to level 2.
+    await page.touchscreen.tap(457, 400);
     // Half a second after the end screen opens an interstitial covers it.
     await waitForWidget(page, "AdOverlay.Close", 10);
     await shot(page, "8-interstitial");
