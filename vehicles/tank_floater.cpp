@@ -1,6 +1,7 @@
 #include "vehicles/tank_floater.h"
 
 #include "platform/core/field_codec.h"
+#include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 
@@ -10,6 +11,10 @@ BW_REGISTER_COMPONENT(TankFloater)
 
 namespace {
 constexpr float kRockStep = 0.001f;  // offset change per frame
+// The steady push is given once a frame and was tuned at 60 frames a second;
+// scaled by the frame's length it lifts as much per second at any frame rate
+// (at 20 frames a second an unscaled push let the pontoon sink under the crane).
+constexpr float kPushTunedAtFrameRate = 60.0f;
 }
 
 void TankFloater::Describe(TypeBuilder<TankFloater>& r) {
@@ -38,7 +43,8 @@ void TankFloater::OnFrame() {
     step = kRockStep;
   }
   z += step;
-  if (_rigidbody && Water) _rigidbody->AddForce(Water->up() * floatingSpeed, ForceKind::Force);
+  if (_rigidbody && Water)
+    _rigidbody->AddForce(Water->up() * (floatingSpeed * Clocks::frameTime() * kPushTunedAtFrameRate), ForceKind::Force);
 }
 
 void TankFloater::OnPhysicsStep() {

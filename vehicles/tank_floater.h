@@ -2,7 +2,8 @@
 // Keeps a machine afloat: every physics step a buoyancy force at a point
 // below the body, growing the deeper that point sinks below the surface;
 // every frame the point rocks slowly fore and aft, and a steady push along
-// the water's up direction.
+// the water's up direction (scaled by the frame's length, so as strong per
+// second at any frame rate as at 60 frames a second).
 //
 //   { "type": "TankFloater", "waterLevel": 0, "floatHeight": 2, "bounceDamp": 0.05, "Water": "/River" }
 #include "platform/core/component.h"

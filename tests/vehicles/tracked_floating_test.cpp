@@ -150,6 +150,24 @@ TEST_F(FloaterTest, UpliftGrowsWithDepthBelowFullStrengthHeight) {
   }
 }
 
+// A phone drawing 20 frames a second must keep a pontoon as high as one
+// drawing 60: the push per second does not follow the frame rate.
+TEST_F(FloaterTest, TheSteadyPushLiftsAsMuchPerSecondAtAnyFrameRate) {
+  float riseAt60 = 0.0f;
+  for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 20.0f, 0.1f}) {
+    SetUp();
+    MakeFloater(10.0f, 2.0f, 0.0f);  // far above its full-strength depth: no buoyancy
+    SceneObject* water = Build("Water", nullptr, [](SceneObject*) {});
+    floater->Water = water;
+    floater->floatingSpeed = 10.0f;
+    for (int i = 0; i < static_cast<int>(1.0f / dt + 0.5f); ++i) engine().Frame(dt);
+    const float rise = body->velocity().y;
+    if (dt == 1.0f / 60.0f) riseAt60 = rise;
+    EXPECT_GT(rise, 5.0f) << "at a frame step of " << dt;
+    EXPECT_NEAR(rise, riseAt60, 0.15f * riseAt60) << "at a frame step of " << dt;
+  }
+}
+
 TEST_F(FloaterTest, NoFullStrengthDepthMeansNoForce) {
   MakeFloater(-1.0f, 0.0f, 0.0f);
   engine().Frame(Clocks::physicsStep());
