@@ -200,43 +200,59 @@ void OffScreenIndicator::OnLateFrame() {
 }
 
 namespace {
-// Moves `at` out of the screen rectangle of `o`'s node when it draws
-// something there (bare layout containers do not count), then out of its
-// children's; `half` is the pointer's half size, [screenLo, screenHi] where
-// its centre may go.
-void PushOutOf(const SceneObject* o, Vec2& at, Vec2 half, Vec2 screenLo, Vec2 screenHi) {
+// The screen rectangles where `o` and its children draw something (bare
+// layout containers do not count), each grown by `half`, the pointer's half size.
+void GatherDrawn(const SceneObject* o, Vec2 half, std::vector<std::pair<Vec2, Vec2>>& out) {
   if (!o || !o->activeInTree()) return;
   const UiBehaviour* ui = o->FindComponent<UiBehaviour>();
   const UiNode* node = ui ? ui->node() : nullptr;
   if (node && node->graphic) {
     const Vec3 a = node->toScreen * Vec3(node->min, 1.0f), b = node->toScreen * Vec3(node->max, 1.0f);
-    const Vec2 lo = glm::min(Vec2(a), Vec2(b)) - half, hi = glm::max(Vec2(a), Vec2(b)) + half;
-    if (at.x > lo.x && at.x < hi.x && at.y > lo.y && at.y < hi.y) {
-      const Vec2 ways[] = {{lo.x, at.y}, {hi.x, at.y}, {at.x, lo.y}, {at.x, hi.y}};
-      Vec2 best = at;
-      float bestDistance = 1e30f;
-      for (const Vec2& way : ways) {
-        const bool onScreen = way.x >= screenLo.x && way.x <= screenHi.x && way.y >= screenLo.y && way.y <= screenHi.y;
-        const float d = glm::length(way - at);
-        if (onScreen && d < bestDistance) {
-          best = way;
-          bestDistance = d;
-        }
-      }
-      at = best;
-    }
+    out.emplace_back(glm::min(Vec2(a), Vec2(b)) - half, glm::max(Vec2(a), Vec2(b)) + half);
   }
-  for (int i = 0; i < o->childCount(); ++i) PushOutOf(o->child(i), at, half, screenLo, screenHi);
+  for (int i = 0; i < o->childCount(); ++i) GatherDrawn(o->child(i), half, out);
+}
+
+bool InsideAny(const std::vector<std::pair<Vec2, Vec2>>& rects, Vec2 p) {
+  for (const auto& [lo, hi] : rects)
+    if (p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y) return true;
+  return false;
 }
 }  // namespace
 
-Vec2 OffScreenIndicator::KeepClear(Vec2 at, Vec2 half) const {
+// The nearest place to `at` that overlaps no drawn HUD widget: a pointer
+// pushed out of one lever of a panel must not land on the next one.
+Vec2 OffScreenIndicator::KeepClear(Vec2 at, Vec2 half) {
+  clearOf_.clear();
+  for (const SceneObject* hud : keepClearOf) GatherDrawn(hud, half, clearOf_);
+  if (!InsideAny(clearOf_, at)) return at;
   const Vec2 screenLo = half;
   const Vec2 screenHi = Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) - half;
-  // A second pass settles a piece pushed from one widget into its neighbour.
-  for (int pass = 0; pass < 2; ++pass)
-    for (const SceneObject* hud : keepClearOf) PushOutOf(hud, at, half, screenLo, screenHi);
-  return at;
+  Vec2 best = at;
+  float bestDistance = 1e30f;
+  auto consider = [&](Vec2 p) {
+    const bool onScreen = p.x >= screenLo.x && p.x <= screenHi.x && p.y >= screenLo.y && p.y <= screenHi.y;
+    const float d = glm::length(p - at);
+    if (onScreen && d < bestDistance && !InsideAny(clearOf_, p)) {
+      best = p;
+      bestDistance = d;
+    }
+  };
+  // Straight out of each widget's sides first, then round its corners.
+  for (const auto& [lo, hi] : clearOf_) {
+    consider({lo.x, at.y});
+    consider({hi.x, at.y});
+    consider({at.x, lo.y});
+    consider({at.x, hi.y});
+  }
+  if (bestDistance < 1e30f) return best;
+  for (const auto& [lo, hi] : clearOf_) {
+    consider(lo);
+    consider(hi);
+    consider({lo.x, hi.y});
+    consider({hi.x, lo.y});
+  }
+  return best;
 }
 
 void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& area) {

@@ -13,6 +13,7 @@
 // into `styles` (clamped into range), RemoveIndicator(target). The pieces are
 // made when a target is first added and reused afterwards, so the frame
 // allocates nothing.
+#include <utility>
 #include <vector>
 
 #include "platform/ui/image.h"
@@ -98,12 +99,15 @@ class OffScreenIndicator : public UiBehaviour {
   void Place(Item& item, const Camera& camera, const UiNode& area);
   // `at` moved out of every shown HUD widget, for a piece `half` pixels
   // from its centre to its sides.
-  Vec2 KeepClear(Vec2 at, Vec2 half) const;
+  Vec2 KeepClear(Vec2 at, Vec2 half);
   static void Show(SceneObject* o, bool shown);
   Item* Find(const SceneObject* target);
   const Item* Find(const SceneObject* target) const;
 
   std::vector<Item> items_;
+  // The HUD's drawn rectangles grown by a piece's half size, gathered for
+  // each piece placed (kept, so the frame allocates nothing).
+  std::vector<std::pair<Vec2, Vec2>> clearOf_;
   WeakRef<SceneObject> measureFrom_;
 };
 

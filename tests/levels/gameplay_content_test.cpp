@@ -9,6 +9,9 @@
 #include "levels/levels_controller.h"
 #include "levels/timer.h"
 #include "platform/core/time.h"
+#include "game/scene_lookup.h"
+#include "platform/kits/off_screen_indicator.h"
+#include "platform/ui/ui_behaviour.h"
 #include "tests/levels/content_scene.h"
 
 namespace bw::test {
@@ -70,6 +73,59 @@ TEST_F(GameplayContentTest, TwelveLevelsEachWithItsLimitAndTasksInOrder) {
       EXPECT_EQ(Shown("/Hub/Mode0/Levels/Level" + std::to_string(other)), other == level);
     EXPECT_TRUE(Shown("/Canvas/Gameplay"));
     EXPECT_FALSE(Shown("/Hub/Mode1"));
+  }
+}
+
+// The screen rectangle of what `o` draws, if it draws something.
+bool DrawnRect(const SceneObject* o, Vec2& lo, Vec2& hi) {
+  const UiBehaviour* ui = o->FindComponent<UiBehaviour>();
+  const UiNode* n = ui ? ui->node() : nullptr;
+  if (!n || !n->graphic) return false;
+  const Vec3 a = n->toScreen * Vec3(n->min, 1.0f), b = n->toScreen * Vec3(n->max, 1.0f);
+  lo = glm::min(Vec2(a), Vec2(b));
+  hi = glm::max(Vec2(a), Vec2(b));
+  return true;
+}
+
+// The first of the shown HUD widgets below `o` that the rectangle [lo, hi]
+// overlaps, or null.
+const SceneObject* HudUnder(const SceneObject* o, Vec2 lo, Vec2 hi) {
+  if (!o->activeInTree()) return nullptr;
+  Vec2 wlo, whi;
+  if (DrawnRect(o, wlo, whi) && lo.x < whi.x && hi.x > wlo.x && lo.y < whi.y && hi.y > wlo.y) return o;
+  for (int i = 0; i < o->childCount(); ++i)
+    if (const SceneObject* hit = HudUnder(o->child(i), lo, hi)) return hit;
+  return nullptr;
+}
+
+// Markers and edge arrows never hide under the HUD in the opening seconds of
+// a level, on the driving levels and on the arm machines' lever panels.
+TEST_F(GameplayContentTest, PointersStayClearOfTheHudInEachLevelsFirstSeconds) {
+  for (int level : {1, 2, 3, 4, 6, 7, 8, 9}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Open(level);
+    const SceneObject* hud = SceneObject::FindPath("/Canvas/Gameplay", true);
+    const OffScreenIndicator* pointers = FindFirstInScene<OffScreenIndicator>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(pointers, nullptr);
+    int shownPieces = 0;
+    for (int half = 0; half < 20; ++half) {
+      Frames(30);
+      for (int i = 0; i < pointers->sceneObject()->childCount(); ++i) {
+        const SceneObject* item = pointers->sceneObject()->child(i);
+        if (!item->activeInTree()) continue;
+        for (const char* piece : {"Arrow", "Marker"}) {
+          const SceneObject* p = item->FindChild(piece);
+          Vec2 lo, hi;
+          if (!p || !p->activeInTree() || !DrawnRect(p, lo, hi)) continue;
+          ++shownPieces;
+          const SceneObject* under = HudUnder(hud, lo, hi);
+          EXPECT_EQ(under, nullptr) << piece << " under " << (under ? under->path() : "") << " at "
+                                    << Clocks::sinceSceneLoad() << " s";
+        }
+      }
+    }
+    EXPECT_GT(shownPieces, 0) << "no pointer was shown at all";
   }
 }
 
