@@ -6,6 +6,7 @@
 
 #include "autoplay/autoplay_driver.h"
 #include "bench/bench.h"
+#include "bench/bench_engine.h"
 #include "levels/game_controller.h"
 #include "levels/level.h"
 #include "levels/levels_controller.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 constexpr long long kMostFrames = 60LL * 60 * 5;  // five minutes of play
 
-int GameplayScene(const Engine& engine) {
-  const auto& list = engine.buildList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == "gameplay") return static_cast<int>(i);
-  return -1;
-}
-
 bool HasTasks(const SceneObject* level) {
   Task1 kind;
   for (int i = 0; i < level->childCount(); ++i)
@@ -35,18 +29,13 @@ bool HasTasks(const SceneObject* level) {
 // Plays `level`; fills `levelsWithTasks` (1-based numbers) when given.
 Figures PlayLevel(int level, std::vector<int>* levelsWithTasks) {
   const ScratchDir dataDir;
-  EngineOptions options;
-  options.contentDir = BW_CONTENT_DIR;
-  options.dataDir = dataDir.path();
-  options.headless = true;
-  options.echoLog = false;
+  EngineOptions options = GameContentOptions(dataDir);
   options.settings["autoplay"] = "1";
   options.settings["level"] = std::to_string(level);
   Figures out = {{"level", level}};
   {
     Engine engine(options);
-    const int scene = engine.LoadProject() ? GameplayScene(engine) : -1;
-    if (scene < 0 || !engine.LoadSceneNow(scene)) {
+    if (!LoadGameplayScene(engine)) {
       out["error"] = "cannot load the gameplay scene";
     } else {
       for (long long i = 0; i < kMostFrames && !engine.quitRequested(); ++i) engine.Frame(kDt);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "bench/bench_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/kits/vehicle_controller.h"
@@ -20,25 +21,13 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kSettleFrames = 90, kDriveWarmup = 60, kFrames = 300;
 
-int GameplayScene(const Engine& engine) {
-  const auto& list = engine.buildList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == "gameplay") return static_cast<int>(i);
-  return -1;
-}
-
 Figures Run() {
   const ScratchDir dataDir;
-  EngineOptions options;
-  options.contentDir = BW_CONTENT_DIR;
-  options.dataDir = dataDir.path();
-  options.headless = true;
-  options.echoLog = false;
+  EngineOptions options = GameContentOptions(dataDir);
   Figures out;
   {
     Engine engine(options);
-    const int scene = engine.LoadProject() ? GameplayScene(engine) : -1;
-    if (scene < 0 || !engine.LoadSceneNow(scene)) {
+    if (!LoadGameplayScene(engine)) {
       out["error"] = "cannot load the gameplay scene";
     } else {
       for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kDt);
@@ -49,14 +38,7 @@ Figures Run() {
       } else {
         pedal->ThrottleInput(1);
         for (int i = 0; i < kDriveWarmup; ++i) engine.Frame(kDt);
-        const uint64_t allocsBefore = AllocationCount();
-        const double seconds = Seconds([&] {
-          for (int i = 0; i < kFrames; ++i) engine.Frame(kDt);
-        });
-        const uint64_t allocs = AllocationCount() - allocsBefore;
-        out["ms_per_frame"] = seconds * 1000.0 / kFrames;
-        out["allocs_per_frame"] = static_cast<double>(allocs) / kFrames;
-        out["frames"] = kFrames;
+        MeasureFrames(engine, kFrames, kDt, out);
         // Shows that the frames measured were frames of a machine driving.
         SceneObject* dumper = SceneObject::FindPath("/Roster/Dumper", true);
         auto* drive = dumper ? dumper->FindComponent<VehicleController>() : nullptr;

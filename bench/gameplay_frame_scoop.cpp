@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "bench/bench_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "vehicles/touch_axis.h"
@@ -16,13 +17,6 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kSettleFrames = 90, kDigFrames = 400, kFrames = 300;
 
-int GameplayScene(const Engine& engine) {
-  const auto& list = engine.buildList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == "gameplay") return static_cast<int>(i);
-  return -1;
-}
-
 // The arm lever `name` of the scoop panel, as a finger holds it.
 TouchAxis* Lever(const char* name) {
   SceneObject* slider = SceneObject::FindPath(std::string("/Canvas/Gameplay/Panels/ScoopUI/") + name + "/Slider", true);
@@ -31,17 +25,12 @@ TouchAxis* Lever(const char* name) {
 
 Figures Run() {
   const ScratchDir dataDir;
-  EngineOptions options;
-  options.contentDir = BW_CONTENT_DIR;
-  options.dataDir = dataDir.path();
-  options.headless = true;
-  options.echoLog = false;
+  EngineOptions options = GameContentOptions(dataDir);
   options.settings["level"] = "4";
   Figures out;
   {
     Engine engine(options);
-    const int scene = engine.LoadProject() ? GameplayScene(engine) : -1;
-    if (scene < 0 || !engine.LoadSceneNow(scene)) {
+    if (!LoadGameplayScene(engine)) {
       out["error"] = "cannot load the gameplay scene";
     } else {
       for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kDt);
@@ -55,14 +44,7 @@ Figures Run() {
         boom->SetValue(1.0f);
         swing->SetValue(1.0f);
         engine.Frame(kDt);
-        const uint64_t allocsBefore = AllocationCount();
-        const double seconds = Seconds([&] {
-          for (int i = 0; i < kFrames; ++i) engine.Frame(kDt);
-        });
-        const uint64_t allocs = AllocationCount() - allocsBefore;
-        out["ms_per_frame"] = seconds * 1000.0 / kFrames;
-        out["allocs_per_frame"] = static_cast<double>(allocs) / kFrames;
-        out["frames"] = kFrames;
+        MeasureFrames(engine, kFrames, kDt, out);
         // Shows that the frames measured were frames of the arm at work after a dig.
         SceneObject* house = SceneObject::FindPath("/Roster/ScoopTank/House", true);
         SceneObject* soil = SceneObject::FindPath("/Roster/ScoopTank/House/Boom/Arm/Bucket/Soil", true);

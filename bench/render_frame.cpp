@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "bench/bench_engine.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/lighting.h"
@@ -105,11 +106,7 @@ Figures RenderFrame() {
   const ScratchDir dataDir;
   Figures out;
   {
-    EngineOptions options;
-    options.contentDir = BW_DEFAULT_CONTENT_DIR;
-    options.dataDir = dataDir.path();
-    options.headless = true;
-    options.echoLog = false;
+    EngineOptions options = GameContentOptions(dataDir);
     options.settings["render"] = "offscreen";
     options.settings["window"] = "1280x720";
     Engine engine(options);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "bench/bench_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/kits/camera_rig.h"
@@ -30,13 +31,6 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kSettleFrames = 120, kWarmup = 5, kFrames = 20, kRounds = 3;
-
-int SceneNamed(const Engine& engine, const std::string& name) {
-  const auto& list = engine.buildList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == name) return static_cast<int>(i);
-  return -1;
-}
 
 MaterialRef SharedMaterial(Renderer& r, int slot) {
   if (slot < static_cast<int>(r.materials.size()) && r.materials[static_cast<size_t>(slot)])
@@ -175,11 +169,7 @@ Figures MeasureView(RenderSystem& rs, Camera& camera, const std::string& name) {
 
 Figures Run() {
   const ScratchDir dataDir;
-  EngineOptions options;
-  options.contentDir = BW_CONTENT_DIR;
-  options.dataDir = dataDir.path();
-  options.headless = true;
-  options.echoLog = false;
+  EngineOptions options = GameContentOptions(dataDir);
   options.settings["render"] = "offscreen";
   options.settings["window"] = "1280x720";
   options.settings["level"] = "1";
@@ -187,10 +177,9 @@ Figures Run() {
   {
     Engine engine(options);
     RenderSystem* rs = engine.subsystem<RenderSystem>();
-    const int scene = engine.LoadProject() ? SceneNamed(engine, "gameplay") : -1;
     if (!rs || !rs->drawing()) {
       out["error"] = "no off-screen GL context";
-    } else if (scene < 0 || !engine.LoadSceneNow(scene)) {
+    } else if (!LoadGameplayScene(engine)) {
       out["error"] = "cannot load the gameplay scene";
     } else {
       for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kDt);

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "tests/support/engine_fixture.h"
 #include "platform/core/registry.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 
@@ -39,6 +40,17 @@ class Recorder : public Component {
   void OnContactEnd(const Collision& c) override { events.push_back({"collision-", c.sceneObject->name()}); }
   void OnJointBroken(float force) override { events.push_back({"break", "", force}); }
 };
+
+// A box trigger of `size` at `at` that records what it notices.
+inline SceneObject* MakeTrigger(const char* name, Vec3 at, Vec3 size) {
+  SceneObject* o = SceneObject::Create(name);
+  o->setPosition(at);
+  auto* box = o->Attach<BoxCollider>();
+  box->isTrigger = true;
+  box->size = size;
+  o->Attach<Recorder>();
+  return o;
+}
 
 class PhysicsTest : public ::testing::Test {
  protected:

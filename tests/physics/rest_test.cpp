@@ -27,15 +27,6 @@ class RestTest : public PhysicsTest {
     o->Attach<Recorder>();
     return o->Attach<Rigidbody>();
   }
-  SceneObject* Zone(Vec3 at, Vec3 size) {
-    SceneObject* o = SceneObject::Create("Zone");
-    o->setPosition(at);
-    auto* box = o->Attach<BoxCollider>();
-    box->isTrigger = true;
-    box->size = size;
-    o->Attach<Recorder>();
-    return o;
-  }
   // Steps until every body sleeps; false if they never do.
   bool SleepAll(std::initializer_list<Rigidbody*> bodies) {
     for (int i = 0; i < 600; ++i) {
@@ -64,7 +55,7 @@ TEST_F(RestTest, ABodyAsleepInATriggerStaysInsideAndLeavesWhenWokenAndMovedOut) 
       sphere->radius = 1.5f;
       trigger = sensor->Attach<Recorder>();
     } else {
-      trigger = Zone(Vec3(0, 1, 0), Vec3(3, 2, 3))->FindComponent<Recorder>();
+      trigger = MakeTrigger("Zone", Vec3(0, 1, 0), Vec3(3, 2, 3))->FindComponent<Recorder>();
     }
     ASSERT_TRUE(carried ? SleepAll({crate, carrier}) : SleepAll({crate}));
     Frames(100);  // long asleep
@@ -125,7 +116,7 @@ TEST_F(RestTest, ATriggerSwitchedWhileBodiesSleepInsideGetsTheRightEvents) {
   Ground();
   Rigidbody* a = Crate("A", Vec3(-0.8f, 0.5f, 0));
   Rigidbody* b = Crate("B", Vec3(0.8f, 0.5f, 0));
-  SceneObject* zone = Zone(Vec3(0, 1, 0), Vec3(4, 2, 3));
+  SceneObject* zone = MakeTrigger("Zone", Vec3(0, 1, 0), Vec3(4, 2, 3));
   auto* box = zone->FindComponent<BoxCollider>();
   auto* z = zone->FindComponent<Recorder>();
   ASSERT_TRUE(SleepAll({a, b}));

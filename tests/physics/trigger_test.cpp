@@ -18,16 +18,6 @@ class HideOnEnter : public Component {
 BW_REGISTER_COMPONENT(HideOnEnter)
 void HideOnEnter::Describe(TypeBuilder<HideOnEnter>&) {}
 
-SceneObject* MakeTrigger(const char* name, Vec3 at, Vec3 size) {
-  SceneObject* o = SceneObject::Create(name);
-  o->setPosition(at);
-  auto* box = o->Attach<BoxCollider>();
-  box->isTrigger = true;
-  box->size = size;
-  o->Attach<Recorder>();
-  return o;
-}
-
 // A weightless body with two box colliders on children, moving along +x.
 SceneObject* MakeSled(Vec3 at, float speed) {
   SceneObject* sled = SceneObject::Create("Sled");
