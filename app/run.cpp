@@ -74,15 +74,12 @@ bool LeavesPlayAlone(const std::string& key) {
   return false;
 }
 
-int StartSceneIndex(const Engine& engine, const std::string& scene) {
+int StartSceneIndex(const std::string& scene) {
   if (scene.empty()) return 0;
   long n = 0;
   if (ToSceneNumber(scene, n)) return static_cast<int>(n);
   if (std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; })) return -1;
-  const auto& list = engine.buildList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == scene) return static_cast<int>(i);
-  return -1;
+  return SceneLoader::BuildIndexOf(scene);
 }
 
 // The content folder as the replay will look for it: relative to the working
@@ -259,7 +256,7 @@ bool GameRun::Start() {
   // The game plays itself in the gameplay scene, where it starts unless told otherwise.
   autoplay_ = !options.engine.Setting("autoplay").empty() && options.engine.Setting("autoplay") != "0";
   if (autoplay_ && options.scene.empty()) options.scene = "gameplay";
-  const int start = StartSceneIndex(engine, options.scene);
+  const int start = StartSceneIndex(options.scene);
   if (start < 0 || start >= static_cast<int>(engine.buildList().size())) {
     Log::Error("there is no scene '" + options.scene + "' in the build list");
     return Fail(1);

@@ -251,12 +251,13 @@ bool RenderSystem::RestsThisFrame(std::chrono::steady_clock::time_point now) {
 void RenderSystem::Render() {
   if (!renderer_ || !drawEveryFrame_) return;
   const auto now = std::chrono::steady_clock::now();
+  // A shown meter never lets the screen rest, so it can take this frame's time before the
+  // UI is painted once, with it.
+  if (meter_.shown() && lastFrame_ != std::chrono::steady_clock::time_point{})
+    meter_.Tick(std::chrono::duration<double>(now - lastFrame_).count());
   PaintUi();
   if (RestsThisFrame(now)) return;
-  if (lastFrame_ != std::chrono::steady_clock::time_point{})
-    meter_.Tick(std::chrono::duration<double>(now - lastFrame_).count());
   lastFrame_ = now;
-  if (meter_.shown()) PaintUi();  // with this frame's time
   renderer_->Render(Screen::width(), Screen::height(), &ui_);
   if (!offscreen_) {
     renderer_->Present(Screen::width(), Screen::height());
