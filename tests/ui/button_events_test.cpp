@@ -1,5 +1,6 @@
 // A button's press and release events: every down gets its up, whatever
 // happens to the pointer or the button in between, one finger per button.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,9 @@ TEST_P(ButtonEventsTest, EveryDownGetsItsUp) {
   EXPECT_EQ(log_->log, GetParam().expected);
   EXPECT_FALSE(buttons_[0]->pressed());
 }
+
+// Cases print by name, so the test list reads the same from build to build.
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Button, ButtonEventsTest, ::testing::ValuesIn(kCases), [](const auto& info) {
   std::string n = info.param.name;

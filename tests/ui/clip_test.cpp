@@ -1,5 +1,6 @@
 // Clipping below a ClipToRect: what lies outside its rounded rectangle is
 // neither drawn nor reachable by a pointer.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +56,9 @@ TEST_P(OwnRectClipTest, TapsOutsideTheRoundedRectMiss) {
   MakeViewport(false, 60.0f);
   EXPECT_EQ(Reaches(GetParam().tap), GetParam().reaches);
 }
+
+// Cases print by name, so the test list reads the same from build to build.
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Clip, OwnRectClipTest, ::testing::ValuesIn(kOwnRect),
                          [](const auto& info) { return std::string(info.param.name); });

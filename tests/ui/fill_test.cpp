@@ -1,4 +1,5 @@
 // Image fills: the polygon drawn for a fill covers the right part of the rect.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -66,6 +67,9 @@ TEST_P(FillTest, CoversTheExpectedPart) {
     EXPECT_NEAR(centroid.y / 100.0f, c.centroid.y, 1e-3f);
   }
 }
+
+// Cases print by name, so the test list reads the same from build to build.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Image, FillTest, ::testing::ValuesIn(kCases), [](const auto& info) {
   std::string n = info.param.name;

@@ -1,6 +1,7 @@
 // A gamepad in the menus: the d-pad and the left stick move the focus between
 // the buttons a finger could press now, A presses the focused one, and the
 // gameplay HUD (under PadFocusOff) keeps the pad for driving.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,9 @@ TEST_P(PadFocusTest, MovesBetweenThePressableButtons) {
   EXPECT_EQ(Focused(), GetParam().focused);
   EXPECT_EQ(probe_->text, GetParam().clicked);
 }
+
+// Cases print by name, so the test list reads the same from build to build.
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Pad, PadFocusTest, ::testing::ValuesIn(kFocusCases), [](const auto& info) {
   std::string n = info.param.name;

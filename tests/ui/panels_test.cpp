@@ -1,6 +1,7 @@
 // The game's control panels (content/prefabs/panels) on a fixture scene: their
 // bindings reach the panel's own controller, the steering mode picks the
 // visible steering control, and scripted thumbs drive the machine.
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,9 @@ TEST_P(SteeringModeTest, ShowsOnlyTheControlOfTheMode) {
         << control;
 }
 
+// Cases print by name, so the test list reads the same from build to build.
+void PrintTo(const SteeringCase& c, std::ostream* os) { *os << c.shown; }
+
 INSTANTIATE_TEST_SUITE_P(Panels, SteeringModeTest,
                          ::testing::Values(SteeringCase{0, "Wheel"}, SteeringCase{1, "Buttons"},
                                            SteeringCase{2, "Tilt"}),
@@ -182,6 +186,9 @@ const AxisCase kAxisCases[] = {
     {"/Canvas/Tank/Forward", "Vertical", 1.0f},        {"/Canvas/Tank/Back", "Vertical", -1.0f},
     {"/Canvas/Tank/Turn/Left", "Horizontal", -1.0f},   {"/Canvas/Tank/Turn/Right", "Horizontal", 1.0f},
 };
+
+// Cases print by name, so the test list reads the same from build to build.
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.button; }
 
 INSTANTIATE_TEST_SUITE_P(Panels, AxisPanelTest, ::testing::ValuesIn(kAxisCases), [](const auto& info) {
   std::string n = info.param.button + std::string("/Canvas/").size();

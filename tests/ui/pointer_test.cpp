@@ -1,4 +1,5 @@
 // Pointer routing: which widget a press reaches, and widgets held by fingers.
+#include <ostream>
 #include "platform/core/field_codec.h"
 #include "platform/kits/steering_wheel.h"
 #include "platform/ui/button.h"
@@ -47,6 +48,9 @@ TEST_P(StackTest, TapReachesTheExpectedButton) {
   Tap(Vec2(0));
   EXPECT_EQ(probe_->text, GetParam().expected);
 }
+
+// Cases print by name, so the test list reads the same from build to build.
+void PrintTo(const StackCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Pointer, StackTest, ::testing::ValuesIn(kStackCases),
                          [](const auto& info) {

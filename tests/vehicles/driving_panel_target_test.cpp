@@ -1,5 +1,6 @@
 // One driving panel for several machines: it follows the roster's current
 // vehicle, and keys or touch take over the driving, whichever came last.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -197,6 +198,9 @@ TEST_P(SharedDrivingTest, ATouchKeepsWhatTheKeysHold) {
   UiSystem::Get()->PointerUp(-1, at);
   Frames(1);
 }
+
+// Cases print by name, so the test list reads the same from build to build.
+void PrintTo(const SharedDrivingCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     KeysAndMouse, SharedDrivingTest,
