@@ -4,6 +4,7 @@
 #include <string>
 
 #include "machines/dumper_controller.h"
+#include "machines/soil_pile.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -134,6 +135,7 @@ void ScoopController::DigPile(SceneObject* pile) {
   Log::Debug("is Not StonesTask");
   isStonesTask = false;
   pile->SetActive(false);
+  if (SoilPile* mound = pile->FindInParents<SoilPile>(true)) mound->TakeLoad();
   SetActive(craneSoil, true);
   ReportTaskComplete(kPileTaskEndDelay);
 }

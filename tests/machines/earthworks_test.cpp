@@ -13,6 +13,7 @@
 #include "machines/pick_drop_task_controller.h"
 #include "machines/scoop_controller.h"
 #include "machines/set_pick_drop.h"
+#include "machines/soil_pile.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/physics/box_collider.h"
@@ -179,6 +180,70 @@ TEST_F(EarthworksTest, APileFillsTheScoopWithSoilAndEndsThePickASecondLater) {
   Seconds(0.25);
   EXPECT_TRUE(BlinkShown());
   EXPECT_EQ(CountLogLines("is Not StonesTask"), 1);
+}
+
+TEST(SoilPileHeight, FallsWithTheShareDugBetweenTheFullAndTheDugDownPile) {
+  const struct {
+    int dug, loads;
+    float dugDownHeight, height;
+  } cases[] = {
+      {0, 2, 0.4f, 1.0f},   {1, 2, 0.4f, 0.7f},  {2, 2, 0.4f, 0.4f},
+      {5, 2, 0.4f, 0.4f},   // more loads than it holds: dug down, no lower
+      {-1, 2, 0.4f, 1.0f},  // never above full
+      {1, 0, 0.4f, 0.4f},   // a pile holding no load is dug down at once
+      {1, 1, -0.5f, 0.1f},  // never dug flat: its dig heap is scaled against it
+      {1, 1, 1.5f, 1.0f},
+  };
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(SoilPile::HeightAfter(c.dug, c.loads, c.dugDownHeight), c.height)
+        << c.dug << " of " << c.loads << " down to " << c.dugDownHeight;
+}
+
+// The scoop digging at the pile's foot lowers the pile in steps; the dig heap
+// keeps its size on the ground; the pile is full again when switched on anew.
+TEST_F(EarthworksTest, DiggingLowersThePileWhichIsFullAgainAtTheNextStart) {
+  MakeSite({"ScoopTask Pick", "ScoopTask Drop"});
+  SceneObject* heap = nullptr;
+  SoilPile* pile = nullptr;
+  SceneObject* mound = Build("SoilPile", nullptr, [&](SceneObject* o) {
+    o->setLocalScale(Vec3(10, 6, 10));
+    heap = Make("DigHeap", o);
+    heap->setTag("Pile");
+    heap->setLocalScale(Vec3(0.1f, 1.0f / 6.0f, 0.1f));
+    heap->Attach<BoxCollider>()->isTrigger = true;
+    pile = o->Attach<SoilPile>();
+    pile->loads = 2;
+    pile->dugDownHeight = 0.5f;
+    pile->sinkSeconds = 0.5f;
+    pile->sinkSteps = 2;
+    pile->keepShape = {heap};
+  });
+  Frames(1, kFrame);
+  ExcavatorTask(true);
+
+  Touch(heap);
+  EXPECT_EQ(pile->loadsDug(), 1);
+  EXPECT_FLOAT_EQ(mound->localScale().y, 6.0f) << "the pile settles after the bite";
+  Seconds(0.25);
+  EXPECT_FLOAT_EQ(pile->height(), 0.875f) << "half way, in whole steps";
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(pile->height(), 0.75f);
+  EXPECT_FLOAT_EQ(mound->localScale().y, 4.5f);
+  EXPECT_FLOAT_EQ(mound->localScale().x, 10.0f) << "only its height goes";
+  EXPECT_NEAR(heap->worldScale().y, 1.0f, 1e-5f) << "the dig heap keeps its size";
+  EXPECT_FLOAT_EQ(heap->worldScale().x, 1.0f);
+
+  // A second and a third load: dug down, and no lower.
+  pile->TakeLoad();
+  pile->TakeLoad();
+  Seconds(1);
+  EXPECT_FLOAT_EQ(pile->height(), 0.5f);
+
+  mound->SetActive(false);
+  mound->SetActive(true);
+  EXPECT_EQ(pile->loadsDug(), 0);
+  EXPECT_FLOAT_EQ(mound->localScale().y, 6.0f);
+  EXPECT_NEAR(heap->localScale().y, 1.0f / 6.0f, 1e-6f);
 }
 
 TEST_F(EarthworksTest, StonesSnapIntoTheSlotsOnceEachAndThe28thEndsThePick) {
