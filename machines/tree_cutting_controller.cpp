@@ -1,10 +1,13 @@
 #include "machines/tree_cutting_controller.h"
 
+#include <algorithm>
+
 #include "flow/dialog_manager.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/time.h"
+#include "platform/kits/vehicle_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "sound/game_play_sound_manager.h"
@@ -57,6 +60,10 @@ bool TreeCuttingController::IsTree(const Collider* other) const {
 
 void TreeCuttingController::OnTriggerBegin(Collider* other) {
   if (!IsTree(other)) return;
+  ++treesTouched_;
+  // Looked up at the contact, not per frame: the cutter may be mounted after it woke.
+  machine_ = FindInParents<VehicleController>(true);
+  machineBody_ = machine_ ? machine_->FindComponent<Rigidbody>() : nullptr;
   if (cutterBtnAnim) cutterBtnAnim->Play();
   const SceneObject* tree = other->sceneObject()->parent();
   TreeObject = tree && tree->childCount() > kTrunkIndex ? tree->child(kTrunkIndex) : nullptr;
@@ -68,6 +75,7 @@ void TreeCuttingController::OnTriggerBegin(Collider* other) {
 
 void TreeCuttingController::OnTriggerEnd(Collider* other) {
   if (!IsTree(other)) return;
+  treesTouched_ = std::max(0, treesTouched_ - 1);
   if (cutterBtnAnim) {
     cutterBtnAnim->Stop();
     // The pulse may have stopped mid-swell.
@@ -79,7 +87,10 @@ void TreeCuttingController::OnTriggerEnd(Collider* other) {
 Routine TreeCuttingController::TreeCutting() {
   // The gathered time is kept across stops, so interrupted cutting resumes.
   while (m_time < breakingTime) {
-    if (isCutting) m_time += Clocks::frameTime();
+    if (isCutting) {
+      m_time += Clocks::frameTime();
+      HoldMachine();
+    }
     co_await NextFrame();
   }
   finishedCutting = true;
@@ -89,6 +100,10 @@ Routine TreeCuttingController::TreeCutting() {
   finishedCutting = false;
   GameplayHub* hub = GameplayHub::live;
   if (hub && hub->HasLevels()) hub->TaskComplete(kTaskEndDelay);
+  // A tree reached while this one settled is still at the disc: it is cut
+  // next, without the player backing off and driving in again.
+  if (treesTouched_ > 0 && TreeObject && TreeObject->layer() == treesLayer_)
+    treeCuttingRoutine = StartRoutine(TreeCutting());
 }
 
 void TreeCuttingController::BreakTree() {
@@ -96,6 +111,7 @@ void TreeCuttingController::BreakTree() {
     Rigidbody* body = TreeObject->Attach<Rigidbody>();
     body->mass = trunkMass;
     PushOver(*body);
+    fallingTrunk_ = TreeObject;
   }
   SetIsCutting(false);
   m_time = 0.0f;
@@ -110,14 +126,33 @@ void TreeCuttingController::PushOver(Rigidbody& body) const {
   body.AddForceAt(TreeObject->right() * (body.mass * fellingSpeed), top, ForceKind::Impulse);
 }
 
-// The fallen trunk stays where it lies and no longer counts as a tree.
+// The spinning disc is only a trigger: without this the machine would drive
+// the disc on through the trunk until its cab met it, and stand there with
+// the disc beyond the trunk, out of reach. So the disc bites: while it cuts,
+// the machine cannot move on forwards; backing away is left to the player.
+void TreeCuttingController::HoldMachine() {
+  if (!machine_) return;
+  machine_->throttle = std::min(machine_->throttle, 0.0f);
+  if (machine_->throttle == 0.0f) machine_->brake = 1.0f;
+  if (!machineBody_) return;
+  const Vec3 ahead = machine_->sceneObject()->forward();
+  const Vec3 velocity = machineBody_->velocity();
+  const float onwards = glm::dot(velocity, ahead);
+  if (onwards > 0.0f) machineBody_->setVelocity(velocity - ahead * onwards);
+}
+
+// The fallen trunk stays where it lies and no longer counts as a tree. It is
+// the trunk that fell, not the tree touched last: the disc may have reached
+// the next tree while this one fell.
 void TreeCuttingController::SettleFallenTree() {
-  if (!TreeObject) return;
-  Rigidbody* body = TreeObject->FindComponent<Rigidbody>();
+  SceneObject* trunk = fallingTrunk_;
+  fallingTrunk_ = nullptr;
+  if (!trunk) return;
+  Rigidbody* body = trunk->FindComponent<Rigidbody>();
   if (!body) return;
   body->isKinematic = true;
-  if (Collider* trunkCollider = TreeObject->FindComponent<Collider>()) trunkCollider->setEnabled(false);
-  if (SceneObject* tree = TreeObject->parent())
+  if (Collider* trunkCollider = trunk->FindComponent<Collider>()) trunkCollider->setEnabled(false);
+  if (SceneObject* tree = trunk->parent())
     for (int i = 0; i < tree->childCount(); ++i) tree->child(i)->setLayer(defaultLayer_);
 }
 

@@ -3,9 +3,11 @@
 // is a parent whose children include a collider on the layer "Trees" and,
 // at child index 1, the trunk. While the cutter touches a tree the panel's
 // cutter button pulses; cutting time gathers while the cutter switch is on,
-// survives breaks in contact, and at breakingTime the trunk falls. Four
-// seconds later the fallen tree is settled (frozen, its trunk's collider
-// off, its parts moved to "Default") and the task ends one second after.
+// survives breaks in contact, and at breakingTime the trunk falls. While
+// the disc cuts it holds the machine it is mounted on from driving on. Four
+// seconds later the felled tree is settled (frozen, its trunk's collider
+// off, its parts moved to "Default") and the task ends one second after;
+// a tree the disc reached meanwhile is cut next.
 //
 //   { "type": "TreeCuttingController", "breakingTime": 3, "trunkMass": 400, "fellingSpeed": 1.5 }
 #include "platform/core/component.h"
@@ -15,6 +17,7 @@ namespace bw {
 
 class Animation;
 class Rigidbody;
+class VehicleController;
 
 class TreeCuttingController : public Component {
   BW_COMPONENT(TreeCuttingController)
@@ -42,12 +45,20 @@ class TreeCuttingController : public Component {
   bool IsTree(const Collider* other) const;
   void SettleFallenTree();
   void PushOver(Rigidbody& body) const;
+  void HoldMachine();
 
   float m_time = 0.0f;
   bool isCutting = false;
   bool finishedCutting = false;
   RoutineHandle treeCuttingRoutine;
   Animation* cutterBtnAnim = nullptr;
+  // The machine the cutter is mounted on, held while the disc cuts.
+  VehicleController* machine_ = nullptr;
+  Rigidbody* machineBody_ = nullptr;
+  // The trunk felled last, until it has settled.
+  SceneObject* fallingTrunk_ = nullptr;
+  // Tree colliders inside the cutter's trigger now.
+  int treesTouched_ = 0;
   int treesLayer_ = -1;
   int defaultLayer_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/field_codec.h"
+#include "platform/kits/vehicle_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/machines/machine_rig.h"
@@ -218,19 +219,60 @@ TEST_F(TreeCuttingTest, FelledTreeSettlesAfterFourSecondsAndTheTaskEndsOneSecond
   EXPECT_NE(Fallen(second), nullptr);
 }
 
-TEST_F(TreeCuttingTest, TouchingAnotherTreeWhileOneSettlesRedirectsTheSettling) {
+TEST_F(TreeCuttingTest, ATreeReachedWhileOneSettlesIsCutNextAndTheFelledOneStillSettles) {
   CutterSwitch(true);
   Touch(first);
   for (int frame = 0; frame < 40 && !Fallen(first); ++frame) Frames(1, kFrame);
   ASSERT_NE(Fallen(first), nullptr);
   Seconds(1);
   Touch(second);
-  Seconds(4);
-  EXPECT_FALSE(Fallen(first)->isKinematic) << "the felled tree was settled anyway";
-  EXPECT_EQ(first->child(1)->layer(), Layer("Trees"));
+  Seconds(3.5);
+  EXPECT_TRUE(Fallen(first)->isKinematic) << "the felled tree was left falling";
+  EXPECT_EQ(first->child(1)->layer(), Layer("Default"));
   EXPECT_EQ(Fallen(second), nullptr) << "the second tree fell without cutting";
-  EXPECT_EQ(second->child(1)->layer(), Layer("Trees"));
+  Seconds(1);
   EXPECT_TRUE(BlinkShown()) << "the task still ends";
+  Seconds(1.25);
+  EXPECT_EQ(Fallen(second), nullptr) << "cut in less than its cutting time";
+  Seconds(1);
+  EXPECT_NE(Fallen(second), nullptr) << "the tree still at the disc was not cut next";
+}
+
+// The disc is only a trigger, so a machine driven on would carry it through
+// the trunk; while it cuts, the machine it is mounted on is held from going
+// on forwards, and may back away.
+TEST_F(TreeCuttingTest, TheCuttingDiscHoldsItsMachineFromDrivingOn) {
+  SceneObject* machine = cutter->sceneObject()->parent();
+  Rigidbody* body = machine->Attach<Rigidbody>();
+  body->useGravity = false;
+  VehicleController* drive = machine->Attach<VehicleController>();
+  Frames(1, kFrame);
+  struct Case {
+    const char* what;
+    bool switchOn;
+    float throttle;
+    float expectThrottle;
+    float expectBrake;
+  };
+  const Case cases[] = {
+      {"switch off: no bite", false, 1.0f, 1.0f, 0.0f},
+      {"cutting, pressing on", true, 1.0f, 0.0f, 1.0f},
+      {"cutting, backing away", true, -1.0f, -1.0f, 0.0f},
+  };
+  Touch(first);
+  for (const Case& c : cases) {
+    CutterSwitch(c.switchOn);
+    Frames(1, kFrame);
+    drive->throttle = c.throttle;
+    drive->brake = 0.0f;
+    body->setVelocity(machine->forward() * 3.0f + Vec3(1, 0, 0));
+    Frames(1, kFrame);
+    EXPECT_EQ(drive->throttle, c.expectThrottle) << c.what;
+    EXPECT_EQ(drive->brake, c.expectBrake) << c.what;
+    if (c.switchOn) {
+      EXPECT_LE(glm::dot(body->velocity(), machine->forward()), 0.01f) << c.what;
+    }
+  }
 }
 
 }  // namespace
