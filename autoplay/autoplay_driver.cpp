@@ -225,10 +225,16 @@ void AutoplayDriver::GiveUp(const std::string& why) {
 }
 
 // The demo between levels: on to the next level from the end screen (or once
-// more after a failure), through the objective screen, past an advert.
+// more after a failure), through the objective screen, past an advert. After
+// the last level the demo is over: home to the main menu, not the last level
+// once more.
 void AutoplayDriver::DemoTaps() {
   if (Clocks::realTime() < nextTap_) return;
   nextTap_ = Clocks::realTime() + kDemoTapInterval;
+  if (Shown(ScreenName::GameComplete)) {
+    TapWidgetBoundTo("GenericUIFunctions.Home");
+    return;
+  }
   const char* const taps[] = {"GenericUIFunctions.GotoNextLevel", "ObjectiveManager.ok", "AdOverlay.Close",
                               "GenericUIFunctions.Restart"};
   for (const char* op : taps)

@@ -14,7 +14,8 @@
 // did not end by its own report ("task-skipped": the sequence moved past a
 // task the player never did). In a window it plays on as a
 // demo, level after level through the end screen's NEXT, until the player
-// presses anything: then the controls are the player's.
+// presses anything: then the controls are the player's. After the last
+// level it goes home to the main menu and the demo ends there.
 #include <memory>
 #include <string>
 #include <vector>
