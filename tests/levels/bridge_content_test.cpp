@@ -70,5 +70,44 @@ TEST_F(BridgeContentTest, EachLevelStartsWithTheBridgesThePreviousLevelLeft) {
   }
 }
 
+// What a lifter carries, and the load waiting for it, is the bridge piece it
+// becomes: the same model at the same size, so the piece does not change as
+// it is set down.
+TEST_F(BridgeContentTest, LoadsAndCarriedLoadsAreTheirBridgePieces) {
+  Open(8);
+  const struct {
+    const char* piece;
+    std::vector<std::string> shownAs;
+  } pieces[] = {
+      {"/World/Bridge0/Pillar",
+       {"/Hub/Mode0/Levels/Level6/LifterTask Pick/PillarLoad/Shape",
+        "/Roster/LifterCrane/Upper/Boom/Section1/Section2/Rope/Hook/CarriedPillar"}},
+      {"/World/Bridge0/LeftSlab",
+       {"/Hub/Mode0/Levels/Level7/ForkLifterTask Pick Left/LeftSlabLoad/Shape",
+        "/Roster/ForkLifter/Mast/Carriage/CarriedSlab"}},
+      {"/World/Bridge0/RightSlab",
+       {"/Hub/Mode0/Levels/Level7/ForkLifterTask Pick Right/RightSlabLoad/Shape",
+        "/Roster/ForkLifter/Mast/Carriage/CarriedSlab"}},
+      {"/World/Bridge0/Deck",
+       {"/Hub/Mode0/Levels/Level8/StandLifterTask Pick/DeckLoad/Shape",
+        "/Roster/StandLifter/Lift/Platform/Deck/CarriedDeck"}},
+  };
+  for (const auto& p : pieces) {
+    SceneObject* piece = SceneObject::FindPath(p.piece, true);
+    ASSERT_NE(piece, nullptr) << p.piece;
+    const MeshShape* model = piece->FindComponent<MeshShape>();
+    ASSERT_NE(model, nullptr) << p.piece;
+    for (const std::string& path : p.shownAs) {
+      SCOPED_TRACE(path);
+      SceneObject* shown = SceneObject::FindPath(path, true);
+      ASSERT_NE(shown, nullptr);
+      const MeshShape* shape = shown->FindComponent<MeshShape>();
+      ASSERT_NE(shape, nullptr);
+      EXPECT_EQ(shape->mesh, model->mesh);
+      EXPECT_LT(glm::length(shown->worldScale() - piece->worldScale()), 1e-3f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bw::test

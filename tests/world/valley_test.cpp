@@ -189,6 +189,34 @@ TEST_F(ValleyTest, WaterCatchesWhatDrivesInButNotTheBridges) {
   }
 }
 
+// Bridge 0's foundation shows above the river from the first level on, and the
+// pillar lifted in level 6 stands in its socket on the foundation's floor: not
+// hanging above it, not sunk into it.
+TEST_F(ValleyTest, Bridge0FoundationShowsAboveTheRiverAndCarriesThePillar) {
+  SceneObject* foundation = SceneObject::Find("/World/Bridge0Foundation");
+  SceneObject* pillar = SceneObject::Find("/World/Bridge0/Pillar");
+  SceneObject* river = SceneObject::Find("/World/River");
+  ASSERT_TRUE(foundation && pillar && river);
+  float top = -1000;
+  for (Collider* c : foundation->FindComponents<Collider>()) top = std::max(top, c->bounds().max.y);
+  EXPECT_GT(top, river->position().y + 0.3f);
+
+  auto* shaft = pillar->FindComponent<Collider>();
+  ASSERT_NE(shaft, nullptr);
+  // Overlap queries keep a collision margin: a tenth of a metre either way.
+  const Vec3 half = shaft->bounds().size() * 0.5f - Vec3(0.1f);
+  const Vec3 centre = shaft->bounds().center();
+  const auto touchesFoundation = [&](Vec3 at) {
+    std::vector<Collider*> touching;
+    Physics::OverlapBox(at, half, Quat(1, 0, 0, 0), touching);
+    for (Collider* t : touching)
+      if (t->sceneObject() == foundation) return true;
+    return false;
+  };
+  EXPECT_FALSE(touchesFoundation(centre));
+  EXPECT_TRUE(touchesFoundation(centre - Vec3(0, 0.2f, 0)));
+}
+
 TEST_F(ValleyTest, SolidPropsStopAMachineOnTheirLayers) {
   struct Case {
     Vec3 from, direction;
