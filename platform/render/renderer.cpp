@@ -98,18 +98,38 @@ void Renderer::setBaseMaterial(int index, MaterialRef m) {
   instanced_[i] = false;
 }
 
-void MeshShape::Describe(TypeBuilder<MeshShape>& r) { r.field("mesh", &MeshShape::mesh); }
+void MeshShape::Describe(TypeBuilder<MeshShape>& r) {
+  r.field("mesh", &MeshShape::mesh);
+  r.field("farMesh", &MeshShape::farMesh);
+  r.field("farDistance", &MeshShape::farDistance);
+}
 
 void MeshDrawer::Describe(TypeBuilder<MeshDrawer>& r) { r.base<Renderer>(); }
 
-const MeshRef& MeshDrawer::drawMesh() {
-  static const MeshRef none;
+MeshShape* MeshDrawer::shape() {
   MeshShape* f = filter_.get();
   if (!f) {
     f = FindComponent<MeshShape>();
     filter_.reset(f);
   }
+  return f;
+}
+
+const MeshRef& MeshDrawer::drawMesh() {
+  static const MeshRef none;
+  MeshShape* f = shape();
   return f ? f->mesh : none;
+}
+
+const MeshRef& MeshDrawer::drawTile(int tile, const Vec3& eye) {
+  (void)tile;
+  MeshShape* f = shape();
+  if (!f || !f->farMesh || f->farDistance <= 0.0f) return drawMesh();
+  const Mat4 m = drawMatrix();
+  const float scale = glm::length(Vec3(m[1]));
+  const float far = f->farDistance * scale;
+  const Vec3 away = Vec3(m[3]) - eye;
+  return glm::dot(away, away) > far * far ? f->farMesh : f->mesh;
 }
 
 }  // namespace bw

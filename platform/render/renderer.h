@@ -9,6 +9,14 @@
 //
 // A null or missing material slot uses the model's own material for that
 // slot (see content/models), or a plain grey.
+//
+// Props repeated across the valley (trees) name a cheaper model for afar:
+//
+//   { "type": "MeshShape", "mesh": "tree", "farMesh": "tree_far", "farDistance": 70 }
+//
+// drawn instead of `mesh` beyond `farDistance` metres from the eye, that
+// distance growing with the object's scale so the switch comes at one size on
+// screen. The far model keeps the near one's material slots.
 #include <memory>
 #include <vector>
 
@@ -73,14 +81,18 @@ class MeshShape : public Component {
   BW_COMPONENT(MeshShape)
  public:
   MeshRef mesh;
+  MeshRef farMesh;           // null: `mesh` at every distance
+  float farDistance = 0.0f;  // metres at scale 1
 };
 
 class MeshDrawer : public Renderer {
   BW_COMPONENT(MeshDrawer)
  public:
   const MeshRef& drawMesh() override;
+  const MeshRef& drawTile(int tile, const Vec3& eye) override;
 
  private:
+  MeshShape* shape();
   WeakRef<MeshShape> filter_;
 };
 

@@ -55,6 +55,33 @@ TEST_F(RenderSceneTest, ModelSlotsFallBackToTheModelsMaterials) {
   EXPECT_EQ(LoadMaterial(FixturePath("render"), "blue", error)->color, Vec4(0, 0, 1, 1));
 }
 
+// A prop with a far model draws it only beyond its distance, which grows with
+// the prop's scale (a big tree switches further out, at the same size on screen).
+TEST_F(RenderSceneTest, FarModelsAreDrawnOnlyBeyondTheirScaledDistance) {
+  MeshDrawer* r = Renderable("Tree", "box", "red");
+  auto* shape = r->FindComponent<MeshShape>();
+  std::string error;
+  const MeshRef nearMesh = shape->mesh, farMesh = LoadMesh(FixturePath("render"), "sphere", error);
+  shape->farDistance = 20.0f;
+  r->sceneObject()->setPosition({10, 0, 0});
+  r->sceneObject()->setLocalScale(Vec3(1.5f));
+  struct Case {
+    Vec3 eye;
+    bool withFarMesh;
+    const MeshRef* drawn;
+  };
+  const Case cases[] = {{{10, 0, 29}, true, &nearMesh},    // 29 m: inside 20 m x 1.5
+                        {{10, 0, -31}, true, &farMesh},    // 31 m: beyond it
+                        {{10, 40, 0}, true, &farMesh},     // straight above counts too
+                        {{10, 0, -31}, false, &nearMesh}}; // no far model: the near one always
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "eye " << c.eye.x << ", " << c.eye.y << ", " << c.eye.z);
+    shape->farMesh = c.withFarMesh ? farMesh : nullptr;
+    EXPECT_EQ(r->drawTile(0, c.eye), *c.drawn);
+    EXPECT_EQ(r->drawMesh(), nearMesh);  // materials and picking keep to the near model
+  }
+}
+
 TEST_F(RenderSceneTest, AnimationTextureOffsetsReachOnlyTheirRenderer) {
   MeshDrawer* a = Renderable("A", "box", "blue");
   MeshDrawer* b = Renderable("B", "box", "blue");

@@ -271,6 +271,28 @@ TEST_F(ValleyTest, SiteDressingStandsOnTheGroundAndBlocksNothing) {
   }
 }
 
+// Far models stand in for the near ones from a distance: the same materials
+// slot by slot (or the forest would change colour at the switch) for fewer
+// triangles, and the same height (or trees would shrink).
+TEST_F(ValleyTest, FarModelsMatchTheirNearModelsForLess) {
+  int props = 0;
+  for (Renderer* r : Renderer::Live()) {
+    const MeshShape* shape = r->FindComponent<MeshShape>();
+    if (!shape || !shape->farMesh) continue;
+    ++props;
+    const Mesh& nearMesh = *shape->mesh;
+    const Mesh& farMesh = *shape->farMesh;
+    SCOPED_TRACE(nearMesh.name + " far as " + farMesh.name);
+    EXPECT_GT(shape->farDistance, 0.0f);
+    ASSERT_EQ(farMesh.defaultMaterials.size(), nearMesh.defaultMaterials.size());
+    for (size_t i = 0; i < nearMesh.defaultMaterials.size(); ++i)
+      EXPECT_EQ(farMesh.defaultMaterials[i], nearMesh.defaultMaterials[i]) << "slot " << i;
+    EXPECT_LT(farMesh.indices.size() * 2, nearMesh.indices.size());
+    EXPECT_NEAR(farMesh.boundsMax.y, nearMesh.boundsMax.y, 0.05f * nearMesh.boundsMax.y);
+  }
+  EXPECT_GT(props, 100);  // the forest
+}
+
 // What a machine crossing at the bridge centre lines lands on as the levels
 // show or hide the pieces.
 TEST_F(ValleyTest, BridgePiecesCarryAMachineAtTheirHeights) {
