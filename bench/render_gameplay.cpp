@@ -3,9 +3,12 @@
 // behind the first machine) and a high view over the whole valley. Each view
 // reports the frame's drawing time, draw calls, triangles and heap
 // allocations, against a baseline that is a lower bound for that view: only
-// the triangles that view can show, baked into one mesh per material (same
-// materials, same shaders, same shadows and sky), so the renderer draws them
-// in as few calls as it can. `ratio` is the renderer's time over that.
+// the triangles that view can show, in the detail the engine draws them,
+// baked into one mesh per material (same materials, same shaders, same sky),
+// and for the sun's shadow map only the casters' triangles inside the shadow
+// view the engine fitted, baked into one mesh drawn in one call, so the
+// renderer draws both passes in as few calls as it can. `ratio` is the
+// renderer's time over that.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -41,38 +44,16 @@ MaterialRef SharedMaterial(Renderer& r, int slot) {
   return DefaultMaterial();
 }
 
-// The triangles of every live renderer that the view can show, baked in
-// world space into one renderer per material and flags, under `root`.
-void BakeVisible(const std::vector<Renderer*>& renderers, const Mat4& viewProj, SceneObject* root) {
-  const Frustum view(viewProj);
-  using Key = std::tuple<const Material*, bool, bool, bool>;
-  struct Group {
-    MaterialRef material;
-    std::shared_ptr<Mesh> mesh;
-    bool castShadows = true, receiveShadows = true;
-  };
-  std::map<Key, Group> groups;
-  for (Renderer* r : renderers) {
-    const MeshRef& mesh = r->drawMesh();
+// The triangles a renderer draws from `eye` (in the detail the engine picks
+// there, tile by tile), in world space, with their material slots.
+template <typename Visit>
+void ForEachTriangle(Renderer& r, const Vec3& eye, Visit&& visit) {
+  const Mat4 m = r.drawMatrix();
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+  for (int t = 0; t < r.drawTileCount(); ++t) {
+    const MeshRef& mesh = r.drawTile(t, eye);
     if (!mesh || mesh->indices.empty()) continue;
-    const Mat4 m = r->drawMatrix();
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
     for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
-      MaterialRef mat = SharedMaterial(*r, static_cast<int>(s));
-      const bool twoSided = r->twoSided() && !mat->doubleSided;
-      Group& g = groups[Key(mat.get(), twoSided, r->castShadows, r->receiveShadows)];
-      if (!g.mesh) {
-        g.mesh = std::make_shared<Mesh>();
-        g.mesh->BeginSubMesh();
-        if (twoSided) {
-          auto copy = std::make_shared<Material>(*mat);
-          copy->doubleSided = true;
-          mat = copy;
-        }
-        g.material = mat;
-        g.castShadows = r->castShadows;
-        g.receiveShadows = r->receiveShadows;
-      }
       const SubMesh& sub = mesh->submeshes[s];
       for (uint32_t i = sub.firstIndex; i + 2 < sub.firstIndex + sub.indexCount + 0u; i += 3) {
         Vertex v[3];
@@ -80,24 +61,82 @@ void BakeVisible(const std::vector<Renderer*>& renderers, const Mat4& viewProj, 
           const Vertex& src = mesh->vertices[mesh->indices[i + static_cast<uint32_t>(k)]];
           v[k] = {Vec3(m * Vec4(src.position, 1.0f)), glm::normalize(normalMatrix * src.normal), src.uv};
         }
-        if (!view.SeesTriangle(v[0].position, v[1].position, v[2].position)) continue;
-        const uint32_t at = static_cast<uint32_t>(g.mesh->vertices.size());
-        for (const Vertex& x : v) g.mesh->vertices.push_back(x);
-        g.mesh->AddTriangle(at, at + 1, at + 2);
+        visit(static_cast<int>(s), v);
       }
     }
   }
+}
+
+// A baked mesh with its corners shared, as the models it comes from share
+// them: each corner is shaded once, not once per triangle.
+struct BakedMesh {
+  std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+  std::map<std::tuple<float, float, float, float, float, float, float, float>, uint32_t> corners;
+
+  BakedMesh() { mesh->BeginSubMesh(); }
+  uint32_t Corner(const Vertex& x) {
+    const auto key = std::make_tuple(x.position.x, x.position.y, x.position.z, x.normal.x, x.normal.y, x.normal.z,
+                                     x.uv.x, x.uv.y);
+    auto [it, added] = corners.emplace(key, static_cast<uint32_t>(mesh->vertices.size()));
+    if (added) mesh->vertices.push_back(x);
+    return it->second;
+  }
+  void Add(const Vertex (&v)[3]) { mesh->AddTriangle(Corner(v[0]), Corner(v[1]), Corner(v[2])); }
+};
+
+SceneObject* AddBaked(SceneObject* root, const std::string& name, std::shared_ptr<Mesh> mesh, MaterialRef material) {
+  mesh->MarkChanged();
+  SceneObject* o = SceneObject::Create(name, root);
+  o->Attach<MeshShape>()->mesh = std::move(mesh);
+  o->Attach<MeshDrawer>()->materials = {std::move(material)};
+  return o;
+}
+
+// The triangles of every live renderer that the view can show, baked in
+// world space into one renderer per material and flags, under `root`; and
+// the casters' triangles that the sun's shadow view (`lightViewProj`, as the
+// engine fitted it) takes in, baked into one renderer drawn only into the
+// shadow map: the least either pass can draw.
+void BakeVisible(const std::vector<Renderer*>& renderers, const Mat4& viewProj, const Vec3& eye,
+                 const Mat4& lightViewProj, SceneObject* root) {
+  const Frustum view(viewProj), light(lightViewProj);
+  using Key = std::tuple<const Material*, bool, bool>;
+  struct Group {
+    MaterialRef material;
+    std::unique_ptr<BakedMesh> baked;
+    bool receiveShadows = true;
+  };
+  std::map<Key, Group> groups;
+  BakedMesh casters;
+  for (Renderer* r : renderers) {
+    ForEachTriangle(*r, eye, [&](int slot, const Vertex (&v)[3]) {
+      MaterialRef mat = SharedMaterial(*r, slot);
+      if (r->castShadows && !mat->transparent && light.SeesTriangle(v[0].position, v[1].position, v[2].position))
+        casters.Add(v);
+      if (!view.SeesTriangle(v[0].position, v[1].position, v[2].position)) return;
+      const bool twoSided = r->twoSided() && !mat->doubleSided;
+      Group& g = groups[Key(mat.get(), twoSided, r->receiveShadows)];
+      if (!g.baked) {
+        g.baked = std::make_unique<BakedMesh>();
+        if (twoSided) {
+          auto copy = std::make_shared<Material>(*mat);
+          copy->doubleSided = true;
+          mat = copy;
+        }
+        g.material = mat;
+        g.receiveShadows = r->receiveShadows;
+      }
+      g.baked->Add(v);
+    });
+  }
   int n = 0;
   for (auto& [key, g] : groups) {
-    if (g.mesh->indices.empty()) continue;
-    g.mesh->MarkChanged();
-    SceneObject* o = SceneObject::Create("Baked" + std::to_string(n++), root);
-    o->Attach<MeshShape>()->mesh = g.mesh;
-    auto* drawer = o->Attach<MeshDrawer>();
-    drawer->materials = {g.material};
-    drawer->castShadows = g.castShadows;
+    auto* drawer = AddBaked(root, "Baked" + std::to_string(n++), g.baked->mesh, g.material)->FindComponent<MeshDrawer>();
+    drawer->castShadows = false;
     drawer->receiveShadows = g.receiveShadows;
   }
+  if (casters.mesh->indices.empty()) return;
+  AddBaked(root, "BakedCasters", casters.mesh, DefaultMaterial())->FindComponent<MeshDrawer>()->drawnInView = false;
 }
 
 struct Measured {
@@ -140,8 +179,9 @@ void SaveShot(RenderSystem& rs, const std::string& name) {
 
 Figures MeasureView(RenderSystem& rs, Camera& camera, const std::string& name) {
   const std::vector<Renderer*> renderers = Renderer::Live();
+  rs.Render();  // fits the sun's shadow view to this camera
   SceneObject* baked = SceneObject::Create("BakedView");
-  BakeVisible(renderers, camera.viewProjection(), baked);
+  BakeVisible(renderers, camera.viewProjection(), camera.sceneObject()->position(), rs.sunShadowView(), baked);
   Measured real, base;
   // Rounds take turns so that a busy machine slows both alike.
   for (int round = 0; round < kRounds; ++round) {

@@ -365,7 +365,7 @@ void GlRenderer::Collect(const Mat4& viewProj, const Vec3& eye, const Mat4& ligh
       if (!mesh || mesh->indices.empty()) continue;
       const Vec3 centre = Vec3(m * Vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
       const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
-      const bool seen = view.SeesSphere(centre, radius);
+      const bool seen = r->drawnInView && view.SeesSphere(centre, radius);
       const bool casts = shadows && r->castShadows && light.SeesSphere(centre, radius);
       if (!seen && !casts) continue;
       if (matrix == kNoMatrix) {
@@ -595,6 +595,7 @@ void GlRenderer::Render(int width, int height, const UiDrawList* ui) {
       FitSunShadow(viewProj, nearPlane, farPlane, rs.shadowDistance, sunDir, shadowSize_, kCasterReach);
   const Mat4& lightViewProj = sunBox.viewProj;
   const float texel = sunBox.texel;
+  sunShadowView_ = lightViewProj;
 
   Collect(viewProj, eye, lightViewProj, shadows);
   UploadInstances();

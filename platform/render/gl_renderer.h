@@ -55,6 +55,8 @@ class GlRenderer {
   bool softwareGl() const { return softwareGl_; }
   int samples() const { return samples_; }
   int shadowMapSize() const { return shadowSize_; }
+  // World to the sun's shadow-map clip space, as fitted for the last frame.
+  const Mat4& sunShadowView() const { return sunShadowView_; }
 
  private:
   struct GpuMesh {
@@ -119,6 +121,7 @@ class GlRenderer {
   std::vector<Mat4> instanceData_;
   uint32_t frame_ = 0;
   RenderStats stats_;
+  Mat4 sunShadowView_{1.0f};
 };
 
 }  // namespace bw

@@ -67,6 +67,8 @@ class RenderSystem : public Subsystem {
   bool Capture(Bitmap& out, std::string& error);
   bool SaveScreenshot(const std::string& path, std::string& error);
   RenderStats stats() const { return renderer_ ? renderer_->stats() : RenderStats{}; }
+  // The sun's shadow view of the last frame drawn (identity before the first).
+  Mat4 sunShadowView() const { return renderer_ ? renderer_->sunShadowView() : Mat4(1.0f); }
   // Waits until the GPU has finished the frames handed to it (for timing).
   void WaitForGpu();
 

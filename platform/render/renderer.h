@@ -41,6 +41,8 @@ class Renderer : public Component {
   std::vector<MaterialRef> materials;
   bool castShadows = true;
   bool receiveShadows = true;
+  // False: drawn only into the sun's shadow map, a caster the view never shows.
+  bool drawnInView = true;
 
   // What is drawn, with which object-to-world matrix.
   virtual const MeshRef& drawMesh() = 0;

@@ -133,6 +133,13 @@ TEST_F(OffscreenTest, TheSunCastsShadowsOnTheGround) {
   const float open = red(lit.at(100, 150)), underBox = red(shaded.at(270, 150));
   EXPECT_GT(open, 120.0f);
   EXPECT_LT(underBox, open * 0.8f);
+  // Back in view but drawn only into the shadow map: the shaded ground shows
+  // where its lit top was.
+  box->setPosition({3, 3, 0});
+  box->FindComponent<MeshDrawer>()->drawnInView = false;
+  const Bitmap unseen = Frame();
+  EXPECT_GT(red(lit.at(270, 150)), 120.0f);
+  EXPECT_LT(red(unseen.at(270, 150)), open * 0.8f);
 }
 
 }  // namespace
