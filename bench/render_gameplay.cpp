@@ -10,6 +10,7 @@
 // renderer draws both passes in as few calls as it can. `ratio` is the
 // renderer's time over that.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -207,6 +208,26 @@ Figures MeasureView(RenderSystem& rs, Camera& camera, const std::string& name) {
           {"ratio", real.ms / base.ms}};
 }
 
+// Points the camera from `eye` at `target` (yaw 0 looks along +z).
+void LookFrom(Camera& camera, const Vec3& eye, const Vec3& target) {
+  const Vec3 d = target - eye;
+  const float yaw = glm::degrees(std::atan2(d.x, d.z));
+  const float pitch = glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z)));
+  camera.sceneObject()->setPosition(eye);
+  camera.sceneObject()->setLocalEuler({pitch, yaw, 0.0f});
+}
+
+// Close looks saved only for BW_RENDER_SHOTS (not timed): the forest's edge,
+// near trees and far ones, and the river's bank by the road bridge.
+void SaveCloseLooks(RenderSystem& rs, Camera& camera) {
+  LookFrom(camera, {-22.0f, 2.5f, 42.0f}, {-55.0f, 4.0f, 82.0f});
+  SaveShot(rs, "forest_edge");
+  LookFrom(camera, {24.0f, 3.5f, 110.0f}, {-2.0f, -2.0f, 138.0f});
+  SaveShot(rs, "bank_bridge0");
+  LookFrom(camera, {-60.0f, 6.0f, 105.0f}, {-20.0f, -2.0f, 140.0f});
+  SaveShot(rs, "bank_west");
+}
+
 Figures Run() {
   const ScratchDir dataDir;
   EngineOptions options = GameContentOptions(dataDir);
@@ -234,6 +255,7 @@ Figures Run() {
       const Figures high = MeasureView(*rs, *camera, "high");
       out["start_view"] = start;
       out["high_view"] = high;
+      SaveCloseLooks(*rs, *camera);
       // The worse of the two views, for the checks.
       for (const char* figure : {"ratio", "draw_calls", "allocations_per_frame"})
         out[figure] = std::max(start[figure].get<double>(), high[figure].get<double>());
