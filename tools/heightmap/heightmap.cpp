@@ -84,17 +84,47 @@ class Road : public Feature {
   bool Covers(Point p) const override { return PathDistance(p, path) <= halfWidth; }
 };
 
+// A channel's banks slope from the bed up to the top edge. With `wander` the
+// banks are shaped like a river's own: the cross-section shifts in and out
+// along the channel by up to `wander` metres and its top widens by up to
+// `spread` metres (waves `wanderScale` metres long), and the earth rounds over
+// at the bed and the top instead of meeting them at a crease. Within `steady`
+// spots ([x, z, radius], fading out over another radius) the banks keep the
+// plain straight slope, for bridges and whatever rests on them.
 class Channel : public Feature {
  public:
+  struct Spot {
+    Point at;
+    float radius = 0;
+  };
   std::vector<Point> path;
   float bedHalfWidth = 4, topHalfWidth = 8, depth = 3, blend = 10;
+  float wander = 0, spread = 0, wanderScale = 40;
+  int seed = 1;
+  std::vector<Spot> steady;
+
   float Apply(Point p, float h) const override {
+    const Banks b = BanksAt(p);
     const float d = PathDistance(p, path);
-    if (d >= topHalfWidth) return Shoulder(std::min(h, 0.0f), h, d - topHalfWidth, blend);
-    const float bank = std::clamp((d - bedHalfWidth) / (topHalfWidth - bedHalfWidth), 0.0f, 1.0f);
-    return std::min(h, -depth * (1 - bank));
+    if (d >= b.top) return Shoulder(std::min(h, 0.0f), h, d - b.top, blend);
+    const float t = std::clamp((d - b.bed) / (b.top - b.bed), 0.0f, 1.0f);
+    return std::min(h, -depth * (1 - Lerp(t, Smooth(t), b.shaped)));
   }
-  bool Covers(Point p) const override { return PathDistance(p, path) < topHalfWidth; }
+  bool Covers(Point p) const override { return PathDistance(p, path) < BanksAt(p).top; }
+
+ private:
+  struct Banks {
+    float bed, top;
+    float shaped;  // 0: the plain slope, 1: the river's own shape
+  };
+  Banks BanksAt(Point p) const {
+    float shaped = wander > 0 || spread > 0 ? 1.0f : 0.0f;
+    for (const Spot& s : steady)
+      shaped = std::min(shaped, Smooth(std::hypot(p.x - s.at.x, p.z - s.at.z) / s.radius - 1.0f));
+    const float shift = shaped * wander * (2 * Fbm(p.x / wanderScale, p.z / wanderScale, seed) - 1);
+    const float widen = shaped * spread * Fbm(p.x / wanderScale, p.z / wanderScale, seed + 101);
+    return {bedHalfWidth + shift, topHalfWidth + shift + widen, shaped};
+  }
 };
 
 class Pit : public Feature {
@@ -196,7 +226,21 @@ std::unique_ptr<Feature> MakeFeature(const json& f, std::string& error) {
     c->topHalfWidth = Number(f, "topHalfWidth", 8);
     c->depth = Number(f, "depth", 3);
     c->blend = Number(f, "blend", 10);
+    c->wander = Number(f, "wander", 0);
+    c->spread = Number(f, "spread", 0);
+    c->wanderScale = Number(f, "wanderScale", 40);
+    c->seed = f.value("seed", 1);
+    for (const json& s : f.value("steady", json::array())) {
+      if (!s.is_array() || s.size() != 3 || !s[0].is_number() || !s[1].is_number() || !s[2].is_number() ||
+          s[2].get<float>() <= 0) {
+        error = "a channel's steady spots are [x, z, radius] with a positive radius";
+        break;
+      }
+      c->steady.push_back({{s[0].get<float>(), s[1].get<float>()}, s[2].get<float>()});
+    }
     if (c->topHalfWidth <= c->bedHalfWidth) error = "a channel's topHalfWidth must exceed its bedHalfWidth";
+    if (c->wander >= c->bedHalfWidth) error = "a channel's wander must be less than its bedHalfWidth";
+    if (c->wanderScale <= 0) error = "a channel's wanderScale must be positive";
     return c;
   }
   if (kind == "pit") {

@@ -13,7 +13,9 @@
 //       { "kind": "pad", "min": [x, z], "max": [x, z], "height": 0, "shoulder": 4, "zone": "gravel" },
 //       { "kind": "road", "path": [[x, z], ...], "halfWidth": 4, "height": 0, "shoulder": 6, "zone": "gravel" },
 //       { "kind": "channel", "path": [[x, z], ...], "bedHalfWidth": 15, "topHalfWidth": 25,
-//         "depth": 6, "blend": 30, "zone": "soil" },
+//         "depth": 6, "blend": 30, "zone": "soil",
+//         "wander": 3, "spread": 5, "wanderScale": 45, "seed": 11,   // shaped banks, see Channel
+//         "steady": [[x, z, radius], ...] },                          // plain banks there
 //       { "kind": "pit", "min": [x, z], "max": [x, z], "floor": -3, "wall": 2, "zone": "gravel" },
 //       { "kind": "ramp", "from": [x, z], "to": [x, z], "heights": [0, -3], "halfWidth": 6,
 //         "shoulder": 2, "zone": "gravel" } ] }
