@@ -189,6 +189,24 @@ TEST_F(ValleyTest, WaterCatchesWhatDrivesInButNotTheBridges) {
   }
 }
 
+// Wherever the river's water shows over the ground, its trigger is there too: a
+// machine driven off the bank is lost wherever it meets the drawn water (where
+// the creek runs in, its own water catches it).
+TEST_F(ValleyTest, TheRiverCatchesAMachineWhereverItsWaterShows) {
+  const float surface = -2.0f, centreZ = 145.0f, halfWidth = 29.5f;  // world_river_surface: 600 x 60
+  int wetPoints = 0;
+  for (float x = -290; x <= 290; x += 10)
+    for (float z = centreZ - halfWidth; z <= centreZ + halfWidth; z += 0.5f) {
+      const Hit solid = Down(x, z, QueryTriggers::Ignore);
+      if (solid.name != "Ground" || solid.y > surface - 0.05f) continue;  // dry, or under a bridge
+      ++wetPoints;
+      const Hit first = Down(x, z, QueryTriggers::Collide);
+      ASSERT_TRUE(first.name == "River" || first.name == "Creek") << "at x " << x << ", z " << z << " the ground lies " << -solid.y
+                                     << " m down under the drawn water";
+    }
+  EXPECT_GT(wetPoints, 0);
+}
+
 // Bridge 0's foundation shows above the river from the first level on, and the
 // pillar lifted in level 6 stands in its socket on the foundation's floor: not
 // hanging above it, not sunk into it.
