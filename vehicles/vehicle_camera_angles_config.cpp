@@ -11,8 +11,8 @@ void VehicleCameraAnglesConfig::Describe(TypeBuilder<VehicleCameraAnglesConfig>&
 }
 
 void VehicleCameraAnglesConfig::OnCreate() {
+  if (!m_cameraAngles.empty()) return;
   SceneObject* self = sceneObject();
-  m_cameraAngles.clear();
   for (int i = 0; i < self->childCount(); ++i) m_cameraAngles.push_back(self->child(i));
 }
 

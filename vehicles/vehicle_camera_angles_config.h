@@ -1,6 +1,10 @@
 #pragma once
-// A vehicle's list of camera views: this object's children, in order,
-// collected once when it is created.
+// A vehicle's list of camera views: the views the content lists, in its
+// order, or else this object's children, in order, collected once when it is
+// created. A listed view may stand anywhere on the vehicle, e.g. on a part
+// that turns, so that a fixed view turns with it.
+//
+//   { "type": "VehicleCameraAnglesConfig", "m_cameraAngles": ["./Follow", "../House/Side"] }
 #include <vector>
 
 #include "platform/core/component.h"

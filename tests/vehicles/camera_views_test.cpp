@@ -128,6 +128,38 @@ TEST_F(CameraViewsTest, ADefaultViewWritesEveryRigSetting) {
   EXPECT_EQ(rig->target, aimed->lookAtPoint);
 }
 
+// The excavator's side view stands on its house: the list names it beside
+// the list's own children, and as a fixed view it turns with the house.
+TEST_F(CameraViewsTest, AListedViewOnATurningPartIsKeptAndTurnsWithIt) {
+  SceneObject* machine = VehicleAt(roster, 3);  // no views of its own yet
+  SceneObject* house = Make("House", machine);
+  MyVehicleViewConfig* side = Make("Side", house)->Attach<MyVehicleViewConfig>();
+  side->mode = CameraRigMode::Fixed;
+  side->sceneObject()->setLocalPosition(Vec3(5.0f, 2.0f, 3.0f));
+  VehicleCameraAnglesConfig* listed = nullptr;
+  Build("ListedViews", machine, [&](SceneObject* list) {
+    Make("Own", list)->Attach<MyVehicleViewConfig>();
+    listed = list->Attach<VehicleCameraAnglesConfig>();
+    listed->m_cameraAngles = {side->sceneObject(), list->child(0)};
+  });
+  ASSERT_EQ(listed->m_cameraAngles.size(), 2u);
+  EXPECT_EQ(listed->m_cameraAngles[0], side->sceneObject());
+
+  roster->SetVehicle(P::Worker1);
+  views->ResetCamera();
+  ASSERT_EQ(ViewName(), "Side");
+  house->setLocalEuler(Vec3(0.0f, 90.0f, 0.0f));  // the house swings a quarter turn right
+  Frames(1);
+  const Vec3 at = rig->sceneObject()->position();
+  EXPECT_NEAR(at.x, 3.0f, 1e-3f);
+  EXPECT_NEAR(at.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(at.z, -5.0f, 1e-3f);
+  const Vec3 looking = rig->sceneObject()->forward();
+  EXPECT_NEAR(looking.x, 1.0f, 1e-3f);  // along the swung house's forward
+  PressC();
+  EXPECT_EQ(ViewName(), "Own");
+}
+
 TEST_F(CameraViewsTest, VehicleWithoutViewsOrNoVehicleLeavesEverythingAsIs) {
   roster->SetVehicle(P::Dumper);
   views->ChangeCamera(2);
