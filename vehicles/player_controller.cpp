@@ -4,8 +4,10 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
+#include "platform/kits/vehicle_controller.h"
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -107,6 +109,16 @@ void PlayerController::CarryPressureBrake(int vehicleIndex) const {
   if (!sounds) return;
   const bool valid = vehicleIndex >= 0 && vehicleIndex < static_cast<int>(players.size());
   sounds->isPressureBrake = valid && players[static_cast<size_t>(vehicleIndex)].isPressureBrake;
+}
+
+void PlayerController::OnLateFrame() {
+  const GameplayHub* hub = GameplayHub::live;
+  if (!hub || !hub->LevelIsDone() || !m_player()) return;
+  VehicleController* machine = m_player()->FindComponent<VehicleController>();
+  if (!machine) return;
+  machine->throttle = 0.0f;
+  machine->brake = 1.0f;
+  machine->handbrake = 1.0f;
 }
 
 }  // namespace bw

@@ -44,6 +44,9 @@ class PlayerController : public Component {
   void SetPlayerStartingPoint(const SceneObject* newPlayerTransform);
 
   void OnCreate() override;
+  // Once the level is done the machine in use comes to rest: a pedal still held
+  // as the last task ends no longer drives it on behind the end screen.
+  void OnLateFrame() override;
 
  private:
   void LockVehicles(int _vehicleIndex, bool shouldHideOthers);

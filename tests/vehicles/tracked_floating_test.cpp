@@ -7,6 +7,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/kits/vehicle_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -258,6 +259,29 @@ TEST_F(WaterTest, AFinishedLevelIsNotFailedByAMachineRollingIntoTheRiver) {
   water->OnTriggerBegin(PlayerCollider("Cab"));
   Frames(90);
   EXPECT_TRUE(fail->ownActive());
+}
+
+// Once the level is done the machine in use comes to rest, whatever pedal is
+// still held; while the level runs the pedal drives it.
+TEST_F(VehicleTest, AFinishedLevelBrakesTheMachineInUse) {
+  GameController* hub = MakeHub();
+  auto* levels = Make("Levels", hub->sceneObject()->child(0))->Attach<LevelsController>();
+  hub->m_levelController = levels;
+  PlayerController* roster = MakeRoster({PlayerName::Dumper});
+  SceneObject* dumper = roster->players[0].VehicleObject;
+  auto* machine = dumper->Attach<VehicleController>();
+  Frames(1);  // the levels controller takes up its (empty) level first
+  levels->m_level.m_Tasks = {Task1::DrivingTask, Task1::none};
+  levels->m_level.m_TaskObjects = {nullptr, nullptr};
+  for (const int taskNo : {0, 1}) {  // 1: past the last task, the level is done
+    SCOPED_TRACE(taskNo);
+    levels->m_level.currentTaskNo = taskNo;
+    machine->throttle = 1.0f;
+    machine->brake = 0.0f;
+    Frames(1);
+    EXPECT_EQ(machine->throttle, taskNo == 1 ? 0.0f : 1.0f);
+    EXPECT_EQ(machine->brake, taskNo == 1 ? 1.0f : 0.0f);
+  }
 }
 
 // ---- beacons -------------------------------------------------------------
