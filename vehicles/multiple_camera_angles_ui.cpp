@@ -65,9 +65,13 @@ void MultipleCameraAnglesUI::ConfigureCamera(const MyVehicleViewConfig* viewConf
   CameraRig* rig = hub ? hub->followCamera() : nullptr;
   if (!viewConfig || !rig) return;
   SceneObject* target = viewConfig->lookAtPoint ? viewConfig->lookAtPoint : viewConfig->sceneObject();
-  // The pointers' metres are the machine's way to the target, in every view.
-  if (OffScreenIndicator* pointers = hub->offScreenIndicator())
-    if (PlayerController* roster = hub->roster()) pointers->MeasureFrom(roster->m_player());
+  // The pointers' metres are the way to the target of the machine's reaching
+  // part (else of the machine), in every view.
+  if (OffScreenIndicator* pointers = hub->offScreenIndicator()) {
+    const VehicleCameraAnglesConfig* list = CurrentViewList();
+    PlayerController* roster = hub->roster();
+    pointers->MeasureFrom(list && list->measureFrom ? list->measureFrom : roster ? roster->m_player() : nullptr);
+  }
   rig->target = target;
   rig->fixedPositionTarget = target;
   rig->mode = viewConfig->mode;

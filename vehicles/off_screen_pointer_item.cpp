@@ -13,6 +13,7 @@ BW_REGISTER_COMPONENT(OffScreenPointerItem)
 void OffScreenPointerItem::Describe(TypeBuilder<OffScreenPointerItem>& r) {
   r.field("m_OffScreenIndicator", &OffScreenPointerItem::m_OffScreenIndicator);
   r.field("indicatorId", &OffScreenPointerItem::indicatorId);
+  r.field("markAt", &OffScreenPointerItem::markAt);
   r.op("RemoveItem", &OffScreenPointerItem::RemoveItem);
 }
 
@@ -27,7 +28,7 @@ Routine OffScreenPointerItem::AddItem() {
     co_await NextFrame();
   }
   const int lastStyle = std::max(0, m_OffScreenIndicator->styleCount() - 1);
-  m_OffScreenIndicator->AddIndicator(sceneObject(), std::clamp(indicatorId, 0, lastStyle));
+  m_OffScreenIndicator->AddIndicator(sceneObject(), std::clamp(indicatorId, 0, lastStyle), markAt);
 }
 
 void OffScreenPointerItem::RemoveItem() {

@@ -8,6 +8,7 @@ BW_REGISTER_COMPONENT(VehicleCameraAnglesConfig)
 
 void VehicleCameraAnglesConfig::Describe(TypeBuilder<VehicleCameraAnglesConfig>& r) {
   r.field("m_cameraAngles", &VehicleCameraAnglesConfig::m_cameraAngles);
+  r.field("measureFrom", &VehicleCameraAnglesConfig::measureFrom);
 }
 
 void VehicleCameraAnglesConfig::OnCreate() {

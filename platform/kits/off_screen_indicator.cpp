@@ -94,7 +94,7 @@ bool OffScreenIndicator::ViewOf(const SceneObject* target, IndicatorView& view) 
   return item != nullptr;
 }
 
-void OffScreenIndicator::AddIndicator(SceneObject* target, int style) {
+void OffScreenIndicator::AddIndicator(SceneObject* target, int style, const Vec3& mark) {
   if (!target || styles.empty()) return;
   const int clamped = std::clamp(style, 0, static_cast<int>(styles.size()) - 1);
   Item* item = Find(target);
@@ -113,6 +113,7 @@ void OffScreenIndicator::AddIndicator(SceneObject* target, int style) {
   item->used = true;
   item->target.reset(target);
   item->style = clamped;
+  item->mark = mark;
   item->view = IndicatorView{};
 }
 
@@ -258,7 +259,7 @@ Vec2 OffScreenIndicator::KeepClear(Vec2 at, Vec2 half) {
 void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& area) {
   const IndicatorStyle& s = styles[static_cast<size_t>(item.style)];
   const SceneObject* eye = camera.sceneObject();
-  const Vec3 world = item.target.get()->position() + s.targetOffset;
+  const Vec3 world = item.target.get()->LocalToWorldPoint(item.mark) + s.targetOffset;
   const Vec3 seen = eye->WorldToLocalDir(world - eye->position());  // x right, y up, z ahead
   const Vec3 screen = camera.WorldToScreen(world);
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());

@@ -9,8 +9,10 @@
 //   { "type": "OffScreenIndicator",
 //     "styles": [ { "name": "Spot", "color": "#ffc21a", "markerShape": "Circle", "showDistance": true } ] }
 //
-// Code adds and removes targets: AddIndicator(target, style) with an index
-// into `styles` (clamped into range), RemoveIndicator(target). The pieces are
+// Code adds and removes targets: AddIndicator(target, style, mark) with an
+// index into `styles` (clamped into range) and the point of the target that
+// is marked and measured to, in the target's own space (a load's eye above
+// its foot); RemoveIndicator(target). The pieces are
 // made when a target is first added and reused afterwards, so the frame
 // allocates nothing.
 #include <utility>
@@ -64,10 +66,12 @@ class OffScreenIndicator : public UiBehaviour {
   // Distances are measured from `origin` (the machine the player drives),
   // whatever the camera view; null measures from the camera.
   void MeasureFrom(SceneObject* origin) { measureFrom_.reset(origin); }
+  const SceneObject* measuredFrom() const { return measureFrom_.get(); }
 
-  // Shows `target` in style `style` (clamped into the list); adding a target
-  // that is already held changes its style.
-  void AddIndicator(SceneObject* target, int style);
+  // Shows `target` in style `style` (clamped into the list), marking the
+  // point `mark` of it (its own space); adding a target that is already held
+  // changes its style and mark.
+  void AddIndicator(SceneObject* target, int style, const Vec3& mark = Vec3(0.0f));
   void RemoveIndicator(const SceneObject* target);
   void RemoveAll();
   bool HasIndicator(const SceneObject* target) const;
@@ -83,6 +87,7 @@ class OffScreenIndicator : public UiBehaviour {
     WeakRef<SceneObject> target;
     bool used = false;
     int style = 0;
+    Vec3 mark{0.0f};
     int builtStyle = -1;
     SceneObject* root = nullptr;
     SceneObject* arrow = nullptr;

@@ -1,5 +1,7 @@
 // The off-screen indicators: an edge arrow for what is out of view, a
 // marker over what is in view.
+#include <cmath>
+
 #include "platform/kits/off_screen_indicator.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
@@ -150,6 +152,39 @@ TEST_F(IndicatorTest, DistanceIsMeasuredFromTheMachineInEveryView) {
     Frames(1);
     EXPECT_NEAR(View(target).distance, 40.0f, 1e-3f);
     EXPECT_EQ(Shown("Distance")->FindComponent<Text>()->text, "40 m");
+  }
+}
+
+// A target's marked point (a load's eye above its foot) is where the marker
+// sits and what the metres are measured to; it turns and moves with the target.
+TEST_F(IndicatorTest, TheMarkedPointIsShownAndMeasuredTo) {
+  struct Case {
+    const char* name;
+    Vec3 mark;
+    Vec3 euler;  // the target's turn, degrees
+    float distance;
+    bool above;  // the marker sits above the target's foot on screen
+  };
+  const Case cases[] = {
+      {"the foot", {0, 0, 0}, {0, 0, 0}, 30.0f, false},
+      {"an eye above it", {0, 6, 0}, {0, 0, 0}, std::sqrt(30.0f * 30.0f + 36.0f), true},
+      {"an eye on a target lying on its side", {0, 6, 0}, {0, 0, 90}, std::sqrt(30.0f * 30.0f + 36.0f), false},
+      {"a point 10 m along a turned target", {0, 0, 10}, {0, 180, 0}, 20.0f, false},
+  };
+  SceneObject* machine = TargetAt(Vec3(0, 0, 0));
+  indicators->MeasureFrom(machine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* foot = TargetAt(Vec3(0, 0, 30));
+    indicators->AddIndicator(foot, 2);
+    SceneObject* target = TargetAt(Vec3(0, 0, 30));
+    target->setLocalEuler(c.euler);
+    indicators->AddIndicator(target, 2, c.mark);
+    Frames(1);
+    EXPECT_NEAR(View(target).distance, c.distance, 1e-3f);
+    EXPECT_TRUE(View(target).marker);
+    EXPECT_EQ(View(target).screen.y > View(foot).screen.y + 1.0f, c.above);
+    indicators->RemoveAll();
   }
 }
 

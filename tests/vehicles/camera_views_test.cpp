@@ -3,6 +3,7 @@
 
 #include "platform/input/input.h"
 #include "platform/kits/camera_rig.h"
+#include "platform/kits/off_screen_indicator.h"
 #include "platform/ui/text.h"
 #include "tests/vehicles/vehicle_rig.h"
 #include "vehicles/multiple_camera_angles_ui.h"
@@ -179,6 +180,28 @@ TEST_F(CameraViewsTest, IndexCarriesOverAVehicleChangeWithoutReset) {
   roster->SetVehicle(P::Dumper);
   views->ChangeCamera();
   EXPECT_EQ(views->currentCameraIndex, 0);  // (2 + 1) % 3
+}
+
+// The pointers' metres count from the part that must reach (the crane's
+// hook) when the machine names one, else from the machine, in every view.
+TEST_F(CameraViewsTest, PointersMeasureFromTheReachingPartInEveryView) {
+  OffScreenIndicator* pointers = Make("Pointers")->Attach<OffScreenIndicator>();
+  GameController::instance->m_OffScreenIndicator = pointers;
+  SceneObject* crane = VehicleAt(roster, 0);
+  SceneObject* hook = Make("Hook", crane);
+  crane->FindInChildren<VehicleCameraAnglesConfig>(true)->measureFrom = hook;
+  struct Case {
+    P vehicle;
+    const SceneObject* from;
+  };
+  const Case cases[] = {{P::Dumper, hook}, {P::RoadRoller, VehicleAt(roster, 2)}, {P::Dumper, hook}};
+  for (const Case& c : cases) {
+    roster->SetVehicle(c.vehicle);
+    views->ResetCamera();
+    EXPECT_EQ(pointers->measuredFrom(), c.from);
+    PressC();
+    EXPECT_EQ(pointers->measuredFrom(), c.from);
+  }
 }
 
 }  // namespace
