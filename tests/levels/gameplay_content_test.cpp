@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "game/scene_lookup.h"
 #include "platform/kits/off_screen_indicator.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_behaviour.h"
 #include "tests/levels/content_scene.h"
 
@@ -126,6 +127,49 @@ TEST_F(GameplayContentTest, PointersStayClearOfTheHudInEachLevelsFirstSeconds) {
       }
     }
     EXPECT_GT(shownPieces, 0) << "no pointer was shown at all";
+  }
+}
+
+// Every task of these levels tells what to do next: each of its hint's
+// wordings fits its box, and the box clears the HUD the task's
+// machine brings (the clock, the buttons, the levers and pedals).
+TEST_F(GameplayContentTest, EveryTaskHintFitsItsBoxAndClearsTheHud) {
+  for (int level : {3, 4, 5, 9, 10, 11, 12}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Open(level);
+    const SceneObject* hud = SceneObject::FindPath("/Canvas/Gameplay", true);
+    ASSERT_NE(hud, nullptr);
+    const std::vector<SceneObject*>& tasks = levels_->m_level.m_TaskObjects;
+    // The task at `no`, or null at the end marker.
+    const auto task = [&](int no) { return no < static_cast<int>(tasks.size()) ? tasks[static_cast<size_t>(no)] : nullptr; };
+    for (int no = levels_->m_level.currentTaskNo; task(no); ++no) {
+      SCOPED_TRACE(task(no)->name());
+      while (levels_->m_level.currentTaskNo < no && Clocks::sinceSceneLoad() < 60.0) Frames(1);
+      ASSERT_EQ(levels_->m_level.currentTaskNo, no);
+      Frames(30);  // the task's machine and its panels are in place
+      SceneObject* display = task(no)->FindChild("Hint/Display");
+      ASSERT_NE(display, nullptr) << "no hint";
+      ASSERT_TRUE(display->activeInTree());
+      ASSERT_GT(display->childCount(), 0);
+      for (int say = 0; say < display->childCount(); ++say) {
+        for (int i = 0; i < display->childCount(); ++i) display->child(i)->SetActive(i == say);
+        Frames(1);
+        const SceneObject* box = display->child(say);
+        const Text* text = box->FindChild("Text") ? box->FindChild("Text")->FindComponent<Text>() : nullptr;
+        ASSERT_NE(text, nullptr) << box->name();
+        EXPECT_FALSE(text->visibleText().empty()) << box->name();
+        // The caret after the last character stands inside the text's rectangle.
+        float lineHeight = 0.0f;
+        const Vec2 end = const_cast<Text*>(text)->EndPosition(lineHeight);
+        EXPECT_LE(end.x, text->node()->max.x + 0.5f) << "runs out of its box: " << text->text;
+        EXPECT_GE(end.y - lineHeight * 0.5f, text->node()->min.y - 0.5f) << "runs out of its box: " << text->text;
+        Vec2 lo, hi;
+        ASSERT_TRUE(DrawnRect(box, lo, hi));
+        const SceneObject* under = HudUnder(hud, lo, hi);
+        EXPECT_EQ(under, nullptr) << box->name() << " over " << (under ? under->path() : "");
+      }
+      if (task(no + 1)) levels_->TaskComplete(0.0f);
+    }
   }
 }
 
