@@ -134,7 +134,7 @@ TEST_F(GameplayContentTest, PointersStayClearOfTheHudInEachLevelsFirstSeconds) {
 // wordings fits its box, and the box clears the HUD the task's
 // machine brings (the clock, the buttons, the levers and pedals).
 TEST_F(GameplayContentTest, EveryTaskHintFitsItsBoxAndClearsTheHud) {
-  for (int level : {3, 4, 5, 9, 10, 11, 12}) {
+  for (int level : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
     SCOPED_TRACE("level " + std::to_string(level));
     Open(level);
     const SceneObject* hud = SceneObject::FindPath("/Canvas/Gameplay", true);
