@@ -97,6 +97,24 @@ std::vector<int> Scancodes(const Json& list, const std::string& where) {
   return out;
 }
 
+// Moves `value` toward `held` (-1, 0 or 1) over `dt` game seconds: away from
+// 0 at 1 / rampTime per second, back toward 0 at 1 / returnTime; a switch to
+// the other side first returns, then ramps with the time left. Per second,
+// so a tap or a hold steers the same at every frame rate.
+float StepKeys(float value, float held, float dt, float rampTime, float returnTime) {
+  const bool returning = value != 0.0f && (held == 0.0f || (held > 0.0f) != (value > 0.0f));
+  if (returning) {
+    const float back = returnTime > 0.0f ? dt / returnTime : 1.0f;
+    if (std::fabs(value) > back || held == 0.0f)
+      return value > 0.0f ? std::max(0.0f, value - back) : std::min(0.0f, value + back);
+    dt -= returnTime * std::fabs(value);
+    value = 0.0f;
+  }
+  if (held == 0.0f) return value;
+  const float up = rampTime > 0.0f ? dt / rampTime : 1.0f;
+  return held > 0.0f ? std::min(held, value + up) : std::max(held, value - up);
+}
+
 }  // namespace
 
 BW_REGISTER_SUBSYSTEM("input", 20, InputSystem)
@@ -160,6 +178,8 @@ void InputSystem::ReadBindings(const Json& doc, const std::string& file, std::st
     ReadKey(b, "invert", a->invert);
     a->deadZone = 0.15f;
     ReadKey(b, "deadZone", a->deadZone, 0.0f, 1.0f);
+    ReadKey(b, "keysRampTime", a->keysRampTime, 0.0f, 10.0f);
+    ReadKey(b, "keysReturnTime", a->keysReturnTime, 0.0f, 10.0f);
   }
   for (auto it = keys.begin(); it != keys.end(); ++it) {
     where = file + ": keys." + it.key();
@@ -280,6 +300,9 @@ void InputSystem::BeginFrame() {
     k.up = (!k.held && was) || k.pendingUp;
     k.pendingUp = k.down && !k.held && released;
   }
+  const float dt = engine_.frameTime();
+  for (Axis& a : axes_)
+    if (a.keysGradual()) a.keysValue = StepKeys(a.keysValue, HeldKeysValue(a), dt, a.keysRampTime, a.keysReturnTime);
   scanDown_.fill(false);
   scanUp_.fill(false);
   buttonDown_.fill(false);
@@ -290,8 +313,7 @@ void InputSystem::BeginFrame() {
   }
 }
 
-float InputSystem::AxisValue(const Axis& a) const {
-  float best = a.virtualValue;
+float InputSystem::HeldKeysValue(const Axis& a) const {
   float keys = 0.0f;
   for (int c : a.negative)
     if (scanHeld_[static_cast<size_t>(c)]) keys = -1.0f;
@@ -302,7 +324,12 @@ float InputSystem::AxisValue(const Axis& a) const {
     if (ButtonHeld(b)) pad = -1.0f;
   for (int b : a.positiveButtons)
     if (ButtonHeld(b)) pad += 1.0f;
-  if (std::fabs(pad) > std::fabs(keys)) keys = pad;
+  return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+}
+
+float InputSystem::AxisValue(const Axis& a) const {
+  float best = a.virtualValue;
+  const float keys = a.keysGradual() ? a.keysValue : HeldKeysValue(a);
   if (std::fabs(keys) > std::fabs(best)) best = keys;
   if (a.stick >= 0 && a.stick < static_cast<int>(stick_.size())) {
     float s = stick_[static_cast<size_t>(a.stick)];

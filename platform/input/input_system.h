@@ -31,7 +31,14 @@ class InputSystem : public Subsystem {
     int stick = -1;                       // gamepad axis
     bool invert = false;
     float deadZone = 0.15f;
+    // Keys and pad buttons are all or nothing; these let them move the axis
+    // gradually instead: seconds from 0 to full while held, and from full
+    // back to 0 once let go (or on the way to the other side). 0: at once.
+    float keysRampTime = 0.0f;
+    float keysReturnTime = 0.0f;
+    float keysValue = 0.0f;  // the keys' part, stepped every frame when either time is set
     float virtualValue = 0.0f;
+    bool keysGradual() const { return keysRampTime > 0.0f || keysReturnTime > 0.0f; }
   };
   struct Key {
     std::string name;
@@ -67,6 +74,8 @@ class InputSystem : public Subsystem {
   void ReadBindings(const Json& doc, const std::string& file, std::string& where);
   static void ReadSection(const Json& parent, const char* key, Json& out);
   bool PhysicalHeld(const Key& k) const;
+  // -1, 0 or 1: the axis' keys and pad buttons as held now.
+  float HeldKeysValue(const Axis& a) const;
   bool ButtonHeld(int button) const;
 
   Engine& engine_;

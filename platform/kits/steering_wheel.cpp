@@ -86,11 +86,20 @@ void SteeringWheel::ShowSteering(float steer) {
 }
 
 void SteeringWheel::OnFrame() {
-  const float goal = shown_ ? shownAngle_ : 0.0f;
+  const bool shown = shown_;
   shown_ = false;
-  if (pointer_ == -2 && angle != goal) {
+  if (pointer_ != -2) {
+    ShowAngle();
+    return;
+  }
+  if (shown) {
+    // The other means already turn gradually; a second rate on top would
+    // leave the wheel behind the machine's steering, and turned after it
+    // is straight again.
+    angle = shownAngle_;
+  } else if (angle != 0.0f) {
     const float step = wheelReleasedSpeed * Clocks::realFrameTime();
-    angle = angle > goal ? std::max(goal, angle - step) : std::min(goal, angle + step);
+    angle = angle > 0.0f ? std::max(0.0f, angle - step) : std::min(0.0f, angle + step);
   }
   ShowAngle();
 }

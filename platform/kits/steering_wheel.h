@@ -3,8 +3,8 @@
 // centre, up to plus or minus maximumSteeringAngle degrees (clockwise is
 // positive: steer right); released, it springs back to the middle at
 // wheelReleasedSpeed degrees per second. `wheelGraphic` (default: its own
-// object) turns with it. Steered by other means (the keys), it turns toward
-// that steering at the same speed, so the wheel on screen shows it.
+// object) turns with it. Steered by other means (the keys), it shows that
+// steering as it is, frame by frame, so it never lags what the machine does.
 //
 //   { "type": "SteeringWheel", "maximumSteeringAngle": 200, "wheelGraphic": "./Rim" }
 #include "platform/ui/ui_behaviour.h"

@@ -31,7 +31,8 @@ class VehicleStandardInput : public Component {
   bool writesSteer = true;
   bool writesPedals = true;
 
-  // Whether a key or stick of the steering, or of the pedals, is held now.
+  // Whether a key or stick of the steering, or of the pedals, is held now
+  // (a steering key let go counts until its axis has run back to 0).
   bool SteerHeld() const;
   bool PedalsHeld() const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,39 @@ TEST_F(InputTest, PadButtonsAndTheRightStickWorkTheArms) {
     Input::SetVirtualAxis(c.axis, 0.0f);
     EXPECT_EQ(Input::ReadAxis(c.axis), 0.0f) << c.name << ": let go";
   }
+}
+
+// The game's steering axis ("Steer": 0.5 s out to full, 0.15 s back) moves
+// by the second, not by the frame: a tap steers a little, a hold steadily,
+// a release straightens quickly, a switch of sides returns first; the same
+// at 60, 30 and 20 frames a second. A stick still reads where it stands.
+TEST_F(InputTest, KeyTimesMoveAnAxisPerSecondAtEveryFrameRate) {
+  struct Step {
+    const char* what;
+    void (*press)();
+    double seconds;
+    float expected;
+  };
+  const Step steps[] = {
+      {"a tap's worth", [] { Key("Left", true); }, 0.1, -0.2f},
+      {"held on", [] {}, 0.2, -0.6f},
+      {"full, and no further", [] {}, 0.4, -1.0f},
+      {"let go", [] { Key("Left", false); }, 0.1, -1.0f + 0.1f / 0.15f},
+      {"straight", [] {}, 0.1, 0.0f},
+      {"the other key, its share", [] { Key("Right", true); }, 0.2, 0.4f},
+      {"the other side: back, then out", [] { Key("Right", false); Key("Left", true); }, 0.1, -(0.1f - 0.06f) / 0.5f},
+      {"let go again", [] { Key("Left", false); }, 0.3, 0.0f},
+  };
+  for (const double dt : {1.0 / 60.0, 1.0 / 30.0, 1.0 / 20.0}) {
+    for (const Step& s : steps) {
+      s.press();
+      for (int i = 0; i < static_cast<int>(std::lround(s.seconds / dt)); ++i) engine->Frame(dt);
+      EXPECT_NEAR(Input::ReadAxis("Steer"), s.expected, 1e-3f) << s.what << " at " << 1.0 / dt << " frames a second";
+    }
+  }
+  Stick("leftx", 0.6f);
+  EXPECT_NEAR(Input::ReadAxis("Steer"), 0.6f, 1e-3f) << "a stick reads at once";
+  Stick("leftx", 0.0f);
 }
 
 TEST_F(InputTest, KeysReportPressAndReleaseInTheFrameTheyHappen) {

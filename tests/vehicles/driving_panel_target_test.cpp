@@ -209,28 +209,19 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedDrivingCase{"SteerKeyThenWheel", "Horizontal", 1.0f, true, true, false}),
     [](const ::testing::TestParamInfo<SharedDrivingCase>& info) { return std::string(info.param.name); });
 
-// The wheel on screen shows the keys' steering: it turns to the key's lock
-// at its own speed, holds there, and springs back once the key is let go.
+// The wheel on screen shows the keys' steering as it is, whatever it is:
+// the keys already turn gradually, so the wheel neither trails the machine's
+// steering nor stays turned after it is straight.
 TEST_F(DrivingPanelTargetTest, TheWheelTurnsWithTheSteeringKeys) {
   roster->SetVehicle(PlayerName::Dumper);
   Frames(1);
-  struct Step {
-    float axis;
-    int frames;
-    float angle;
-  };
-  const Step steps[] = {
-      {-1.0f, 6, -40.0f},   // 400 degrees a second: still turning
-      {-1.0f, 60, -200.0f},  // full lock, held there
-      {0.5f, 60, 100.0f},    // a stick half over
-      {0.0f, 60, 0.0f},      // let go: back to the middle
-  };
-  for (const Step& step : steps) {
-    Input::SetVirtualAxis("Horizontal", step.axis);
-    Frames(step.frames);
-    // Within two frames (the keys take the steering, then the wheel follows).
-    EXPECT_NEAR(wheel->angle, step.angle, 14.0f) << "steering " << step.axis;
-    EXPECT_FLOAT_EQ(controllers[0]->steer, step.axis) << "the keys steer the machine";
+  const float steps[] = {-1.0f, -0.3f, 0.5f, 0.0f, 1.0f, 0.0f};
+  for (const float axis : steps) {
+    Input::SetVirtualAxis("Horizontal", axis);
+    // The keys take the steering, write it, then the wheel shows it.
+    Frames(3);
+    EXPECT_FLOAT_EQ(controllers[0]->steer, axis) << "the keys steer the machine";
+    EXPECT_NEAR(wheel->angle, axis * 200.0f, 1e-3f) << "steering " << axis;
   }
 }
 
