@@ -14,7 +14,7 @@ struct ControlScreen {
   ControlName _ControlName = ControlName::none;
   SceneObject* ControlUIObject = nullptr;
 
-  static void Describe(RecordBuilder<ControlScreen>& r);  // in gamplay_ui_controller.cpp
+  static void Describe(RecordBuilder<ControlScreen>& r);
 };
 
 }  // namespace bw

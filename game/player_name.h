@@ -14,14 +14,14 @@ struct VehicleProperties {
   SceneObject* VehicleObject = nullptr;
   bool isPressureBrake = false;
 
-  static void Describe(RecordBuilder<VehicleProperties>& r);  // in player_controller.cpp
+  static void Describe(RecordBuilder<VehicleProperties>& r);
 };
 
 // A vehicle or character named in a level's content.
 struct LevelCharacters {
   PlayerName m_playerName = PlayerName::none;
 
-  static void Describe(RecordBuilder<LevelCharacters>& r);  // in player_controller.cpp
+  static void Describe(RecordBuilder<LevelCharacters>& r);
 };
 
 }  // namespace bw

@@ -11,11 +11,6 @@ namespace bw {
 
 BW_REGISTER_COMPONENT(GamplayUIController)
 
-void ControlScreen::Describe(RecordBuilder<ControlScreen>& r) {
-  r.field("_ControlName", &ControlScreen::_ControlName);
-  r.field("ControlUIObject", &ControlScreen::ControlUIObject);
-}
-
 void GamplayUIController::Describe(TypeBuilder<GamplayUIController>& r) {
   r.field("ChangeTaskBtn", &GamplayUIController::ChangeTaskBtn);
   r.field("blinkPanel", &GamplayUIController::blinkPanel);

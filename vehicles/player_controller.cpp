@@ -13,16 +13,6 @@ namespace bw {
 
 BW_REGISTER_COMPONENT(PlayerController)
 
-void LevelCharacters::Describe(RecordBuilder<LevelCharacters>& r) {
-  r.field("m_playerName", &LevelCharacters::m_playerName);
-}
-
-void VehicleProperties::Describe(RecordBuilder<VehicleProperties>& r) {
-  r.field("m_playerName", &VehicleProperties::m_playerName);
-  r.field("VehicleObject", &VehicleProperties::VehicleObject);
-  r.field("isPressureBrake", &VehicleProperties::isPressureBrake);
-}
-
 void PlayerController::Describe(TypeBuilder<PlayerController>& r) {
   r.field("players", &PlayerController::players);
   r.field("currentVehicleNo", &PlayerController::currentVehicleNo);
