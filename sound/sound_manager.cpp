@@ -5,10 +5,10 @@
 #include "game/scene_singleton.h"
 #include "game/stored_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
-#include "platform/kits/kit_audio.h"
 #include "platform/ui/slider.h"
 #include "sound/audio_fade.h"
 #include "sound/game_play_sound_manager.h"
@@ -47,11 +47,14 @@ void SoundManager::OnCreate() {
   gamePlaySoundManager = FindComponent<GamePlaySoundManager>();
   // A manager created while another lives is neither the singleton nor removed;
   // the machines' kit sounds (engines, tracks) read the volume through the singleton.
-  if (TakeSingleton(instance, this)) kits::SetSoundVolumeSource(&SoundManager::SoundVolume);
+  if (!TakeSingleton(instance, this)) return;
+  if (AudioSystem* audio = AudioSystem::Get()) audio->SetSoundVolumeSource(&kitSoundVolume_);
 }
 
 void SoundManager::OnDestroyed() {
-  if (ReleaseSingleton(instance, this)) kits::SetSoundVolumeSource(nullptr);
+  if (!ReleaseSingleton(instance, this)) return;
+  AudioSystem* audio = AudioSystem::Get();
+  if (audio && audio->soundVolumeSource() == &kitSoundVolume_) audio->SetSoundVolumeSource(nullptr);
 }
 
 void SoundManager::OnFirstFrame() {

@@ -5,6 +5,7 @@
 // clip once a second, and fades music.
 #include <vector>
 
+#include "platform/audio/sound_volume_source.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -79,6 +80,13 @@ class SoundManager : public Component {
   static void Solo(const std::vector<SoundConfig>& list, const AudioSource* source, bool mute);
   static void SetSliderValue(SceneObject* sliderObject, float value);
   static float SliderValue(SceneObject* sliderObject, float fallback);
+
+  // The kits' engine and track sounds play at the stored sound volume too;
+  // the live manager offers it to the audio subsystem.
+  struct KitSoundVolume final : SoundVolumeSource {
+    float soundVolume() const override { return SoundManager::SoundVolume(); }
+  };
+  KitSoundVolume kitSoundVolume_;
 };
 
 }  // namespace bw

@@ -13,6 +13,7 @@ namespace bw {
 
 class AudioClip;
 class AudioSource;
+class SoundVolumeSource;
 
 struct VoiceId {
   int slot = -1;
@@ -38,6 +39,11 @@ class AudioSystem : public Subsystem {
   void AddSource(AudioSource* s);
   void RemoveSource(AudioSource* s);
 
+  // The sound-effect volume of sounds outside the game's own lists; null
+  // while no one decides it. The source must outlive its offer.
+  void SetSoundVolumeSource(const SoundVolumeSource* source) { volumeSource_ = source; }
+  const SoundVolumeSource* soundVolumeSource() const { return volumeSource_; }
+
   void BeginFrame() override;
   void OnAppPause(bool paused) override;
 
@@ -61,6 +67,7 @@ class AudioSystem : public Subsystem {
   std::vector<Voice> voices_;
   std::vector<AudioSource*> sources_;
   std::map<const AudioClip*, unsigned> buffers_;
+  const SoundVolumeSource* volumeSource_ = nullptr;
   void* device_ = nullptr;
   void* context_ = nullptr;
   bool paused_ = false;        // the app is in the background

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sound_volume_source.h"
 #include "platform/core/prefs.h"
 
 namespace bw::kits {
-namespace {
 
-float StoredSoundVolume() { return Prefs::ReadFraction("SoundVolume", 1.0f); }
-
-SoundVolumeSource gSource = &StoredSoundVolume;
-
-}  // namespace
-
-void SetSoundVolumeSource(SoundVolumeSource source) { gSource = source ? source : &StoredSoundVolume; }
-
-float SoundVolume() { return std::clamp(gSource(), 0.0f, 1.0f); }
+float SoundVolume() {
+  const AudioSystem* audio = AudioSystem::Get();
+  const SoundVolumeSource* source = audio ? audio->soundVolumeSource() : nullptr;
+  const float volume = source ? source->soundVolume() : Prefs::ReadFraction("SoundVolume", 1.0f);
+  return std::clamp(volume, 0.0f, 1.0f);
+}
 
 }  // namespace bw::kits

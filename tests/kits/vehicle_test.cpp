@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sound_volume_source.h"
 #include "platform/core/prefs.h"
 #include "platform/input/input.h"
-#include "platform/kits/kit_audio.h"
 #include "platform/kits/vehicle_engine_sound.h"
 #include "platform/kits/vehicle_standard_input.h"
 #include "tests/kits/kits_bench.h"
@@ -315,11 +316,14 @@ TEST_F(VehicleTest, EngineSoundFollowsEngineSpeedAndStoredVolume) {
   Frames(1);
   EXPECT_NEAR(source->volume, 0.5f * loud, 0.02f);
 
-  // The game's sound manager installs its own reader of the stored volume.
-  kits::SetSoundVolumeSource([] { return 0.0f; });
+  // The game's sound manager offers its own volume while it lives.
+  struct Silent final : SoundVolumeSource {
+    float soundVolume() const override { return 0.0f; }
+  } silent;
+  AudioSystem::Get()->SetSoundVolumeSource(&silent);
   Frames(1);
   EXPECT_EQ(source->volume, 0.0f);
-  kits::SetSoundVolumeSource(nullptr);
+  AudioSystem::Get()->SetSoundVolumeSource(nullptr);
   Frames(1);
   EXPECT_NEAR(source->volume, 0.5f * loud, 0.02f);
 
