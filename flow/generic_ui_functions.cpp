@@ -1,8 +1,8 @@
 #include "flow/generic_ui_functions.h"
 
 #include "flow/dialog_manager.h"
+#include "flow/level_clock.h"
 #include "flow/scene_controller.h"
-#include "game/scene_lookup.h"
 #include "game/stored_keys.h"
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"
@@ -33,11 +33,6 @@ void GenericUIFunctions::Describe(TypeBuilder<GenericUIFunctions>& r) {
 }
 
 namespace {
-// The level timer lives with the levels; it is reached by its registered
-// name and operation so that this folder does not depend on it.
-constexpr const char* kLevelTimerType = "Timer";
-constexpr const char* kLevelTimerReset = "ResetTime";
-
 void Open(ScreenName screen, float delay = 0.0f) {
   if (DialogManager* dialogs = DialogManager::instance) dialogs->ActivateScreen(screen, delay);
 }
@@ -103,7 +98,7 @@ void GenericUIFunctions::ResumeButtonClick() {
 void GenericUIFunctions::watchvideo() {
   // The reward only resumes play; the extra time is granted at once, seen or not.
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowRewardedVideo(&GenericUIFunctions::ResumeGame);
-  CallSceneOperation(kLevelTimerType, kLevelTimerReset);
+  if (LevelClock* clock = LevelClock::live) clock->ResetTime();
 }
 
 void GenericUIFunctions::GotoNextLevel() {

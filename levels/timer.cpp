@@ -22,6 +22,7 @@ BW_REGISTER_COMPONENT(Timer)
 Timer* Timer::instance = nullptr;
 
 void Timer::Describe(TypeBuilder<Timer>& r) {
+  r.base<LevelClock>();
   r.field("LevelCompletelevelTime", &Timer::LevelCompletelevelTime);
   r.field("_timeMinutes", &Timer::_timeMinutes);
   r.field("_timeSeconds", &Timer::_timeSeconds);
@@ -53,9 +54,15 @@ std::string Timer::FormatTime(int seconds) {
   return text;
 }
 
-void Timer::OnCreate() { TakeSingleton(instance, this, SingletonRule::LatestTakes); }
+void Timer::OnCreate() {
+  TakeSingleton(instance, this, SingletonRule::LatestTakes);
+  TakeSingleton(live, static_cast<LevelClock*>(this), SingletonRule::LatestTakes);
+}
 
-void Timer::OnDestroyed() { ReleaseSingleton(instance, this); }
+void Timer::OnDestroyed() {
+  ReleaseSingleton(instance, this);
+  ReleaseSingleton(live, static_cast<const LevelClock*>(this));
+}
 
 void Timer::OnFirstFrame() {
   if (sceneObject()->childCount() > 0) timeText_ = sceneObject()->child(0)->FindComponent<Text>();

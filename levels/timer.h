@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "flow/level_clock.h"
 #include "platform/core/registry.h"
 
 namespace bw {
 
 class Text;
 
-class Timer : public Component {
+class Timer : public LevelClock {
   BW_COMPONENT(Timer)
  public:
   static constexpr float kTimesUpOfferDelay = 1.0f;  // game seconds
@@ -40,7 +40,7 @@ class Timer : public Component {
   void ShowLevelCompleteTime();
   void ShowLevelCompleteTime(Text* m_text);
   // The watch-video extension: 120 s from now, and time-up can fire again.
-  void ResetTime();
+  void ResetTime() override;
 
   void OnCreate() override;
   void OnFirstFrame() override;

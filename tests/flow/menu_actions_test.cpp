@@ -11,7 +11,6 @@
 #include "flow/objective_manager.h"
 #include "flow/rate_us_screen_controller.h"
 #include "flow/scene_controller.h"
-#include "game/scene_lookup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/app.h"
 #include "platform/core/field_codec.h"
@@ -23,17 +22,6 @@
 #include "tests/flow/game_test.h"
 
 namespace bw::test {
-
-// Stands in for a gameplay part reached by its registered name.
-class FlowOperationProbe : public Component {
-  BW_COMPONENT(FlowOperationProbe)
- public:
-  int calls = 0;
-  void Poke() { ++calls; }
-};
-BW_REGISTER_COMPONENT(FlowOperationProbe)
-void FlowOperationProbe::Describe(TypeBuilder<FlowOperationProbe>& r) { r.op("Poke", &FlowOperationProbe::Poke); }
-
 namespace {
 
 constexpr int kWithController = 3;
@@ -245,33 +233,6 @@ TEST_F(MenuActionsTest, BackKeyClosesAnOpenDialogBeforeItQuits) {
     EXPECT_FALSE(Screen("Settings")->ownActive());
     EXPECT_FALSE(Screen("Exit")->ownActive());
   }
-}
-
-// The level timer lives with the levels and is reached by its registered name.
-TEST_F(MenuActionsTest, WatchVideoGivesTheTimeAtOnceWhetherOrNotAVideoPlays) {
-  const TypeInfo* timerType = Registry::Find("Timer");
-  if (!timerType || !timerType->FindField("LevelTime")) GTEST_SKIP() << "no level timer in this build";
-  BootWithScreens(0, {ScreenName::TimesUpRewardedVideo});
-  SceneObject* hud = SceneObject::Create("Gameplay");
-  Component* timer = SceneObject::Create("Timer", hud)->Attach(*timerType);
-  RunFor(2.0);
-  hud->SetActive(false);  // the time-up offer hides the HUD the timer sits on
-  ui_->watchvideo();  // no ad manager in this scene: no video at all
-  const float levelTime = WriteField(*timer, *timerType->FindField("LevelTime")).get<float>();
-  EXPECT_NEAR(levelTime, Clocks::sinceSceneLoad() + 120.0f, 0.05f);
-}
-
-TEST_F(MenuActionsTest, SceneOperationsReachTheFirstComponentByNameShownOrHidden) {
-  Boot();
-  EXPECT_FALSE(CallSceneOperation("FlowOperationProbe", "Poke"));  // none in the scene
-  auto* hidden = MakeWith<FlowOperationProbe>("Hidden");
-  hidden->sceneObject()->SetActive(false);
-  auto* live = MakeWith<FlowOperationProbe>("Live");
-  EXPECT_TRUE(CallSceneOperation("FlowOperationProbe", "Poke"));
-  EXPECT_EQ(hidden->calls, 1) << "a hidden singleton is still the scene's one";
-  EXPECT_EQ(live->calls, 0);
-  EXPECT_FALSE(CallSceneOperation("FlowOperationProbe", "NoSuchOperation"));
-  EXPECT_FALSE(CallSceneOperation("NoSuchType", "Poke"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // watch-video extension.
 #include <gtest/gtest.h>
 
+#include "flow/generic_ui_functions.h"
 #include "game/stored_keys.h"
 #include "tests/levels/gameplay_rig.h"
 
@@ -78,8 +79,10 @@ TEST_F(TimerTest, WatchingTheVideoGivesTwoMinutesAndTimeUpCanComeAgain) {
   const double firstAt = RunToTimesUp(100.0);
   RunUntil(firstAt + 1.5);
   ASSERT_TRUE(OfferShown());
-  // What the offer's watch button does: the timer reset, then back to play.
-  Timer::instance->ResetTime();
+  // The offer's watch button (no video in this scene), then back to play.
+  // The HUD the timer sits on is hidden by the offer, yet the time is given.
+  ASSERT_FALSE(Shown("/Canvas/Gameplay"));
+  SceneObject::Create("OfferButtons")->Attach<GenericUIFunctions>()->watchvideo();
   DialogManager::instance->ActivateScreen(ScreenName::Gameplay, 0.0f);
   Frames(1);
   EXPECT_FALSE(Timer::instance->TimesUp);

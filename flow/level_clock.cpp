@@ -1,0 +1,13 @@
+#include "flow/level_clock.h"
+
+#include "platform/core/field_codec.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(LevelClock)
+
+LevelClock* LevelClock::live = nullptr;
+
+void LevelClock::Describe(TypeBuilder<LevelClock>&) {}
+
+}  // namespace bw
