@@ -9,7 +9,10 @@ namespace bw {
 
 BW_REGISTER_COMPONENT(SplashScreen)
 
-void SplashScreen::Describe(TypeBuilder<SplashScreen>& r) { r.op("EnableLoading", &SplashScreen::EnableLoading); }
+void SplashScreen::Describe(TypeBuilder<SplashScreen>& r) {
+  r.base<AfterConsent>();
+  r.op("EnableLoading", &SplashScreen::EnableLoading);
+}
 
 void SplashScreen::EnableLoading() {
   if (sceneObject()->childCount() > 0) sceneObject()->child(0)->SetActive(true);

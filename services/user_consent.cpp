@@ -7,6 +7,7 @@
 #include "platform/core/prefs.h"
 #include "platform/ui/canvas.h"
 #include "services/ads_manager_wrapper.h"
+#include "services/after_consent.h"
 #include "services/analytics_initialization.h"
 #include "services/plugins_initialization.h"
 #include "services/services_config.h"
@@ -59,8 +60,7 @@ void UserConsent::Continue() {
   PluginsInitialization::isConsent = true;
   Prefs::WriteInt(StoredKeys::UserConsent, 1);
   InitializeAds();
-  // The splash screen belongs to the game flow, a folder above this one.
-  CallSceneOperation("SplashScreen", "EnableLoading", SceneSearch::ShownOnly);
+  if (AfterConsent* next = FindFirstInScene<AfterConsent>()) next->EnableLoading();
   sceneObject()->SetActive(false);
 }
 
