@@ -1,5 +1,6 @@
 #include "flow/dialog_manager.h"
 
+#include "flow/gameplay_panels.h"
 #include "flow/scene_controller.h"
 #include "game/scene_singleton.h"
 #include "platform/core/field_codec.h"
@@ -23,23 +24,10 @@ void DialogManager::Describe(TypeBuilder<DialogManager>& r) {
   r.op("OpenScreen", &DialogManager::OpenScreen);
 }
 
-namespace {
-// The gameplay panels' controller lives in another folder; look it up by its
-// registered name among the descendants, inactive ones included.
-Component* FindByTypeName(SceneObject* o, const TypeInfo& type) {
-  for (int i = 0; i < o->componentCount(); ++i)
-    if (o->component(i)->type().IsA(type)) return o->component(i);
-  for (int i = 0; i < o->childCount(); ++i)
-    if (Component* c = FindByTypeName(o->child(i), type)) return c;
-  return nullptr;
-}
-}  // namespace
-
 void DialogManager::OnCreate() {
   // Each scene's manager replaces the previous scene's, which is gone by now.
   TakeSingleton(instance, this);
-  if (const TypeInfo* type = Registry::Find("GamplayUIController"))
-    m_GamplayUIController = FindByTypeName(sceneObject(), *type);
+  m_GamplayUIController = sceneObject()->FindInChildren<GameplayPanels>(true);
 }
 
 void DialogManager::OnDestroyed() { ReleaseSingleton(instance, this); }

@@ -9,6 +9,8 @@
 
 namespace bw {
 
+class GameplayPanels;
+
 BW_DECLARE_ENUM(ScreenName, (MainMenu, 0), (Settings, 1), (Exit, 2), (LevelSelection, 3), (Objective, 4),
     (Loading, 5), (Gameplay, 6), (Pause, 7), (LevelComplete, 8), (GameComplete, 9), (TimesUp, 10),
     (LevelFail, 11), (RateUs, 12), (TimesUpRewardedVideo, 13), (HealthRewardedVideo, 14),
@@ -31,15 +33,8 @@ class DialogManager : public Component {
 
   std::vector<DialogScreen> Screens;
   // The gameplay UI controller among the descendants (inactive ones too);
-  // null outside the gameplay scene. Found by its registered type name, so
-  // that this folder does not depend on the gameplay panels; read it with
-  // GamplayUI<GamplayUIController>().
-  Component* m_GamplayUIController = nullptr;
-
-  template <class T>
-  T* GamplayUI() const {
-    return static_cast<T*>(m_GamplayUIController);
-  }
+  // null outside the gameplay scene.
+  GameplayPanels* m_GamplayUIController = nullptr;
 
   // Gameplay while no level outcome is set, else the screen named like it.
   ScreenName currentProgressScreenName() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/dialog_manager.h"
+#include "flow/gameplay_panels.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
@@ -13,7 +14,6 @@
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"
 #include "vehicles/gameplay_hub.h"
-#include "vehicles/gamplay_ui_controller.h"
 
 namespace bw {
 
@@ -44,8 +44,8 @@ void TreeCuttingController::OnCreate() {
 
 void TreeCuttingController::OnFirstFrame() {
   const DialogManager* screens = DialogManager::instance;
-  const GamplayUIController* panels = screens ? screens->GamplayUI<GamplayUIController>() : nullptr;
-  if (panels) cutterBtnAnim = panels->cutterBtnAnim;
+  const GameplayPanels* panels = screens ? screens->m_GamplayUIController : nullptr;
+  if (panels) cutterBtnAnim = panels->cutterButtonAnimation();
 }
 
 void TreeCuttingController::SetIsCutting(bool _isCutting) {

@@ -12,6 +12,7 @@ namespace bw {
 BW_REGISTER_COMPONENT(GamplayUIController)
 
 void GamplayUIController::Describe(TypeBuilder<GamplayUIController>& r) {
+  r.base<GameplayPanels>();
   r.field("ChangeTaskBtn", &GamplayUIController::ChangeTaskBtn);
   r.field("blinkPanel", &GamplayUIController::blinkPanel);
   r.field("controlsUI", &GamplayUIController::controlsUI);

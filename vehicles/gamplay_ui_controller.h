@@ -6,8 +6,8 @@
 // call.
 #include <vector>
 
+#include "flow/gameplay_panels.h"
 #include "game/control_name.h"
-#include "platform/core/component.h"
 #include "platform/core/registry.h"
 
 namespace bw {
@@ -17,7 +17,7 @@ class GameplayHub;
 class PlayerController;
 class ResetBlink;
 
-class GamplayUIController : public Component {
+class GamplayUIController : public GameplayPanels {
   BW_COMPONENT(GamplayUIController)
  public:
   // A change-task button; hidden when the controller is created.
@@ -32,8 +32,9 @@ class GamplayUIController : public Component {
 
   // Shows the panel at index _controlName (none or a value past the list
   // shows none); with shouldHideOthers every other panel is hidden.
-  void LockControls(ControlName _controlName, bool shouldHideOthers);
-  void EnableBlinkPanel();
+  void LockControls(ControlName _controlName, bool shouldHideOthers) override;
+  void EnableBlinkPanel() override;
+  Animation* cutterButtonAnimation() const override { return cutterBtnAnim; }
   // An arm slider: true when the finger goes down on it, false when lifted.
   void CraneSliderPressed(bool isPressed);
   void DrillSwitch(bool shouldTurnOn);

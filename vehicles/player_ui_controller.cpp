@@ -1,8 +1,8 @@
 #include "vehicles/player_ui_controller.h"
 
 #include "flow/dialog_manager.h"
+#include "flow/gameplay_panels.h"
 #include "platform/core/field_codec.h"
-#include "vehicles/gamplay_ui_controller.h"
 #include "vehicles/player_controller.h"
 
 namespace bw {
@@ -25,7 +25,7 @@ Routine PlayerUIController::Initialize() {
     dialogManager = DialogManager::instance;
     co_await NextFrame();
   }
-  if (!gamplayUIController) gamplayUIController = dialogManager->GamplayUI<GamplayUIController>();
+  if (!gamplayUIController) gamplayUIController = dialogManager->m_GamplayUIController;
   PlayerController* roster = FindInParents<PlayerController>(true);
   // Only the current vehicle may touch the panels.
   if (!roster || roster->m_player() != sceneObject()) co_return;

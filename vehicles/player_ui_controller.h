@@ -13,7 +13,7 @@
 namespace bw {
 
 class DialogManager;
-class GamplayUIController;
+class GameplayPanels;
 
 class PlayerUIController : public Component {
   BW_COMPONENT(PlayerUIController)
@@ -21,7 +21,7 @@ class PlayerUIController : public Component {
   std::vector<ControlName> controlNames;
   std::vector<ControlName> craneControlsNames;
   DialogManager* dialogManager = nullptr;
-  GamplayUIController* gamplayUIController = nullptr;
+  GameplayPanels* gamplayUIController = nullptr;
 
   // Rebuilds the visible panels when this vehicle is the current one.
   Routine Initialize();

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "flow/dialog_manager.h"
+#include "flow/gameplay_panels.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/time.h"
@@ -14,6 +15,18 @@
 #include "tests/flow/game_test.h"
 
 namespace bw::test {
+
+// Stands in for the gameplay screen's panel controller.
+class StandInPanels : public GameplayPanels {
+  BW_COMPONENT(StandInPanels)
+ public:
+  void LockControls(ControlName, bool) override {}
+  void EnableBlinkPanel() override {}
+  Animation* cutterButtonAnimation() const override { return nullptr; }
+};
+BW_REGISTER_COMPONENT(StandInPanels)
+void StandInPanels::Describe(TypeBuilder<StandInPanels>& r) { r.base<GameplayPanels>(); }
+
 namespace {
 
 class DialogManagerTest : public GameTest {
@@ -32,6 +45,18 @@ class DialogManagerTest : public GameTest {
   DialogManager* dialogs_ = nullptr;
   std::map<ScreenName, SceneObject*> screens_;
 };
+
+// The panels under the manager, hidden or not, and none from elsewhere.
+TEST_F(DialogManagerTest, HandsOutTheGameplayPanelsBelowItEvenWhileHidden) {
+  Boot();
+  MakeWith<StandInPanels>("Another canvas");
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  SceneObject* gameplay = SceneObject::Create("Gameplay", canvas);
+  auto* panels = gameplay->Attach<StandInPanels>();
+  gameplay->SetActive(false);
+  EXPECT_EQ(canvas->Attach<DialogManager>()->m_GamplayUIController, panels);
+  EXPECT_EQ(MakeWith<DialogManager>("Menu canvas")->m_GamplayUIController, nullptr);
+}
 
 TEST_F(DialogManagerTest, PauseWithNoDelayShowsNextFrameWhilePaused) {
   Boot();

@@ -11,7 +11,7 @@ TEST_F(GameplayTest, LockControlsPicksThePanelByPosition) {
   Load(1);
   auto* ui = Obj("/Canvas/Gameplay")->FindComponent<GamplayUIController>();
   ASSERT_NE(ui, nullptr);
-  EXPECT_EQ(DialogManager::instance->GamplayUI<GamplayUIController>(), ui);
+  EXPECT_EQ(DialogManager::instance->m_GamplayUIController, ui);
   EXPECT_FALSE(Obj("/Canvas/Gameplay/ChangeTask")->ownActive()) << "hidden when the controller is created";
   EXPECT_EQ(ui->m_GameController, GameController::instance);
 

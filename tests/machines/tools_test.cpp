@@ -69,7 +69,7 @@ TEST_F(ToolsTest, PanelSwitchesReachOnlyTheCurrentMachine) {
     VehicleAt(roster, i)->Attach<ArmMovement>();
   }
   Frames(1);
-  auto* screen = DialogManager::instance->GamplayUI<GamplayUIController>();
+  auto* screen = dynamic_cast<GamplayUIController*>(DialogManager::instance->m_GamplayUIController);
   ASSERT_NE(screen, nullptr);
   auto call = [&](const char* op, bool value) {
     const OpInfo* info = screen->type().FindOp(op);
@@ -114,7 +114,7 @@ class TreeCuttingTest : public ToolsTest {
     ToolsTest::SetUp();
     MakeSounds();
     MakeLevel({"CutterTask A", "CutterTask B"});
-    screen = DialogManager::instance->GamplayUI<GamplayUIController>();
+    screen = dynamic_cast<GamplayUIController*>(DialogManager::instance->m_GamplayUIController);
     Build("CutterBtn", screen->sceneObject(), [&](SceneObject* o) {
       button = o->Attach<Animation>();
       std::string error;
