@@ -2,8 +2,9 @@
 """Holds the source tree to the folder order of tools/layers.txt.
 
 Fails on every #include that reaches a folder above the including one (or
-beside it, on the same line), and on every folder whose CMake module's DEPS
-differ from the modules it includes. Usage: check_layers.py [SOURCE_ROOT]
+beside it, on the same line), on every folder whose CMake module's DEPS
+differ from the modules it includes, and on every call of a component by its
+registered name written in an ordered folder. Usage: check_layers.py [SOURCE_ROOT]
 """
 import os
 import re
@@ -102,6 +103,49 @@ def check_deps(root, folder, used, errors):
         errors.append(f"{rel}: {module_of(folder)} lists {extra} in DEPS but includes none of it")
 
 
+# A call by registered type name reaches any folder without an include, so
+# the order above cannot see it, and a renamed component breaks it only at
+# run time. Names that come from content (a variable) are the loader's business.
+BY_NAME_CALL = re.compile(r'\bCallSceneOperation\s*\(|\bRegistry::Find\s*\(\s*"')
+
+
+def code_of(line):
+    """The line without its // comment; string literals are kept whole."""
+    quote = None
+    i = 0
+    while i < len(line):
+        c = line[i]
+        if quote:
+            if c == "\\":
+                i += 1
+            elif c == quote:
+                quote = None
+        elif c in "\"'":
+            quote = c
+        elif line.startswith("//", i):
+            return line[:i]
+        i += 1
+    return line
+
+
+def check_by_name_calls(root, folder, ranks, free, errors):
+    """Fails on each call by a registered name, written as a literal, in `folder`."""
+    for base, _, names in os.walk(os.path.join(root, folder)):
+        for name in sorted(names):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(base, name)
+            rel = os.path.relpath(path, root)
+            if folder_of(rel, ranks, free) != folder:
+                continue
+            with open(path, errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    if BY_NAME_CALL.search(code_of(line)):
+                        errors.append(f"{rel}:{number}: {folder} calls a component by its registered name; "
+                                      f"give {folder} an interface that the component implements and reach "
+                                      f"it by type (as vehicles/gameplay_hub.h does)")
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     ranks, free = read_order(os.path.join(root, "tools", "layers.txt"))
@@ -112,6 +156,7 @@ def main():
             continue
         used = check_includes(root, folder, ranks, free, errors)
         check_deps(root, folder, used, errors)
+        check_by_name_calls(root, folder, ranks, free, errors)
     for e in errors:
         print(e)
     if errors:
