@@ -115,8 +115,8 @@ struct FileCloser {
   }
 };
 
-// A data folder of this run's own, removed when the run ends: scripted and
-// recorded runs leave the player's settings and logs alone.
+// A data folder of this run's own, removed when the run ends: only a plain
+// windowed play touches the player's settings and logs.
 class ScratchDataDir {
  public:
   ScratchDataDir() = default;
@@ -143,8 +143,16 @@ class ScratchDataDir {
   std::string path_;
 };
 
+// What the terminal line calls a run that is not a plain windowed play.
+const char* RunKind(const LaunchOptions& options) {
+  if (!options.script.empty()) return "a scripted";
+  if (options.engine.settings.count("record")) return "a recorded";
+  if (options.engine.Setting("autoplay", "0") != "0") return "a self-play";
+  return "a headless";
+}
+
 // Points the run at `scratch`, a fresh folder, and says so.
-bool UseScratchDataDir(ScratchDataDir& scratch, bool scripted, LaunchOptions& options) {
+bool UseScratchDataDir(ScratchDataDir& scratch, const char* kind, LaunchOptions& options) {
   std::string error;
   if (!scratch.Make(error)) {
     std::fprintf(stderr, "bridgeworks: %s\n", error.c_str());
@@ -152,7 +160,7 @@ bool UseScratchDataDir(ScratchDataDir& scratch, bool scripted, LaunchOptions& op
   }
   options.engine.dataDir = scratch.path();
   std::fprintf(stderr, "bridgeworks: %s run: settings and logs in %s, removed at exit (--data-dir DIR keeps them)\n",
-               scripted ? "a scripted" : "a recorded", scratch.path().c_str());
+               kind, scratch.path().c_str());
   return true;
 }
 
@@ -247,7 +255,7 @@ bool GameRun::Start() {
     // voices last their length in game time, as in the headless replay.
     options.engine.settings.emplace("audio", "silent");
   }
-  if (options.freshDataDir && !UseScratchDataDir(scratch_, scripted, options)) return Fail(1);
+  if (options.freshDataDir && !UseScratchDataDir(scratch_, RunKind(options), options)) return Fail(1);
   if (!HostHasThreads()) options.engine.threads = false;
 
   engine_ = std::make_unique<Engine>(options.engine);
