@@ -18,6 +18,7 @@
 #include "app/frame_loop.h"
 #include "app/script.h"
 #include "autoplay/autoplay_driver.h"
+#include "game/stored_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_recorder.h"
@@ -143,6 +144,16 @@ class ScratchDataDir {
   std::string path_;
 };
 
+// The last save failed (a full disk, a data folder gone read-only): the log
+// has it, and so do the terminal and, in a window, the player.
+void TellUnsavedProgress(Engine& engine, bool dialog) {
+  const PrefsStore& prefs = engine.prefs();
+  if (!prefs.dirty() || prefs.saveError().empty()) return;
+  const std::string text = "Your progress could not be saved to " + prefs.file() + ": " + prefs.saveError() + ".";
+  std::fprintf(stderr, "bridgeworks: %s\n", text.c_str());
+  if (RenderSystem* render = RenderSystem::Get(); render && dialog) render->Alert("Bridgeworks", text);
+}
+
 // What the terminal line calls a run that is not a plain windowed play.
 const char* RunKind(const LaunchOptions& options) {
   if (!options.script.empty()) return "a scripted";
@@ -260,6 +271,7 @@ bool GameRun::Start() {
 
   engine_ = std::make_unique<Engine>(options.engine);
   Engine& engine = *engine_;
+  StoredKeys::DeclareMergeRules(engine.prefs());
   if (!engine.LoadProject() || engine.contentRefused()) return Fail(1);
   // The game plays itself in the gameplay scene, where it starts unless told otherwise.
   autoplay_ = !options.engine.Setting("autoplay").empty() && options.engine.Setting("autoplay") != "0";
@@ -330,6 +342,8 @@ int GameRun::Finish() {
     if (!recorded) std::fprintf(stderr, "bridgeworks: %s: %s\n", recordFile_.c_str(), error.c_str());
   }
   engine.Shutdown();
+  // A dialog waits for a person: only a plain play, whose progress it is, shows one.
+  TellUnsavedProgress(engine, !options_.freshDataDir);
   if (engine.contentRefused()) return 1;
   if (scripted_) {
     if (session_.failed()) {
