@@ -44,7 +44,7 @@ std::string UsageText() {
          "  --scene N|NAME      start in this scene of the build list (default 0)\n"
          "  --content DIR       content folder (default: the game's content/)\n"
          "  --data-dir DIR      stored settings and logs (default $XDG_DATA_HOME/bridgeworks;\n"
-         "                      scripted and recorded runs: a fresh folder, removed at exit)\n"
+         "                      other than a plain windowed play: a fresh folder, removed at exit)\n"
          "  --seed N            random seed (default: fresh per windowed play, 1 otherwise)\n"
          "  --window WxH        window size in pixels (default 1280x720)\n"
          "  --fullscreen        fill the screen (F11 switches while playing)\n"
@@ -215,7 +215,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
       return false;
     }
   }
-  out.freshDataDir = (!out.script.empty() || out.engine.settings.count("record")) && !out.Given("--data-dir");
+  // Only a plain windowed play uses the player's own data folder: a test,
+  // a recording or the game playing itself must not change their progress.
+  const bool notPlayersOwn = !out.script.empty() || out.engine.settings.count("record") || out.engine.headless ||
+                             out.engine.Setting("autoplay", "0") != "0";
+  out.freshDataDir = notPlayersOwn && !out.Given("--data-dir");
   if (out.engine.settings.count("window") && !IsWindowSize(out.engine.settings["window"])) {
     error = "--window needs WIDTHxHEIGHT, not '" + out.engine.settings["window"] + "'";
     return false;

@@ -14,7 +14,8 @@ struct LaunchOptions {
   double dt = 1.0 / 60.0;     // headless frame step
   std::string script;         // scripted session file
   // The run keeps its settings and logs in a fresh folder of its own, removed
-  // at exit: scripted and recorded runs that name no --data-dir.
+  // at exit: every run but a plain windowed play (scripted, recorded,
+  // headless, self-play) that names no --data-dir.
   bool freshDataDir = false;
   bool help = false;
   bool version = false;

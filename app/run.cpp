@@ -18,6 +18,7 @@
 #include "app/frame_loop.h"
 #include "app/script.h"
 #include "autoplay/autoplay_driver.h"
+#include "game/stored_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_recorder.h"
@@ -115,8 +116,8 @@ struct FileCloser {
   }
 };
 
-// A data folder of this run's own, removed when the run ends: scripted and
-// recorded runs leave the player's settings and logs alone.
+// A data folder of this run's own, removed when the run ends: only a plain
+// windowed play touches the player's settings and logs.
 class ScratchDataDir {
  public:
   ScratchDataDir() = default;
@@ -143,8 +144,26 @@ class ScratchDataDir {
   std::string path_;
 };
 
+// The last save failed (a full disk, a data folder gone read-only): the log
+// has it, and so do the terminal and, in a window, the player.
+void TellUnsavedProgress(Engine& engine, bool dialog) {
+  const PrefsStore& prefs = engine.prefs();
+  if (!prefs.dirty() || prefs.saveError().empty()) return;
+  const std::string text = "Your progress could not be saved to " + prefs.file() + ": " + prefs.saveError() + ".";
+  std::fprintf(stderr, "bridgeworks: %s\n", text.c_str());
+  if (RenderSystem* render = RenderSystem::Get(); render && dialog) render->Alert("Bridgeworks", text);
+}
+
+// What the terminal line calls a run that is not a plain windowed play.
+const char* RunKind(const LaunchOptions& options) {
+  if (!options.script.empty()) return "a scripted";
+  if (options.engine.settings.count("record")) return "a recorded";
+  if (options.engine.Setting("autoplay", "0") != "0") return "a self-play";
+  return "a headless";
+}
+
 // Points the run at `scratch`, a fresh folder, and says so.
-bool UseScratchDataDir(ScratchDataDir& scratch, bool scripted, LaunchOptions& options) {
+bool UseScratchDataDir(ScratchDataDir& scratch, const char* kind, LaunchOptions& options) {
   std::string error;
   if (!scratch.Make(error)) {
     std::fprintf(stderr, "bridgeworks: %s\n", error.c_str());
@@ -152,7 +171,7 @@ bool UseScratchDataDir(ScratchDataDir& scratch, bool scripted, LaunchOptions& op
   }
   options.engine.dataDir = scratch.path();
   std::fprintf(stderr, "bridgeworks: %s run: settings and logs in %s, removed at exit (--data-dir DIR keeps them)\n",
-               scripted ? "a scripted" : "a recorded", scratch.path().c_str());
+               kind, scratch.path().c_str());
   return true;
 }
 
@@ -247,11 +266,12 @@ bool GameRun::Start() {
     // voices last their length in game time, as in the headless replay.
     options.engine.settings.emplace("audio", "silent");
   }
-  if (options.freshDataDir && !UseScratchDataDir(scratch_, scripted, options)) return Fail(1);
+  if (options.freshDataDir && !UseScratchDataDir(scratch_, RunKind(options), options)) return Fail(1);
   if (!HostHasThreads()) options.engine.threads = false;
 
   engine_ = std::make_unique<Engine>(options.engine);
   Engine& engine = *engine_;
+  StoredKeys::DeclareMergeRules(engine.prefs());
   if (!engine.LoadProject() || engine.contentRefused()) return Fail(1);
   // The game plays itself in the gameplay scene, where it starts unless told otherwise.
   autoplay_ = !options.engine.Setting("autoplay").empty() && options.engine.Setting("autoplay") != "0";
@@ -322,6 +342,8 @@ int GameRun::Finish() {
     if (!recorded) std::fprintf(stderr, "bridgeworks: %s: %s\n", recordFile_.c_str(), error.c_str());
   }
   engine.Shutdown();
+  // A dialog waits for a person: only a plain play, whose progress it is, shows one.
+  TellUnsavedProgress(engine, !options_.freshDataDir);
   if (engine.contentRefused()) return 1;
   if (scripted_) {
     if (session_.failed()) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/prefs.h"
+
 namespace bw::StoredKeys {
 
 // int: highest level the player may start (levels 1..value are open).
@@ -35,5 +37,14 @@ inline std::string PerLevelKey(std::string_view prefix, int level) {
 }
 inline std::string StarLevel(int level) { return PerLevelKey(StarLevelPrefix, level); }
 inline std::string LevelTimeValue(int level) { return PerLevelKey(LevelTimeValuePrefix, level); }
+
+// Two runs of the game sharing one data folder each keep their progress:
+// the unlocked count only grows, a best time only falls, and the cash each
+// run earned is added up. The other keys keep the value saved last.
+inline void DeclareMergeRules(PrefsStore& store) {
+  store.SetMerge(std::string(LevelsUnlocked), PrefsStore::Merge::Highest);
+  store.SetMerge(std::string(LevelTimeValuePrefix), PrefsStore::Merge::Lowest, true);
+  store.SetMerge(std::string(PlayerCash), PrefsStore::Merge::Add);
+}
 
 }  // namespace bw::StoredKeys

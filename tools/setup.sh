@@ -1,15 +1,19 @@
 # Sourced by ./play, ./test and the tools: makes sure the Debian packages of
 # tools/packages.txt are there (the untagged ones, and those tagged with one
-# of the arguments: bw_ensure_packages recording).
+# of the arguments: bw_ensure_packages recording); a third word
+# command=NAME skips the package where that command is already there.
 # As root it installs what is missing; otherwise it prints the command.
 bw_ensure_packages() {
-  local here line pkg tag missing=()
+  local here line pkg tag extra missing=()
   here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
   while read -r line; do
     line="${line%%#*}"
-    read -r pkg tag _ <<<"$line"
+    read -r pkg tag extra _ <<<"$line"
     [ -n "$pkg" ] || continue
+    [ "$tag" = "-" ] && tag=""
     if [ -n "$tag" ] && [[ " $* " != *" $tag "* ]]; then continue; fi
+    # "command=NAME": a command that another package may already provide.
+    if [[ "$extra" == command=* ]] && command -v "${extra#command=}" >/dev/null 2>&1; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi

@@ -651,7 +651,7 @@ void Engine::Shutdown() {
   roots_.clear();
   destroyObjects_.clear();
   destroyComponents_.clear();
-  prefs_.Flush();
+  prefs_.FlushAtExit();  // retried at once; the app tells the player if it still fails
 }
 
 // ---- facades -----------------------------------------------------------------------------------

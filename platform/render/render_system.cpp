@@ -265,6 +265,11 @@ void RenderSystem::Render() {
   }
 }
 
+void RenderSystem::Alert(const std::string& title, const std::string& text) {
+  if (!providesWindow()) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+}
+
 void RenderSystem::WaitForGpu() {
   if (renderer_) glFinish();
 }

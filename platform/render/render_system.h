@@ -71,6 +71,10 @@ class RenderSystem : public Subsystem {
   Mat4 sunShadowView() const { return renderer_ ? renderer_->sunShadowView() : Mat4(1.0f); }
   // Waits until the GPU has finished the frames handed to it (for timing).
   void WaitForGpu();
+  // Tells the player something that cannot wait for a screen of the game (the
+  // last save failed as the game closes): a dialog over the window until they
+  // dismiss it. Nothing happens without a window.
+  void Alert(const std::string& title, const std::string& text);
 
   void SetOverlay(OverlayPainter* painter) { overlay_ = painter; }
   // The window's own keys: F11 switches full screen, F3 the frame meter.

@@ -31,23 +31,36 @@ GameRun Game(const TempDir& dir, const std::string& env, const std::string& args
   return run;
 }
 
-TEST(GameLaunchTest, ScriptedRunsLeaveThePlayersDataFolderAlone) {
+TEST(GameLaunchTest, RunsThatAreNotAPlainPlayLeaveThePlayersDataFolderAlone) {
   TempDir dir;
   std::ofstream(dir / "check.session") << "expect scene 0\n+0.2 expect nopref LevelsUnlocked\n";
   const std::string home = dir / "home";
   const std::string env = "HOME=" + home + " XDG_DATA_HOME=" + home;
-  for (int i = 0; i < 2; ++i) {
-    const GameRun run = Game(dir, env, "--headless --content " + FixturePath("core") + " --script check.session");
-    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    std::smatch folder;
-    ASSERT_TRUE(std::regex_search(run.stderrText, folder, std::regex("logs in (\\S+), removed at exit")))
-        << run.stderrText;
-    EXPECT_FALSE(std::filesystem::exists(folder[1].str())) << "the run's folder outlived it";
+  const std::string content = "--headless --content " + FixturePath("core");
+  const std::string game = "--headless --content " + std::string(BW_DEFAULT_CONTENT_DIR);
+  const struct {
+    std::string args;
+    const char* kind;
+    int exitCode;  // a self-play stopped before its level ends fails
+  } runs[] = {
+      {content + " --script check.session", "a scripted", 0},
+      {content + " --frames 20", "a headless", 0},
+      {game + " --frames 20 --autoplay --set level=7", "a self-play", 1},
+  };
+  for (const auto& r : runs) {
+    for (int i = 0; i < 2; ++i) {
+      const GameRun run = Game(dir, env, r.args);
+      ASSERT_EQ(run.exitCode, r.exitCode) << r.args << "\n" << run.stderrText;
+      std::smatch folder;
+      ASSERT_TRUE(std::regex_search(run.stderrText, folder, std::regex("(\\S+ \\S+) run: settings and logs in (\\S+), removed at exit")))
+          << r.args << "\n" << run.stderrText;
+      EXPECT_EQ(folder[1].str(), r.kind);
+      EXPECT_FALSE(std::filesystem::exists(folder[2].str())) << r.args << ": the run's folder outlived it";
+    }
+    EXPECT_FALSE(std::filesystem::exists(home + "/bridgeworks")) << r.args << " wrote into the player's folder";
   }
-  EXPECT_FALSE(std::filesystem::exists(home + "/bridgeworks")) << "a scripted run wrote into the player's folder";
   // Named, the folder is the run's to keep.
-  const GameRun kept =
-      Game(dir, env, "--headless --content " + FixturePath("core") + " --data-dir kept --script check.session");
+  const GameRun kept = Game(dir, env, content + " --data-dir kept --script check.session");
   ASSERT_EQ(kept.exitCode, 0) << kept.stderrText;
   EXPECT_TRUE(std::filesystem::exists(dir / "kept/debug.log"));
 }

@@ -6,7 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <vector>
 
+#include "game/stored_keys.h"
+#include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/scene_file.h"
 #include "tests/support/engine_fixture.h"
@@ -107,25 +112,54 @@ TEST_F(PrefsFileTest, WritesAreCoalescedToOncePerFrameAndFlushedAtPauseAndShutdo
   EXPECT_NE(Slurp(file).find("ModeUnlocked"), std::string::npos);
 }
 
-TEST_F(PrefsFileTest, DamagedFileIsSetAsideWithAnErrorAndDefaultsUsed) {
+TEST_F(PrefsFileTest, DamagedFileIsSetAsideAndWhatCanBeReadOfItKept) {
   const std::string file = data_ / "settings.json";
   {
     std::ofstream out(file);
     out << "{\"LevelsUnlocked\": 3, \"Star";  // cut off mid-write by something else
   }
   StartEngine();
-  // StartEngine clears the recent log after construction; read the error file.
-  EXPECT_EQ(Prefs::ReadInt("LevelsUnlocked"), 0);
-  EXPECT_FALSE(Prefs::HasKey("LevelsUnlocked"));
+  EXPECT_EQ(Prefs::ReadInt("LevelsUnlocked"), 3);
   EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
   EXPECT_EQ(Slurp(file + ".damaged"), "{\"LevelsUnlocked\": 3, \"Star") << "kept as it was";
-  EXPECT_NE(Slurp(data_ / "error.log").find("are damaged"), std::string::npos);
+  // StartEngine clears the recent log after construction; read the error file.
+  EXPECT_NE(Slurp(data_ / "error.log").find("; set aside as " + file + ".damaged, 1 key recovered from it"),
+            std::string::npos)
+      << Slurp(data_ / "error.log");
 
-  Prefs::WriteInt("LevelsUnlocked", 1);
   Frames(1);
   EXPECT_EQ(Slurp(file + ".damaged"), "{\"LevelsUnlocked\": 3, \"Star") << "never overwritten";
   StartEngine();
-  EXPECT_EQ(Prefs::ReadInt("LevelsUnlocked"), 1);
+  EXPECT_EQ(Prefs::ReadInt("LevelsUnlocked"), 3) << "the recovered keys are saved without another write";
+}
+
+// Each kind of damage keeps every key/value that can still be read.
+TEST(PrefsStoreTest, SalvageKeepsEveryReadableKey) {
+  using Map = PrefsStore::Map;
+  const std::string full = "{\n  \"LevelsUnlocked\": 8,\n  \"MusicVolume\": 0.5,\n  \"PlayerCash\": 35000,\n}";
+  const struct {
+    const char* what;
+    std::string text;
+    Map kept;
+  } cases[] = {
+      {"cut inside a key", "{\"LevelsUnlocked\": 8, \"StarLe", {{"LevelsUnlocked", 8}}},
+      {"cut inside a value", "{\"LevelsUnlocked\": 8, \"PlayerCash\": 350", {{"LevelsUnlocked", 8}}},
+      {"cut after a comma", "{\"LevelsUnlocked\": 8, \"PlayerCash\": 5000,", {{"LevelsUnlocked", 8}, {"PlayerCash", 5000}}},
+      {"a trailing comma", full, {{"LevelsUnlocked", 8}, {"MusicVolume", 0.5f}, {"PlayerCash", 35000}}},
+      {"one value a string", "{\"LevelsUnlocked\": \"8\", \"PlayerCash\": 5000}", {{"PlayerCash", 5000}}},
+      {"one value out of range", "{\"PlayerCash\": 99999999999, \"StarLevel1\": 3}", {{"StarLevel1", 3}}},
+      {"one float out of range", "{\"MusicVolume\": 1e999, \"StarLevel1\": 3}", {{"StarLevel1", 3}}},
+      {"a nested object", "{\"a\": {\"b\": 1}, \"StarLevel2\": 2}", {{"StarLevel2", 2}}},
+      {"an array value", "{\"a\": [1, 2], \"StarLevel2\": 2}", {{"StarLevel2", 2}}},
+      {"garbage between pairs", "{\"StarLevel1\": 3, @@#!, \"StarLevel2\": 2}", {{"StarLevel1", 3}, {"StarLevel2", 2}}},
+      {"a NUL byte", std::string("{\"StarLevel1\": 3,") + '\0' + " \"StarLevel2\": 2}", {{"StarLevel1", 3}, {"StarLevel2", 2}}},
+      {"a number glued to garbage", "{\"StarLevel1\": 3x, \"StarLevel2\": 2}", {{"StarLevel2", 2}}},
+      {"a key with an escape", "{\"Odd \\\"key\\\"\": 4, \"x", {{"Odd \"key\"", 4}}},
+      {"no closing brace", "{\"StarLevel1\": 3, \"StarLevel2\": 2", {{"StarLevel1", 3}}},
+      {"nothing readable", "\x89PNG\r\n\x1a\n binary", {}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrefsStore::Salvage(c.text), c.kept) << c.what;
 }
 
 // A process killed at random moments while it rewrites the file leaves a
@@ -165,18 +199,34 @@ namespace bw::test {
 namespace {
 
 // Settings that cannot be read are not damaged: they stay as they are.
-TEST_F(PrefsFileTest, AFolderInPlaceOfTheFileIsLeftAloneAndNeverWrittenOver) {
+TEST_F(PrefsFileTest, AFileThatCannotBeReadIsLeftAloneNeverWrittenOverAndNamedAtExit) {
   const std::string file = data_ / "settings.json";
-  std::filesystem::create_directory(file);
-  { std::ofstream(file + "/keep") << "progress"; }
-  StartEngine();
-  EXPECT_NE(Slurp(data_ / "error.log").find("cannot be read"), std::string::npos);
-  Prefs::WriteInt("LevelsUnlocked", 2);
-  Frames(3);
-  engine_.reset();
-  EXPECT_TRUE(std::filesystem::is_directory(file));
-  EXPECT_EQ(Slurp(file + "/keep"), "progress");
-  EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+    std::function<bool()> untouched;
+  } cases[] = {
+      {"a folder", [&] { std::filesystem::create_directory(file); std::ofstream(file + "/keep") << "progress"; },
+       "a folder is in its place", [&] { return Slurp(file + "/keep") == "progress"; }},
+      {"a device", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+       "it is not a regular file but a device, pipe or socket",
+       [&] { return std::filesystem::is_symlink(file); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(file);
+    c.make();
+    StartEngine();
+    EXPECT_NE(Slurp(data_ / "error.log").find(std::string("cannot be read (") + c.reason + ")"), std::string::npos)
+        << c.what << ": " << Slurp(data_ / "error.log");
+    Prefs::WriteInt("LevelsUnlocked", 2);
+    Frames(3);
+    engine_->Shutdown();
+    EXPECT_FALSE(engine_->prefs().saveError().empty()) << c.what << ": the player is told their changes were not saved";
+    engine_.reset();
+    EXPECT_TRUE(c.untouched()) << c.what << ": never written over";
+    EXPECT_FALSE(std::filesystem::exists(file + ".damaged")) << c.what;
+  }
 }
 
 TEST_F(PrefsFileTest, AnUnreadableFileKeepsItsBytes) {
@@ -222,6 +272,173 @@ TEST_F(PrefsFileTest, ABlockedSaveIsReportedOnceAndNotRetriedEveryFrame) {
     if (line.text.find("cannot write stored settings") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
   std::filesystem::remove_all(file + ".tmp");
+}
+
+}  // namespace
+}  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+// Two runs on one data folder: each save keeps what the other stored, and
+// where both changed a key its rule decides.
+TEST(PrefsMergeTest, TwoRunsSavingOneFileKeepBothRunsChanges) {
+  using Merge = PrefsStore::Merge;
+  const struct {
+    const char* what;
+    Merge rule;
+    std::optional<int32_t> base, first, second;  // unset: absent, or not changed by that run
+    int32_t kept;
+  } cases[] = {
+      {"unlocked: the higher, saved first", Merge::Highest, 7, 9, 8, 9},
+      {"unlocked: the higher, saved second", Merge::Highest, 7, 8, 9, 9},
+      {"cash: both earnings", Merge::Add, 30000, 35000, 35000, 40000},
+      {"cash: one spends, one earns", Merge::Add, 30000, 25000, 35000, 30000},
+      {"cash: from nothing", Merge::Add, std::nullopt, 5000, 5000, 10000},
+      {"best time: the lower", Merge::Lowest, 50, 45, 42, 42},
+      {"best time: the first time of both", Merge::Lowest, std::nullopt, 40, 55, 40},
+      {"best time: none yet on one side", Merge::Lowest, 0, 0, 61, 61},
+      {"stars: the later save", Merge::Latest, 3, 2, 1, 1},
+      {"changed by the first run only", Merge::Latest, 3, 2, std::nullopt, 2},
+      {"changed by the second run only", Merge::Latest, 3, std::nullopt, 1, 1},
+      {"new in the first run only", Merge::Latest, std::nullopt, 4, std::nullopt, 4},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string file = dir / "settings.json";
+    const char* key = "Key12";
+    {
+      PrefsStore seed;
+      seed.Open(file);
+      seed.Set("Other", int32_t{1});
+      if (c.base) seed.Set(key, *c.base);
+      ASSERT_TRUE(seed.Flush());
+    }
+    PrefsStore first, second;
+    for (PrefsStore* run : {&first, &second}) {
+      run->SetMerge("Key", c.rule, true);
+      run->Open(file);
+    }
+    if (c.first) first.Set(key, *c.first);
+    first.Set("FirstOnly", int32_t{5});
+    ASSERT_TRUE(first.Flush());
+    if (c.second) second.Set(key, *c.second);
+    second.Set("SecondOnly", int32_t{6});
+    ASSERT_TRUE(second.Flush());
+
+    PrefsStore after;
+    after.Open(file);
+    EXPECT_EQ(after.ReadInt(key, -1), c.kept) << c.what;
+    EXPECT_EQ(after.ReadInt("FirstOnly", 0), 5) << c.what;
+    EXPECT_EQ(after.ReadInt("SecondOnly", 0), 6) << c.what;
+    EXPECT_EQ(after.ReadInt("Other", 0), 1) << c.what;
+    EXPECT_EQ(second.ReadInt(key, -1), c.kept) << c.what << ": the saving run reads what it saved";
+  }
+}
+
+// Runs of the game finishing levels at the same moments on one data folder,
+// each in its own process with the game's own rules: nothing is lost.
+TEST(PrefsMergeTest, ProcessesFinishingLevelsAtOnceLoseNothing) {
+  constexpr int kRounds = 20;
+  TempDir dir;
+  const std::string file = dir / "settings.json";
+  auto finishLevels = [&](int firstLevel) {
+    PrefsStore store;
+    StoredKeys::DeclareMergeRules(store);
+    store.Open(file);
+    for (int round = 0; round < kRounds; ++round) {
+      const int level = firstLevel + round * 2;
+      store.Set(StoredKeys::StarLevel(level), int32_t{1 + level % 3});
+      store.Set(StoredKeys::LevelTimeValue(level), int32_t{30 + level});
+      store.Set(StoredKeys::PlayerCash, store.ReadInt(StoredKeys::PlayerCash, 0) + 5000);
+      if (store.ReadInt(StoredKeys::LevelsUnlocked, 0) < level + 1) store.Set(StoredKeys::LevelsUnlocked, level + 1);
+      if (!store.Flush()) return 1;
+    }
+    return 0;
+  };
+  pid_t children[2];
+  for (int i = 0; i < 2; ++i) {
+    children[i] = fork();
+    ASSERT_GE(children[i], 0);
+    if (children[i] == 0) _exit(finishLevels(1 + i));
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  PrefsStore after;
+  after.Open(file);
+  EXPECT_EQ(after.ReadInt(StoredKeys::PlayerCash, 0), 2 * kRounds * 5000);
+  EXPECT_EQ(after.ReadInt(StoredKeys::LevelsUnlocked, 0), 2 * kRounds + 1);
+  for (int level = 1; level <= 2 * kRounds; ++level) {
+    EXPECT_EQ(after.ReadInt(StoredKeys::StarLevel(level), 0), 1 + level % 3) << level;
+    EXPECT_EQ(after.ReadInt(StoredKeys::LevelTimeValue(level), 0), 30 + level) << level;
+  }
+}
+
+// Writers saving as fast as they can while a reader reads: every read finds
+// a whole file.
+TEST(PrefsMergeTest, ReadersNeverSeeAHalfWrittenFile) {
+  TempDir dir;
+  const std::string file = dir / "settings.json";
+  std::vector<pid_t> writers;
+  for (int w = 0; w < 3; ++w) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PrefsStore store;
+      store.Open(file);
+      for (int i = 0; i < 300; ++i) {
+        for (int k = 0; k < 50; ++k) store.Set("W" + std::to_string(w) + "K" + std::to_string(k), int32_t{i});
+        if (!store.Flush()) _exit(1);
+      }
+      _exit(0);
+    }
+    writers.push_back(child);
+  }
+  int reads = 0, damaged = 0;
+  for (bool running = true; running;) {
+    running = false;
+    for (pid_t w : writers) running = running || waitpid(w, nullptr, WNOHANG) == 0;
+    std::string text;
+    if (!ReadTextFile(file, text)) continue;  // before the first save
+    std::map<std::string, PrefsStore::Value, std::less<>> values;
+    std::string error;
+    ++reads;
+    if (!PrefsStore::Parse(text, values, error)) ++damaged;
+  }
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(damaged, 0) << "of " << reads << " reads";
+  PrefsStore after;
+  after.Open(file);
+  for (int w = 0; w < 3; ++w) EXPECT_EQ(after.ReadInt("W" + std::to_string(w) + "K49", -1), 299) << w;
+}
+
+// The last save of a run is tried again at once, whatever the retry wait;
+// when it still fails, the log says the progress was not saved and why.
+TEST_F(PrefsFileTest, TheLastSaveIsRetriedAtExitAndAFailureIsReported) {
+  const std::string file = data_ / "settings.json";
+  const std::string blocker = TemporaryFileFor(file);
+  for (const bool freedBeforeExit : {true, false}) {
+    std::filesystem::remove_all(file);
+    StartEngine();
+    std::filesystem::create_directory(blocker);
+    { std::ofstream(blocker + "/x") << "x"; }  // in the way of the save, as a full disk is
+    Prefs::WriteInt("PlayerCash", 5000);
+    Frames(1);
+    ASSERT_FALSE(std::filesystem::exists(file));
+    if (freedBeforeExit) std::filesystem::remove_all(blocker);
+    engine_->Shutdown();
+    EXPECT_EQ(std::filesystem::exists(file), freedBeforeExit);
+    bool reported = false;
+    for (const LogLine& line : Log::Recent())
+      reported = reported || line.text.find("the progress of this run could not be saved to " + file + ": ") == 0;
+    EXPECT_EQ(reported, !freedBeforeExit);
+    EXPECT_EQ(engine_->prefs().saveError().empty(), freedBeforeExit);
+    engine_.reset();
+    std::filesystem::remove_all(blocker);
+  }
 }
 
 }  // namespace

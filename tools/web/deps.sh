@@ -7,13 +7,25 @@ set -euo pipefail
 
 cache="${BW_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bridgeworks}"
 # The source packages need a deb-src entry beside the machine's Debian list;
-# as root it is added (the machine's own mirror and suites) when missing.
-source_version() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | head -1; }
-if [ -z "$(source_version libsdl2)" ] && [ "$(id -u)" -eq 0 ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
-  echo "Adding Debian's source packages to apt (/etc/apt/sources.list.d/debian-src.sources) ..." >&2
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    >/etc/apt/sources.list.d/debian-src.sources
-  apt-get update -qq >&2
+# as root it is added (the machine's own mirrors and suites) when missing,
+# from whichever form the list has: deb822 (debian.sources) or one-line
+# (sources.list, what debootstrap writes).
+source_version() { { apt-cache showsrc "$1" 2>/dev/null || true; } | sed -n 's/^Version: //p' | head -1; }
+add_source_entries() {
+  local deb822=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$deb822" ] && grep -q '^Types: deb$' "$deb822"; then
+    echo "Adding Debian's source packages to apt (/etc/apt/sources.list.d/debian-src.sources) ..." >&2
+    sed 's/^Types: deb$/Types: deb-src/' "$deb822" >/etc/apt/sources.list.d/debian-src.sources
+  elif [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
+    echo "Adding Debian's source packages to apt (/etc/apt/sources.list.d/debian-src.list) ..." >&2
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/debian-src.list
+  else
+    return 0
+  fi
+  apt-get update -qq >&2 || true
+}
+if [ -z "$(source_version libsdl2)" ] && [ "$(id -u)" -eq 0 ]; then
+  add_source_entries
 fi
 sdl_version="$(source_version libsdl2)"
 bullet_version="$(source_version bullet)"
@@ -30,10 +42,21 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 jobs="${BW_JOBS:-3}"
-work="$cache/web-work"
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$cache/web-src"
-log="$work/build.log"
+mkdir -p "$cache/web-src"
+# Two clones may build at once: one builds while the other waits, and each
+# build has its own work folder, so neither sees the other's half-made files.
+exec 9>"$cache/web-build.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+work="$(mktemp -d "$cache/web-work.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+staging="$prefix.partial"
+rm -rf "$staging" "$prefix"
+log="$cache/web-build.log"
+: >"$log"
 echo "Building SDL2 $sdl_version and Bullet $bullet_version with emscripten into $prefix" \
      "(once; the log is $log) ..." >&2
 
@@ -51,7 +74,7 @@ build_sdl() {
     -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >>"$log" 2>&1
   cmake --build "$work/sdl-build" -- -j "$jobs" >>"$log" 2>&1
-  cmake --install "$work/sdl-build" >>"$log" 2>&1
+  DESTDIR="$staging" cmake --install "$work/sdl-build" >>"$log" 2>&1
 }
 
 build_bullet() {
@@ -62,14 +85,18 @@ build_bullet() {
     -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DUSE_DOUBLE_PRECISION=OFF \
     -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF >>"$log" 2>&1
   cmake --build "$work/bullet-build" -- -j "$jobs" >>"$log" 2>&1
-  cmake --install "$work/bullet-build" >>"$log" 2>&1
+  DESTDIR="$staging" cmake --install "$work/bullet-build" >>"$log" 2>&1
 }
 
 if ! build_sdl || ! build_bullet; then
   tail -30 "$log" >&2
   echo "Building the browser libraries failed (the whole log is $log)" >&2
+  rm -rf "$staging"
   exit 1
 fi
+# Installed under a staging root first, then moved into place whole: a
+# build cut off half way leaves no prefix that looks usable.
+mv "$staging$prefix" "$prefix"
+rm -rf "$staging"
 touch "$prefix/.complete"
-rm -rf "$work/sdl" "$work/bullet" "$work/sdl-build" "$work/bullet-build"
 echo "$prefix"
