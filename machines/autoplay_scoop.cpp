@@ -119,7 +119,7 @@ const PickDropTaskController* PickDropOf(const SceneObject* task) {
 
 // The dumper's loading area while it is open for a drop.
 const SceneObject* OpenLoadingArea() {
-  const GameplayHub* hub = GameplayHub::live;
+  const GameplayHub* hub = GameplayHub::Live();
   const SceneObject* dumper = hub && hub->roster() ? hub->roster()->getVehicle(PlayerName::Dumper) : nullptr;
   const auto* body = dumper ? dumper->FindComponent<DumperController>() : nullptr;
   const SceneObject* area = body ? body->DumperStonesArea : nullptr;

@@ -19,10 +19,10 @@ void DumperTaskController::OnActivate() { StartRoutine(Initialize()); }
 Routine DumperTaskController::Initialize() {
   for (;;) {
     const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameplayHub::live && config && config->hasPlayerInitialized) break;
+    if (GameplayHub::Live() && config && config->hasPlayerInitialized) break;
     co_await NextFrame();
   }
-  const PlayerController* roster = GameplayHub::live->roster();
+  const PlayerController* roster = GameplayHub::Live()->roster();
   DumperController* dumper = roster ? roster->FindInChildren<DumperController>(true) : nullptr;
   if (dumper) dumper->LockSoilInsideDumper(maxSoilIndex);
 }

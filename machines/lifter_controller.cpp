@@ -51,7 +51,7 @@ void LifterController::Drop() {
 }
 
 void LifterController::EndTask() {
-  GameplayHub* hub = GameplayHub::live;
+  GameplayHub* hub = GameplayHub::Live();
   if (hub && hub->HasLevels()) hub->TaskComplete(0.0f);
 }
 

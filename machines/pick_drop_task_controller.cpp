@@ -42,7 +42,7 @@ Routine PickDropTaskController::Initialize() {
 }
 
 void PickDropTaskController::TellTheMachines() {
-  const GameplayHub* hub = GameplayHub::live;
+  const GameplayHub* hub = GameplayHub::Live();
   if (!hub || !hub->roster()) return;
   for (SetPickDrop* machine : hub->roster()->sceneObject()->FindAllInChildren<SetPickDrop>(true))
     machine->SetTaskType(shouldPick, taskDropAlias);

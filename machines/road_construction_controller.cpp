@@ -39,8 +39,8 @@ void RoadConstructionController::OnDeactivate() {
 }
 
 Routine RoadConstructionController::Initialize() {
-  while (!GameplayHub::live) co_await NextFrame();
-  const SceneObject* road = GameplayHub::live->asphaltStripTemplate();
+  while (!GameplayHub::Live()) co_await NextFrame();
+  const SceneObject* road = GameplayHub::Live()->asphaltStripTemplate();
   if (!road || !road->FindComponent<LineRenderer>()) co_return;
   SceneObject* copy = SceneObject::Clone(*road);
   copy->setLocalEuler(Vec3(90.0f, 0.0f, 0.0f));

@@ -20,10 +20,10 @@ void RoadConstructionTaskController::OnActivate() { StartRoutine(Initialize()); 
 Routine RoadConstructionTaskController::Initialize() {
   for (;;) {
     const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameplayHub::live && config && config->hasPlayerInitialized) break;
+    if (GameplayHub::Live() && config && config->hasPlayerInitialized) break;
     co_await NextFrame();
   }
-  const PlayerController* roster = GameplayHub::live->roster();
+  const PlayerController* roster = GameplayHub::Live()->roster();
   SceneObject* machine = roster ? roster->m_player() : nullptr;
   auto* road = machine ? machine->FindInChildren<RoadConstructionController>(true) : nullptr;
   if (!road) co_return;

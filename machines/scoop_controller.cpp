@@ -28,7 +28,7 @@ constexpr float kPileTaskEndDelay = 1.0f;
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 PlayerController* Roster() {
-  const GameplayHub* hub = GameplayHub::live;
+  const GameplayHub* hub = GameplayHub::Live();
   return hub ? hub->roster() : nullptr;
 }
 
@@ -43,7 +43,7 @@ DumperController* Dumper() {
 }
 
 void ReportTaskComplete(float delay) {
-  if (GameplayHub* hub = GameplayHub::live) hub->TaskComplete(delay);
+  if (GameplayHub* hub = GameplayHub::Live()) hub->TaskComplete(delay);
 }
 
 void SetActive(SceneObject* o, bool active) {

@@ -21,10 +21,10 @@ void DrivingTaskController::OnActivate() { StartRoutine(Initialize()); }
 Routine DrivingTaskController::Initialize() {
   for (;;) {
     const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameplayHub::live && config && config->hasPlayerInitialized) break;
+    if (GameplayHub::Live() && config && config->hasPlayerInitialized) break;
     co_await NextFrame();
   }
-  GameplayHub* hub = GameplayHub::live;
+  GameplayHub* hub = GameplayHub::Live();
   m_PlayerController = hub->roster();
   SceneObject* vehicle = m_PlayerController ? m_PlayerController->m_player() : nullptr;
   Rigidbody* body = vehicle ? vehicle->FindComponent<Rigidbody>() : nullptr;

@@ -32,7 +32,7 @@ void MultipleParkingController::OnCreate() {
 void MultipleParkingController::RemoveParking() {
   totalParkings -= 1;
   if (totalParkings == 0) {
-    GameplayHub* hub = GameplayHub::live;
+    GameplayHub* hub = GameplayHub::Live();
     if (hub && hub->HasLevels()) hub->TaskComplete(kSequenceCompleteDelay);
     return;
   }

@@ -39,7 +39,7 @@ Routine ParkingBarLoaded::LoadParking() {
     co_await NextFrame();
   }
   GameplayHub* hub = nullptr;
-  while (!(hub = GameplayHub::live) || !hub->HasLevels()) co_await NextFrame();
+  while (!(hub = GameplayHub::Live()) || !hub->HasLevels()) co_await NextFrame();
   hub->ChangeTask();
   sceneObject()->SetActive(false);
 }

@@ -36,7 +36,7 @@ void PlayerConfig::OnDeactivate() { hasPlayerInitialized = false; }
 Routine PlayerConfig::Initialize() {
   Log::Debug("this:" + sceneObject()->name());
   while (!m_gameController) {
-    m_gameController = GameplayHub::live;
+    m_gameController = GameplayHub::Live();
     co_await NextFrame();
   }
   m_playerController = m_gameController->roster();
