@@ -17,7 +17,7 @@ void DeckRider::Describe(TypeBuilder<DeckRider>& r) {
 void DeckRider::OnActivate() { StartRoutine(BoardWhenReady()); }
 
 Routine DeckRider::BoardWhenReady() {
-  while (!GameplayHub::Live() || !GameplayHub::Live()->roster()) co_await NextFrame();
+  co_await WaitUntilOrNow([] { return GameplayHub::Live() && GameplayHub::Live()->roster(); });
   SceneObject* machine = GameplayHub::Live()->roster()->getVehicle(m_vehicleName);
   rider.reset(machine);
   riderBody.reset(machine ? machine->FindComponent<Rigidbody>() : nullptr);

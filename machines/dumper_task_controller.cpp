@@ -17,11 +17,7 @@ void DumperTaskController::Describe(TypeBuilder<DumperTaskController>& r) {
 void DumperTaskController::OnActivate() { StartRoutine(Initialize()); }
 
 Routine DumperTaskController::Initialize() {
-  for (;;) {
-    const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameplayHub::Live() && config && config->hasPlayerInitialized) break;
-    co_await NextFrame();
-  }
+  co_await WaitUntilOrNow([this] { return PlayerConfig::TaskVehicleReady(*this); });
   const PlayerController* roster = GameplayHub::Live()->roster();
   DumperController* dumper = roster ? roster->FindInChildren<DumperController>(true) : nullptr;
   if (dumper) dumper->LockSoilInsideDumper(maxSoilIndex);

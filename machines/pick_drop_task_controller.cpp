@@ -37,7 +37,7 @@ void PickDropTaskController::SetTag(const std::string& tagName) {
 
 Routine PickDropTaskController::Initialize() {
   SetTag(kPickable);
-  while (!playerConfig || !playerConfig->hasPlayerInitialized) co_await NextFrame();
+  co_await WaitUntilOrNow([this] { return playerConfig && playerConfig->hasPlayerInitialized; });
   TellTheMachines();
 }
 

@@ -39,7 +39,7 @@ void RoadConstructionController::OnDeactivate() {
 }
 
 Routine RoadConstructionController::Initialize() {
-  while (!GameplayHub::Live()) co_await NextFrame();
+  co_await WaitUntilOrNow([] { return GameplayHub::Live() != nullptr; });
   const SceneObject* road = GameplayHub::Live()->asphaltStripTemplate();
   if (!road || !road->FindComponent<LineRenderer>()) co_return;
   SceneObject* copy = SceneObject::Clone(*road);

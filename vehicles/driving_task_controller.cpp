@@ -19,11 +19,7 @@ void DrivingTaskController::Describe(TypeBuilder<DrivingTaskController>& r) {
 void DrivingTaskController::OnActivate() { StartRoutine(Initialize()); }
 
 Routine DrivingTaskController::Initialize() {
-  for (;;) {
-    const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameplayHub::Live() && config && config->hasPlayerInitialized) break;
-    co_await NextFrame();
-  }
+  co_await WaitUntilOrNow([this] { return PlayerConfig::TaskVehicleReady(*this); });
   GameplayHub* hub = GameplayHub::Live();
   m_PlayerController = hub->roster();
   SceneObject* vehicle = m_PlayerController ? m_PlayerController->m_player() : nullptr;
