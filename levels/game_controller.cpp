@@ -48,9 +48,7 @@ void GameController::ChangeTask() {
   if (m_levelController) m_levelController->ChangeTask();
 }
 
-bool GameController::LevelIsDone() const {
-  return m_levelController && m_levelController->m_level.areAllTasksComplete();
-}
+bool GameController::LevelIsDone() const { return m_levelController && m_levelController->LevelIsDone(); }
 
 // The hub's object comes alive before the levels below it, so this runs
 // before the levels controller copies the current level.
