@@ -1,5 +1,6 @@
 #include "vehicles/multiple_parking_controller.h"
 
+#include "game/tags.h"
 #include "platform/core/field_codec.h"
 #include "vehicles/gameplay_hub.h"
 
@@ -45,8 +46,8 @@ void MultipleParkingController::ActivateNextPatch() {
   SceneObject* self = sceneObject();
   for (int i = 0; i < self->childCount(); ++i) self->child(i)->SetActive(i == currentRoadPatchIndex);
   // Content with fewer piles or patches than spots leaves the missing ones untagged.
-  TagChild(pileParent, currentRoadPatchIndex, "Pile");
-  TagChild(roadPatchesParent, currentRoadPatchIndex, "BridgePatch");
+  TagChild(pileParent, currentRoadPatchIndex, Tags::Pile);
+  TagChild(roadPatchesParent, currentRoadPatchIndex, Tags::BridgePatch);
   currentRoadPatchIndex += 1;
 }
 
