@@ -20,7 +20,7 @@ void ObjectiveManager::Describe(TypeBuilder<ObjectiveManager>& r) {
 void ObjectiveManager::OnFirstFrame() {
   SceneController* scenes = SceneController::instance;
   const int mode = scenes ? scenes->modeNumber : 0;
-  const int level = scenes ? scenes->currentLevel : 1;
+  const int level = SceneController::LiveLevel();
   if (mode != 0) {
     ok();
     return;

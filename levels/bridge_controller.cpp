@@ -5,6 +5,7 @@
 
 #include "flow/scene_controller.h"
 #include "levels/game_controller.h"
+#include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
@@ -49,9 +50,8 @@ bool BridgeController::HasCurrentEntry() const {
 
 void BridgeController::OnFirstFrame() {
   // Outside a level (a showroom of the valley) the bridge stands as built.
-  const SceneController* scenes = SceneController::instance;
-  if (!scenes) return;
-  currentLevel = scenes->currentLevel - 1;
+  if (!SceneController::instance) return;
+  currentLevel = LevelsController::PlayingLevel() - 1;
   // A table shorter than the levels is a content fault: the bridge then
   // keeps the pieces the scene gave it rather than reading past its end.
   if (!HasCurrentEntry()) {

@@ -1,7 +1,6 @@
 #include "levels/game_controller.h"
 
 #include "flow/scene_controller.h"
-#include "game/scene_singleton.h"
 #include "game/stored_keys.h"
 #include "levels/bridge_controller.h"
 #include "levels/levels_controller.h"
@@ -17,7 +16,9 @@ namespace bw {
 
 BW_REGISTER_COMPONENT(GameController)
 
-GameController* GameController::instance = nullptr;
+// GameController is the only hub there is, so the live hub is one.
+LiveGameController::operator GameController*() const { return static_cast<GameController*>(GameplayHub::Live()); }
+GameController* LiveGameController::operator->() const { return *this; }
 
 void GameController::Describe(TypeBuilder<GameController>& r) {
   r.base<GameplayHub>();
@@ -34,14 +35,10 @@ void GameController::Describe(TypeBuilder<GameController>& r) {
 
 void GameController::OnCreate() {
   m_levelController = sceneObject()->FindInChildren<LevelsController>(true);
-  TakeSingleton(instance, this);
-  TakeSingleton(live, static_cast<GameplayHub*>(this));
+  TakeLive();
 }
 
-void GameController::OnDestroyed() {
-  ReleaseSingleton(instance, this);
-  ReleaseSingleton(live, static_cast<const GameplayHub*>(this));
-}
+void GameController::OnDestroyed() { ReleaseLive(); }
 
 void GameController::TaskComplete(float delay) {
   if (m_levelController) m_levelController->TaskComplete(delay);
@@ -51,9 +48,7 @@ void GameController::ChangeTask() {
   if (m_levelController) m_levelController->ChangeTask();
 }
 
-bool GameController::LevelIsDone() const {
-  return m_levelController && m_levelController->m_level.areAllTasksComplete();
-}
+bool GameController::LevelIsDone() const { return m_levelController && m_levelController->LevelIsDone(); }
 
 // The hub's object comes alive before the levels below it, so this runs
 // before the levels controller copies the current level.

@@ -21,11 +21,21 @@ class OffScreenIndicator;
 class PlayerController;
 class Timer;
 
-class GameController : public GameplayHub {
+class GameController;
+
+// Reads as a GameController pointer: the hub of the live gameplay scene, or
+// null. It keeps nothing itself; it reads GameplayHub's one handle (see
+// vehicles/gameplay_hub.h for why the handle lives there).
+struct LiveGameController {
+  operator GameController*() const;  // NOLINT: implicit on purpose, like a pointer
+  GameController* operator->() const;
+};
+
+class GameController final : public GameplayHub {
   BW_COMPONENT(GameController)
  public:
   // The hub of the live gameplay scene; null when there is none.
-  static GameController* instance;
+  static constexpr LiveGameController instance{};
 
   Timer* timerScript = nullptr;
   // The roster of player vehicles and characters.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/scene_controller.h"
+#include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/object.h"
 
@@ -15,8 +16,7 @@ void LevelOnly::Describe(TypeBuilder<LevelOnly>& r) { r.field("levels", &LevelOn
 bool LevelOnly::ShownIn(int level) const { return std::find(levels.begin(), levels.end(), level) != levels.end(); }
 
 void LevelOnly::OnFirstFrame() {
-  const SceneController* scenes = SceneController::instance;
-  if (scenes && !ShownIn(scenes->currentLevel)) sceneObject()->SetActive(false);
+  if (SceneController::instance && !ShownIn(LevelsController::PlayingLevel())) sceneObject()->SetActive(false);
 }
 
 }  // namespace bw

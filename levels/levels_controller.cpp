@@ -39,8 +39,25 @@ bool LevelsController::LimitOf(int level, float& seconds) const {
 
 void LevelsController::OnFirstFrame() {
   m_dialogManager = DialogManager::instance;
-  if (SceneController* scenes = SceneController::instance) currentLevel = scenes->currentLevel;
+  if (SceneController::instance) currentLevel = SceneController::LiveLevel();
+  levelTaken_ = true;
   ActivateLevel();
+}
+
+LevelsController* LevelsController::Live() {
+  GameController* hub = GameController::instance;
+  return hub ? hub->m_levelController : nullptr;
+}
+
+int LevelsController::PlayingLevel() {
+  const LevelsController* levels = Live();
+  if (levels && (levels->levelTaken_ || !SceneController::instance)) return levels->currentLevel;
+  return SceneController::LiveLevel();
+}
+
+bool LevelsController::LiveLevelIsDone() {
+  const LevelsController* levels = Live();
+  return levels && levels->LevelIsDone();
 }
 
 void LevelsController::ActivateLevel() {
@@ -91,20 +108,15 @@ void LevelsController::ActivateEntry(bool active) {
 
 void LevelsController::ChangeTask() {
   // No level was built, or the level is done: nothing is left to advance.
-  if (m_level.m_Tasks.empty() || m_level.areAllTasksComplete()) return;
+  if (m_level.m_Tasks.empty() || LevelIsDone()) return;
   if (m_level.currentTaskNo != -1 && !m_level.isACharacter()) ActivateEntry(false);
   ++m_level.currentTaskNo;
   while (m_level.isACharacter()) ++m_level.currentTaskNo;
-  if (m_level.areAllTasksComplete()) {
+  if (LevelIsDone()) {
     LevelComplete();
     return;
   }
   ActivateEntry(true);
-}
-
-bool LevelsController::CurrentLevelIsDone() {
-  const GameController* hub = GameController::instance;
-  return hub && hub->m_levelController && hub->m_levelController->m_level.areAllTasksComplete();
 }
 
 void LevelsController::TaskComplete(float delay) { StartRoutine(WaitTaskComplete(delay)); }
@@ -112,7 +124,7 @@ void LevelsController::TaskComplete(float delay) { StartRoutine(WaitTaskComplete
 Routine LevelsController::WaitTaskComplete(float delay) {
   co_await WaitSeconds(delay);
   // Reports whose wait ends after the level is done change nothing.
-  if (m_level.m_Tasks.empty() || m_level.areAllTasksComplete()) co_return;
+  if (m_level.m_Tasks.empty() || LevelIsDone()) co_return;
   CountReport();
   if (m_level.isLastTask()) ChangeTask();
   else ShowBlinkPanel();

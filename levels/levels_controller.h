@@ -4,6 +4,11 @@
 // objects one at a time, non-task entries skipped and left as they are.
 // Every task reports success through TaskComplete; between two tasks the
 // blink panel shows, and its going away starts the next task.
+//
+// It is the home of the running level: the level's number (PlayingLevel),
+// whether it is done (LevelIsDone) and its completion (LevelComplete, which
+// stores the unlock, the stars, the cash and the best time, in that order).
+// The timer, the stars and the hub ask here rather than keeping their own.
 #include <vector>
 
 #include "levels/level.h"
@@ -19,7 +24,8 @@ class LevelsController : public Component {
  public:
   static constexpr float kLevelCompleteWaitTime = 2.5f;  // game seconds before the end screen
 
-  // Number (from 1) of the level being played; copied from the scene controller at start.
+  // Number (from 1) of the level being played; copied from the scene
+  // controller at start. Others read it through PlayingLevel().
   int currentLevel = 2;
   Level m_level;
   // Time limit in seconds per level; entry i belongs to level i + 1.
@@ -41,9 +47,19 @@ class LevelsController : public Component {
   // The one call by which a task reports success: after `delay` seconds of
   // game time the current task ends. Returns at once.
   void TaskComplete(float delay);
-  // The live gameplay scene's level has finished all its tasks: nothing may
-  // fail it or run its clock out any more.
-  static bool CurrentLevelIsDone();
+  // The live gameplay scene's levels controller; null when there is none.
+  static LevelsController* Live();
+  // The number of the level being played, which every part of a level goes
+  // by: the live levels controller's currentLevel once it has taken it at
+  // its first frame (or when there is no scene controller to take it from).
+  // Before that (the timer reads its limit earlier in the first frame) and
+  // in scenes without levels, the scene controller's; 1 without either.
+  static int PlayingLevel();
+  // The level has finished all its tasks: nothing may fail it or run its
+  // clock out any more.
+  bool LevelIsDone() const { return m_level.areAllTasksComplete(); }
+  // The same for the live gameplay scene; false when it has no levels.
+  static bool LiveLevelIsDone();
   // How many of the level's tasks have ended through their own report; one
   // that a stray ChangeTask moved past (or a second report) is not counted,
   // so a level played through has one for each of its tasks.
@@ -59,6 +75,7 @@ class LevelsController : public Component {
   void CountReport();
 
   float levelCompleteWaitTime = kLevelCompleteWaitTime;
+  bool levelTaken_ = false;  // currentLevel holds the scene controller's by now
   int reportedTaskNo_ = -1;  // the entry whose report was last counted
   int tasksReported_ = 0;
 };

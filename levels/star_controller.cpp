@@ -1,8 +1,6 @@
 #include "levels/star_controller.h"
 
-#include "flow/scene_controller.h"
 #include "game/stored_keys.h"
-#include "levels/game_controller.h"
 #include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
@@ -22,12 +20,10 @@ void StarController::Describe(TypeBuilder<StarController>& r) {
 }
 
 namespace {
-int CurrentLevel() { return SceneController::instance ? SceneController::instance->currentLevel : 1; }
-
 // The star controller sits on the levels controller's object; the hub's is the same one.
 const LevelsController* LevelsOf(const StarController& stars) {
   if (const auto* levels = stars.FindComponent<LevelsController>()) return levels;
-  return GameController::instance ? GameController::instance->m_levelController : nullptr;
+  return LevelsController::Live();
 }
 
 void SetFirstChildActive(SceneObject* slot, bool active) {
@@ -36,7 +32,7 @@ void SetFirstChildActive(SceneObject* slot, bool active) {
 }  // namespace
 
 void StarController::OnFirstFrame() {
-  levelNumber = CurrentLevel();
+  levelNumber = LevelsController::PlayingLevel();
   ResetStars();
 }
 
@@ -64,7 +60,7 @@ void StarController::ApplyStarLoss() {
 }
 
 void StarController::SaveStars() {
-  Prefs::WriteInt(StoredKeys::StarLevel(CurrentLevel()), StarCount);
+  Prefs::WriteInt(StoredKeys::StarLevel(LevelsController::PlayingLevel()), StarCount);
   const LevelsController* levels = LevelsOf(*this);
   if (!levels || !levels->shouldShowLevelCompleteStars) return;
   for (int star = 1; star <= StarCount; ++star) StartRoutine(PlayStar(star));

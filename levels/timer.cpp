@@ -3,11 +3,9 @@
 #include <cstdio>
 
 #include "flow/dialog_manager.h"
-#include "flow/scene_controller.h"
 #include "game/game_constants.h"
 #include "game/scene_singleton.h"
 #include "game/stored_keys.h"
-#include "levels/game_controller.h"
 #include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
@@ -34,7 +32,6 @@ void Timer::Describe(TypeBuilder<Timer>& r) {
 }
 
 namespace {
-int CurrentLevel() { return SceneController::instance ? SceneController::instance->currentLevel : 1; }
 int ElapsedWholeSeconds() { return static_cast<int>(Clocks::sinceSceneLoad()); }
 // The countdown reads the clock as of the start of this frame, so the first
 // frame of the scene shows the whole limit (90 s reads 01:30, not 01:29).
@@ -66,9 +63,8 @@ void Timer::OnDestroyed() {
 
 void Timer::OnFirstFrame() {
   if (sceneObject()->childCount() > 0) timeText_ = sceneObject()->child(0)->FindComponent<Text>();
-  const GameController* hub = GameController::instance;
-  const LevelsController* levels = hub ? hub->m_levelController : nullptr;
-  const int level = CurrentLevel();
+  const LevelsController* levels = LevelsController::Live();
+  const int level = LevelsController::PlayingLevel();
   float limit = 0.0f;
   limitTaken_ = true;
   if (levels && levels->LimitOf(level, limit)) LevelTime = limit;
@@ -91,7 +87,7 @@ void Timer::Pass() {
     SetTime(timeText_, remaining);
   }
   // A completed level cannot run out of time any more.
-  if (remaining <= 0 && !TimesUp && !LevelsController::CurrentLevelIsDone()) {
+  if (remaining <= 0 && !TimesUp && !LevelsController::LiveLevelIsDone()) {
     TimesUp = true;
     SetLevelCompleteTime();
     if (DialogManager* dialogs = DialogManager::instance)
@@ -106,12 +102,15 @@ void Timer::SetTime(Text* timeText, int _time) {
   if (timeText) timeText->text = FormatTime(s);
 }
 
-int Timer::RecordedTime() const { return Prefs::ReadInt(StoredKeys::LevelTimeValue(CurrentLevel())); }
+int Timer::RecordedTime() const {
+  return Prefs::ReadInt(StoredKeys::LevelTimeValue(LevelsController::PlayingLevel()));
+}
 
 void Timer::SetLevelCompleteTime() {
   const int elapsed = ElapsedWholeSeconds();
   const int stored = RecordedTime();
-  if (stored > elapsed || stored == 0) Prefs::WriteInt(StoredKeys::LevelTimeValue(CurrentLevel()), elapsed);
+  if (stored > elapsed || stored == 0)
+    Prefs::WriteInt(StoredKeys::LevelTimeValue(LevelsController::PlayingLevel()), elapsed);
   ShowLevelCompleteTime();
 }
 

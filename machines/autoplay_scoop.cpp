@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/tags.h"
 #include "machines/crane_operator.h"
 #include "machines/dumper_controller.h"
 #include "machines/pick_drop_task_controller.h"
@@ -59,8 +60,6 @@ constexpr float kDriveCone = 45.0f;  // degrees
 constexpr float kCoarseStep = 2.0f, kFineStep = 0.25f;  // degrees
 constexpr float kPitchWeight = 0.01f;                   // metres per degree
 constexpr float kMoveWeight = 0.0005f;                  // metres per degree
-
-const char* const kLoadTag = "PickUpObject";
 
 Vec3 TurnedAboutX(float degrees, const Vec3& v) { return EulerToQuat(Vec3(degrees, 0.0f, 0.0f)) * v; }
 
@@ -119,7 +118,7 @@ const PickDropTaskController* PickDropOf(const SceneObject* task) {
 
 // The dumper's loading area while it is open for a drop.
 const SceneObject* OpenLoadingArea() {
-  const GameplayHub* hub = GameplayHub::live;
+  const GameplayHub* hub = GameplayHub::Live();
   const SceneObject* dumper = hub && hub->roster() ? hub->roster()->getVehicle(PlayerName::Dumper) : nullptr;
   const auto* body = dumper ? dumper->FindComponent<DumperController>() : nullptr;
   const SceneObject* area = body ? body->DumperStonesArea : nullptr;
@@ -249,7 +248,7 @@ bool AutoplayScoop::Aim(const AutoplayTask& task, bool picking) {
   const SceneObject* missed = nullptr;
   for (int i = 0; loads && i < loads->childCount(); ++i) {
     const SceneObject* load = loads->child(i);
-    if (!load->activeInTree() || !load->HasTag(kLoadTag)) continue;
+    if (!load->activeInTree() || !load->HasTag(Tags::PickUpObject)) continue;
     if (!missed) missed = load;
     sum += load->position();
     ++left;

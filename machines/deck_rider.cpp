@@ -17,8 +17,8 @@ void DeckRider::Describe(TypeBuilder<DeckRider>& r) {
 void DeckRider::OnActivate() { StartRoutine(BoardWhenReady()); }
 
 Routine DeckRider::BoardWhenReady() {
-  while (!GameplayHub::live || !GameplayHub::live->roster()) co_await NextFrame();
-  SceneObject* machine = GameplayHub::live->roster()->getVehicle(m_vehicleName);
+  co_await WaitUntilOrNow([] { return GameplayHub::Live() && GameplayHub::Live()->roster(); });
+  SceneObject* machine = GameplayHub::Live()->roster()->getVehicle(m_vehicleName);
   rider.reset(machine);
   riderBody.reset(machine ? machine->FindComponent<Rigidbody>() : nullptr);
   if (Rigidbody* body = riderBody.get()) body->isKinematic = true;

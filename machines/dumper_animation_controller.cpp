@@ -1,5 +1,6 @@
 #include "machines/dumper_animation_controller.h"
 
+#include "game/tags.h"
 #include "machines/scoop_controller.h"
 #include "platform/anim/animation.h"
 #include "platform/core/field_codec.h"
@@ -39,7 +40,7 @@ void DumperAnimationController::SetTaskType(bool _isPickingTask, SceneObject* /*
 }
 
 void DumperAnimationController::OnTriggerBegin(Collider* other) {
-  if (!other || !other->sceneObject()->HasTag("BridgePatch")) return;
+  if (!other || !other->sceneObject()->HasTag(Tags::BridgePatch)) return;
   if (patchCount++ > 0) return;
   Log::Debug("Start DumperAnim");
   StopTipping();
@@ -47,7 +48,7 @@ void DumperAnimationController::OnTriggerBegin(Collider* other) {
 }
 
 void DumperAnimationController::OnTriggerEnd(Collider* other) {
-  if (!other || !other->sceneObject()->HasTag("BridgePatch")) return;
+  if (!other || !other->sceneObject()->HasTag(Tags::BridgePatch)) return;
   // A patch tagged while the dumper stood on it was never counted in.
   if (patchCount == 0) return;
   if (--patchCount > 0) return;

@@ -20,7 +20,7 @@ void DumperLoadGauge::OnCreate() { gauge_ = FindComponent<Image>(); }
 
 void DumperLoadGauge::OnFrame() {
   if (!dumper_) {
-    const GameplayHub* hub = GameplayHub::live;
+    const GameplayHub* hub = GameplayHub::Live();
     const PlayerController* roster = hub ? hub->roster() : nullptr;
     dumper_ = roster ? roster->FindInChildren<DumperController>(true) : nullptr;
   }

@@ -17,12 +17,8 @@ void DumperTaskController::Describe(TypeBuilder<DumperTaskController>& r) {
 void DumperTaskController::OnActivate() { StartRoutine(Initialize()); }
 
 Routine DumperTaskController::Initialize() {
-  for (;;) {
-    const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameplayHub::live && config && config->hasPlayerInitialized) break;
-    co_await NextFrame();
-  }
-  const PlayerController* roster = GameplayHub::live->roster();
+  co_await WaitUntilOrNow([this] { return PlayerConfig::TaskVehicleReady(*this); });
+  const PlayerController* roster = GameplayHub::Live()->roster();
   DumperController* dumper = roster ? roster->FindInChildren<DumperController>(true) : nullptr;
   if (dumper) dumper->LockSoilInsideDumper(maxSoilIndex);
 }

@@ -1,5 +1,6 @@
 #include "machines/lifter_controller.h"
 
+#include "game/tags.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -24,16 +25,16 @@ void LifterController::SetTaskType(bool _isPickingTask, SceneObject* _dropAlias)
 void LifterController::OnTriggerBegin(Collider* other) {
   if (!other) return;
   SceneObject* touched = other->sceneObject();
-  if (isPickingTask_ && !isCarrying() && touched->tag() == "PickUpObject") {
+  if (isPickingTask_ && !isCarrying() && touched->tag() == Tags::PickUpObject) {
     Pick(touched);
     return;
   }
-  if (!isPickingTask_ && isCarrying() && touched->tag() == "ObjectDropArea") Drop();
+  if (!isPickingTask_ && isCarrying() && touched->tag() == Tags::ObjectDropArea) Drop();
 }
 
 void LifterController::Pick(SceneObject* load) {
   pickUpObject = load;
-  load->setTag("Untagged");
+  load->setTag(Tags::Untagged);
   load->SetActive(false);
   for (SceneObject* shown : childDropObjects)
     if (shown) shown->SetActive(shown == dropAlias);
@@ -51,7 +52,7 @@ void LifterController::Drop() {
 }
 
 void LifterController::EndTask() {
-  GameplayHub* hub = GameplayHub::live;
+  GameplayHub* hub = GameplayHub::Live();
   if (hub && hub->HasLevels()) hub->TaskComplete(0.0f);
 }
 

@@ -1,5 +1,6 @@
 #include "machines/pick_drop_task_controller.h"
 
+#include "game/tags.h"
 #include "machines/set_pick_drop.h"
 #include "platform/core/field_codec.h"
 #include "vehicles/gameplay_hub.h"
@@ -9,11 +10,6 @@
 namespace bw {
 
 BW_REGISTER_COMPONENT(PickDropTaskController)
-
-namespace {
-const char* const kPickable = "PickUpObject";
-const char* const kUntagged = "Untagged";
-}  // namespace
 
 void PickDropTaskController::Describe(TypeBuilder<PickDropTaskController>& r) {
   r.field("shouldPick", &PickDropTaskController::shouldPick);
@@ -27,7 +23,7 @@ void PickDropTaskController::OnCreate() { playerConfig = FindComponent<PlayerCon
 
 void PickDropTaskController::OnActivate() { StartRoutine(Initialize()); }
 
-void PickDropTaskController::OnDeactivate() { SetTag(kUntagged); }
+void PickDropTaskController::OnDeactivate() { SetTag(Tags::Untagged); }
 
 void PickDropTaskController::SetTag(const std::string& tagName) {
   if (taskObjectParent)
@@ -36,13 +32,13 @@ void PickDropTaskController::SetTag(const std::string& tagName) {
 }
 
 Routine PickDropTaskController::Initialize() {
-  SetTag(kPickable);
-  while (!playerConfig || !playerConfig->hasPlayerInitialized) co_await NextFrame();
+  SetTag(Tags::PickUpObject);
+  co_await WaitUntilOrNow([this] { return playerConfig && playerConfig->hasPlayerInitialized; });
   TellTheMachines();
 }
 
 void PickDropTaskController::TellTheMachines() {
-  const GameplayHub* hub = GameplayHub::live;
+  const GameplayHub* hub = GameplayHub::Live();
   if (!hub || !hub->roster()) return;
   for (SetPickDrop* machine : hub->roster()->sceneObject()->FindAllInChildren<SetPickDrop>(true))
     machine->SetTaskType(shouldPick, taskDropAlias);

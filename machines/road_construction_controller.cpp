@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/tags.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -39,8 +40,8 @@ void RoadConstructionController::OnDeactivate() {
 }
 
 Routine RoadConstructionController::Initialize() {
-  while (!GameplayHub::live) co_await NextFrame();
-  const SceneObject* road = GameplayHub::live->asphaltStripTemplate();
+  co_await WaitUntilOrNow([] { return GameplayHub::Live() != nullptr; });
+  const SceneObject* road = GameplayHub::Live()->asphaltStripTemplate();
   if (!road || !road->FindComponent<LineRenderer>()) co_return;
   SceneObject* copy = SceneObject::Clone(*road);
   copy->setLocalEuler(Vec3(90.0f, 0.0f, 0.0f));
@@ -59,8 +60,8 @@ void RoadConstructionController::ShowSurface(SceneObject& patch, int child) {
 void RoadConstructionController::OnTriggerBegin(Collider* other) {
   if (!other) return;
   SceneObject& object = *other->sceneObject();
-  if (object.tag() == "BridgePatch") EnterPatch(object, *other);
-  if (object.tag() == "Pile") object.SetActive(false);
+  if (object.tag() == Tags::BridgePatch) EnterPatch(object, *other);
+  if (object.tag() == Tags::Pile) object.SetActive(false);
 }
 
 void RoadConstructionController::EnterPatch(SceneObject& patch, const Collider& collider) {
@@ -87,7 +88,7 @@ void RoadConstructionController::EnterPatch(SceneObject& patch, const Collider& 
 
 // Any patch left lowers the count, whatever this task lays.
 void RoadConstructionController::OnTriggerEnd(Collider* other) {
-  if (!other || other->sceneObject()->tag() != "BridgePatch") return;
+  if (!other || other->sceneObject()->tag() != Tags::BridgePatch) return;
   if (plowingPatchCount-- != 1) return;
   Log::Debug("Stop Plowing");
   if (plowingRoutine) StopRoutine(plowingRoutine);

@@ -18,12 +18,8 @@ void RoadConstructionTaskController::Describe(TypeBuilder<RoadConstructionTaskCo
 void RoadConstructionTaskController::OnActivate() { StartRoutine(Initialize()); }
 
 Routine RoadConstructionTaskController::Initialize() {
-  for (;;) {
-    const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameplayHub::live && config && config->hasPlayerInitialized) break;
-    co_await NextFrame();
-  }
-  const PlayerController* roster = GameplayHub::live->roster();
+  co_await WaitUntilOrNow([this] { return PlayerConfig::TaskVehicleReady(*this); });
+  const PlayerController* roster = GameplayHub::Live()->roster();
   SceneObject* machine = roster ? roster->m_player() : nullptr;
   auto* road = machine ? machine->FindInChildren<RoadConstructionController>(true) : nullptr;
   if (!road) co_return;

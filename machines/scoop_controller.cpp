@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/tags.h"
 #include "machines/dumper_controller.h"
 #include "machines/soil_pile.h"
 #include "platform/core/field_codec.h"
@@ -28,7 +29,7 @@ constexpr float kPileTaskEndDelay = 1.0f;
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 PlayerController* Roster() {
-  const GameplayHub* hub = GameplayHub::live;
+  const GameplayHub* hub = GameplayHub::Live();
   return hub ? hub->roster() : nullptr;
 }
 
@@ -43,7 +44,7 @@ DumperController* Dumper() {
 }
 
 void ReportTaskComplete(float delay) {
-  if (GameplayHub* hub = GameplayHub::live) hub->TaskComplete(delay);
+  if (GameplayHub* hub = GameplayHub::Live()) hub->TaskComplete(delay);
 }
 
 void SetActive(SceneObject* o, bool active) {
@@ -98,16 +99,16 @@ void ScoopController::SetTaskType(bool _isPickingTask, SceneObject* _dropAlias) 
 void ScoopController::OnTriggerBegin(Collider* other) {
   if (!other) return;
   SceneObject* o = other->sceneObject();
-  if (o->HasTag("PickUpObject") && isPickingTask) PickStone(o);
-  if (o->HasTag("DumperStonesArea") && !isPickingTask) {
+  if (o->HasTag(Tags::PickUpObject) && isPickingTask) PickStone(o);
+  if (o->HasTag(Tags::DumperStonesArea) && !isPickingTask) {
     ++stonesAreaContacts_;
     StartDropping();
   }
-  if (o->HasTag("Pile") && isPickingTask) DigPile(o);
+  if (o->HasTag(Tags::Pile) && isPickingTask) DigPile(o);
 }
 
 void ScoopController::OnTriggerEnd(Collider* other) {
-  if (!other || !other->sceneObject()->HasTag("DumperStonesArea") || isPickingTask) return;
+  if (!other || !other->sceneObject()->HasTag(Tags::DumperStonesArea) || isPickingTask) return;
   if (stonesAreaContacts_ > 0) --stonesAreaContacts_;
   // Once the tip was seen the drop goes on wherever the scoop goes.
   if (stonesAreaContacts_ == 0 && !shouldDrop) StopDropping();
@@ -118,7 +119,7 @@ void ScoopController::PickStone(SceneObject* stone) {
   if (currentStoneAdded >= static_cast<int>(stonesTransform.size())) return;
   isStonesTask = true;
   Log::Debug("isStonesTask");
-  stone->setTag("Untagged");
+  stone->setTag(Tags::Untagged);
   // A stone riding in the scoop touches nothing any more.
   for (Collider* c : stone->FindAllInChildren<Collider>(true)) c->setEnabled(false);
   stone->SetParent(stonesTransform[static_cast<size_t>(currentStoneAdded)], false);

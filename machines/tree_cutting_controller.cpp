@@ -98,7 +98,7 @@ Routine TreeCuttingController::TreeCutting() {
   co_await WaitSeconds(kSettleSeconds);
   SettleFallenTree();
   finishedCutting = false;
-  GameplayHub* hub = GameplayHub::live;
+  GameplayHub* hub = GameplayHub::Live();
   if (hub && hub->HasLevels()) hub->TaskComplete(kTaskEndDelay);
   // A tree reached while this one settled is still at the disc: it is cut
   // next, without the player backing off and driving in again.

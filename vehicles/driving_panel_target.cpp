@@ -50,7 +50,7 @@ void DrivingPanelTarget::HandToKeys(bool steer, bool pedals) {
 }
 
 void DrivingPanelTarget::AimAtCurrentVehicle() {
-  GameplayHub* hub = GameplayHub::live;
+  GameplayHub* hub = GameplayHub::Live();
   PlayerController* roster = hub ? hub->roster() : nullptr;
   SceneObject* vehicle = roster ? roster->m_player() : nullptr;
   if (vehicle == aimed_ || !panelInput) return;

@@ -19,12 +19,8 @@ void DrivingTaskController::Describe(TypeBuilder<DrivingTaskController>& r) {
 void DrivingTaskController::OnActivate() { StartRoutine(Initialize()); }
 
 Routine DrivingTaskController::Initialize() {
-  for (;;) {
-    const PlayerConfig* config = FindComponent<PlayerConfig>();
-    if (GameplayHub::live && config && config->hasPlayerInitialized) break;
-    co_await NextFrame();
-  }
-  GameplayHub* hub = GameplayHub::live;
+  co_await WaitUntilOrNow([this] { return PlayerConfig::TaskVehicleReady(*this); });
+  GameplayHub* hub = GameplayHub::Live();
   m_PlayerController = hub->roster();
   SceneObject* vehicle = m_PlayerController ? m_PlayerController->m_player() : nullptr;
   Rigidbody* body = vehicle ? vehicle->FindComponent<Rigidbody>() : nullptr;

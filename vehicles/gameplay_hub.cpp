@@ -6,8 +6,16 @@ namespace bw {
 
 BW_REGISTER_COMPONENT(GameplayHub)
 
-GameplayHub* GameplayHub::live = nullptr;
+WeakRef<GameplayHub> GameplayHub::live_;
 
 void GameplayHub::Describe(TypeBuilder<GameplayHub>&) {}
+
+void GameplayHub::TakeLive() {
+  if (!live_) live_.reset(this);
+}
+
+void GameplayHub::ReleaseLive() {
+  if (live_.get() == this) live_.reset(nullptr);
+}
 
 }  // namespace bw

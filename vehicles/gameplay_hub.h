@@ -2,7 +2,14 @@
 // The gameplay scene's hub as the vehicles and machines see it. The hub
 // itself (levels/GameController) sits above them: it hands out the parts it
 // holds and passes their task reports on to the level sequencing.
+//
+// The live hub is kept in one handle, here, because this is the lowest
+// place that knows the hub: GameController::instance reads the same handle
+// rather than keeping a pointer of its own, so the two names can never
+// disagree. The handle is a WeakRef, so it reads null once the hub is
+// destroyed, even before the hub's own OnDestroyed has let go of it.
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 #include "platform/core/registry.h"
 
 namespace bw {
@@ -16,7 +23,7 @@ class GameplayHub : public Component {
   BW_COMPONENT(GameplayHub)
  public:
   // The live gameplay scene's hub; null when there is none.
-  static GameplayHub* live;
+  static GameplayHub* Live() { return live_.get(); }
 
   // The roster of player vehicles and characters.
   virtual PlayerController* roster() const = 0;
@@ -34,6 +41,14 @@ class GameplayHub : public Component {
   virtual void ChangeTask() = 0;
   // The level has finished all its tasks: nothing may fail it any more.
   virtual bool LevelIsDone() const = 0;
+
+ protected:
+  // The first hub of a scene becomes the live one; a later copy leaves it.
+  void TakeLive();
+  void ReleaseLive();
+
+ private:
+  static WeakRef<GameplayHub> live_;
 };
 
 }  // namespace bw

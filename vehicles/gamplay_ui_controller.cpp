@@ -30,7 +30,7 @@ void GamplayUIController::OnCreate() {
 }
 
 void GamplayUIController::OnFirstFrame() {
-  m_GameController = GameplayHub::live;
+  m_GameController = GameplayHub::Live();
   if (m_GameController && m_GameController->roster()) m_PlayerController = m_GameController->roster();
 }
 

@@ -57,7 +57,7 @@ void InfoBoardTips::OnFrame() {
 }
 
 bool InfoBoardTips::PlayerNearABoard() const {
-  const GameplayHub* hub = GameplayHub::live;
+  const GameplayHub* hub = GameplayHub::Live();
   const PlayerController* roster = hub ? hub->roster() : nullptr;
   const SceneObject* player = roster ? roster->m_player() : nullptr;
   if (!player || !player->activeInTree()) return false;

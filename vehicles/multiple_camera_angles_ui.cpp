@@ -30,7 +30,7 @@ void MultipleCameraAnglesUI::OnFrame() {
 }
 
 VehicleCameraAnglesConfig* MultipleCameraAnglesUI::CurrentViewList() {
-  GameplayHub* hub = GameplayHub::live;
+  GameplayHub* hub = GameplayHub::Live();
   PlayerController* roster = hub ? hub->roster() : nullptr;
   SceneObject* vehicle = roster ? roster->m_player() : nullptr;
   return vehicle ? vehicle->FindInChildren<VehicleCameraAnglesConfig>() : nullptr;
@@ -61,7 +61,7 @@ void MultipleCameraAnglesUI::ResetCamera() {
 }
 
 void MultipleCameraAnglesUI::ConfigureCamera(const MyVehicleViewConfig* viewConfig) {
-  GameplayHub* hub = GameplayHub::live;
+  GameplayHub* hub = GameplayHub::Live();
   CameraRig* rig = hub ? hub->followCamera() : nullptr;
   if (!viewConfig || !rig) return;
   SceneObject* target = viewConfig->lookAtPoint ? viewConfig->lookAtPoint : viewConfig->sceneObject();

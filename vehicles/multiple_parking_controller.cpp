@@ -1,5 +1,6 @@
 #include "vehicles/multiple_parking_controller.h"
 
+#include "game/tags.h"
 #include "platform/core/field_codec.h"
 #include "vehicles/gameplay_hub.h"
 
@@ -32,7 +33,7 @@ void MultipleParkingController::OnCreate() {
 void MultipleParkingController::RemoveParking() {
   totalParkings -= 1;
   if (totalParkings == 0) {
-    GameplayHub* hub = GameplayHub::live;
+    GameplayHub* hub = GameplayHub::Live();
     if (hub && hub->HasLevels()) hub->TaskComplete(kSequenceCompleteDelay);
     return;
   }
@@ -45,8 +46,8 @@ void MultipleParkingController::ActivateNextPatch() {
   SceneObject* self = sceneObject();
   for (int i = 0; i < self->childCount(); ++i) self->child(i)->SetActive(i == currentRoadPatchIndex);
   // Content with fewer piles or patches than spots leaves the missing ones untagged.
-  TagChild(pileParent, currentRoadPatchIndex, "Pile");
-  TagChild(roadPatchesParent, currentRoadPatchIndex, "BridgePatch");
+  TagChild(pileParent, currentRoadPatchIndex, Tags::Pile);
+  TagChild(roadPatchesParent, currentRoadPatchIndex, Tags::BridgePatch);
   currentRoadPatchIndex += 1;
 }
 

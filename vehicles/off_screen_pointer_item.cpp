@@ -23,7 +23,7 @@ void OffScreenPointerItem::OnDeactivate() { RemoveItem(); }
 
 Routine OffScreenPointerItem::AddItem() {
   while (!m_OffScreenIndicator) {
-    if (GameplayHub* hub = GameplayHub::live) m_OffScreenIndicator = hub->offScreenIndicator();
+    if (GameplayHub* hub = GameplayHub::Live()) m_OffScreenIndicator = hub->offScreenIndicator();
     if (m_OffScreenIndicator) break;
     co_await NextFrame();
   }

@@ -38,9 +38,8 @@ Routine ParkingBarLoaded::LoadParking() {
     if (fillBar) fillBar->SetFillAmount(static_cast<float>(step) * kFillStep);
     co_await NextFrame();
   }
-  GameplayHub* hub = nullptr;
-  while (!(hub = GameplayHub::live) || !hub->HasLevels()) co_await NextFrame();
-  hub->ChangeTask();
+  co_await WaitUntilOrNow([] { return GameplayHub::Live() && GameplayHub::Live()->HasLevels(); });
+  GameplayHub::Live()->ChangeTask();
   sceneObject()->SetActive(false);
 }
 

@@ -34,7 +34,7 @@ void ParkingController::OnTriggerBegin(Collider* other) {
     m_MultipleParkingController->RemoveParking();
     return;
   }
-  GameplayHub* hub = GameplayHub::live;
+  GameplayHub* hub = GameplayHub::Live();
   if (hub && hub->HasLevels()) hub->TaskComplete(0.0f);
 }
 

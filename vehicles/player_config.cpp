@@ -26,6 +26,11 @@ void PlayerConfig::Describe(TypeBuilder<PlayerConfig>& r) {
   r.field("prevPlayer", &PlayerConfig::prevPlayer);
 }
 
+bool PlayerConfig::TaskVehicleReady(const Component& taskPart) {
+  const PlayerConfig* config = taskPart.FindComponent<PlayerConfig>();
+  return GameplayHub::Live() && config && config->hasPlayerInitialized;
+}
+
 void PlayerConfig::OnActivate() { StartRoutine(Initialize()); }
 
 // A task shown again sets its vehicle up again; its controllers (whichever
@@ -36,7 +41,7 @@ void PlayerConfig::OnDeactivate() { hasPlayerInitialized = false; }
 Routine PlayerConfig::Initialize() {
   Log::Debug("this:" + sceneObject()->name());
   while (!m_gameController) {
-    m_gameController = GameplayHub::live;
+    m_gameController = GameplayHub::Live();
     co_await NextFrame();
   }
   m_playerController = m_gameController->roster();

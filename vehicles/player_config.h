@@ -43,6 +43,10 @@ class PlayerConfig : public Component {
   // The vehicle in use when the set-up began; null when none was shown.
   SceneObject* prevPlayer = nullptr;
 
+  // What a task's other controllers wait for before they touch its machine:
+  // the hub exists and the PlayerConfig beside `taskPart` has finished.
+  static bool TaskVehicleReady(const Component& taskPart);
+
   void OnActivate() override;
   void OnDeactivate() override;
 

@@ -102,7 +102,7 @@ void PlayerController::CarryPressureBrake(int vehicleIndex) const {
 }
 
 void PlayerController::OnLateFrame() {
-  const GameplayHub* hub = GameplayHub::live;
+  const GameplayHub* hub = GameplayHub::Live();
   if (!hub || !hub->LevelIsDone() || !m_player()) return;
   VehicleController* machine = m_player()->FindComponent<VehicleController>();
   if (!machine) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/tags.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -9,7 +10,7 @@
 namespace bw {
 
 const SceneObject* PlayerMachine(const Collider* other) {
-  if (!other || !other->sceneObject()->HasTag("Player")) return nullptr;
+  if (!other || !other->sceneObject()->HasTag(Tags::Player)) return nullptr;
   if (const Rigidbody* body = other->owningBody()) return body->sceneObject();
   return other->sceneObject();
 }

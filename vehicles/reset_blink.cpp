@@ -24,7 +24,7 @@ namespace {
 // down (a scene switch or quitting), and no task may start or complete.
 GameplayHub* LiveLevels() {
   if (!DialogManager::instance) return nullptr;
-  GameplayHub* hub = GameplayHub::live;
+  GameplayHub* hub = GameplayHub::Live();
   return hub && hub->HasLevels() ? hub : nullptr;
 }
 }  // namespace

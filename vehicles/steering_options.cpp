@@ -17,7 +17,7 @@ void SteeringOptions::Describe(TypeBuilder<SteeringOptions>& r) {
 void SteeringOptions::OnActivate() { StartRoutine(Initialize()); }
 
 Routine SteeringOptions::Initialize() {
-  while (!SceneController::instance) co_await NextFrame();
+  co_await WaitUntilOrNow([] { return SceneController::instance != nullptr; });
   SetSteeringMode(SceneController::instance->CurrentSteeringMode);
 }
 

@@ -32,7 +32,7 @@ void WaterMovement::OnTriggerBegin(Collider* other) {
   if (!machine) return;
   // A machine that rolls on into the river after the last task must not
   // turn the finished level into a failed one.
-  if (const GameplayHub* hub = GameplayHub::live; hub && hub->LevelIsDone()) return;
+  if (const GameplayHub* hub = GameplayHub::Live(); hub && hub->LevelIsDone()) return;
   if (std::find(fallenIn_.begin(), fallenIn_.end(), machine) != fallenIn_.end()) return;
   fallenIn_.push_back(machine);
   if (DialogManager* screens = DialogManager::instance) screens->ActivateScreen(ScreenName::LevelFail, 1.0f);

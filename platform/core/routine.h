@@ -6,6 +6,7 @@
 //     co_await WaitRealSeconds(1.0f);    // real time
 //     co_await NextFrame();
 //     co_await WaitUntil([this] { return ready; });
+//     co_await WaitUntilOrNow([this] { return ready; });  // no wait if ready
 //   }
 //   handle = StartRoutine(Blink());
 //
@@ -119,6 +120,15 @@ struct WaitUntil {
     w.predicateData = this;  // the awaiter lives in the coroutine frame while suspended
   }
   void await_resume() const noexcept {}
+};
+
+// Like WaitUntil, but tests `pred()` first and goes straight on, without
+// waiting for the next frame, when it holds already: a "poll once a frame
+// until ready" loop that looks before it waits.
+template <class Pred>
+struct WaitUntilOrNow : WaitUntil<Pred> {
+  explicit WaitUntilOrNow(Pred p) : WaitUntil<Pred>(std::move(p)) {}
+  bool await_ready() const noexcept { return this->pred(); }
 };
 
 }  // namespace bw

@@ -37,6 +37,10 @@ class Runner : public Component {
     co_await WaitUntil([this] { return flag; });
     steps.push_back("flag");
   }
+  Routine UntilFlagOrNow() {
+    co_await WaitUntilOrNow([this] { return flag; });
+    steps.push_back("flag");
+  }
   Routine StopsItself(RoutineHandle* self) {
     co_await NextFrame();  // the handle is known from here on
     steps.push_back("one");
@@ -100,6 +104,24 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
   runner->flag = true;
   Frames(1);
   EXPECT_EQ(runner->steps, (std::vector<std::string>{"flag"}));
+}
+
+// Started with the condition true, it goes on at once; false, it waits like
+// WaitUntil and resumes in the first frame that finds it true.
+TEST_F(RoutineTest, WaitUntilOrNowGoesOnAtOnceOnlyWhenTheConditionHoldsAlready) {
+  for (const bool already : {true, false}) {
+    SCOPED_TRACE(already ? "true at the start" : "false at the start");
+    Runner* r = SceneObject::Create("Now")->Attach<Runner>();
+    r->flag = already;
+    r->StartRoutine(r->UntilFlagOrNow());
+    EXPECT_EQ(r->steps.size(), already ? 1u : 0u);
+    if (already) continue;
+    Frames(2);
+    EXPECT_TRUE(r->steps.empty());
+    r->flag = true;
+    Frames(1);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"flag"}));
+  }
 }
 
 TEST_F(RoutineTest, StoppedRoutinesNeverResume) {

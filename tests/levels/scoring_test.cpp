@@ -1,6 +1,9 @@
 // Stars, cash and best times at level completion.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "game/stored_keys.h"
 #include "tests/levels/gameplay_rig.h"
 
@@ -105,6 +108,28 @@ TEST_F(GameplayTest, CompletionStoresUnlockStarsCashAndBestTime) {
     EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelTimeValue(1)), c.after.time);
     engine_.reset();
   }
+}
+
+// The scene controller's level can move on while the level is still being
+// played (NEXT raises it before the scene switch at the end of the frame);
+// completion still stores every key once, under the level played, and
+// nothing under the other level.
+TEST_F(GameplayTest, CompletionStoresEachKeyUnderTheLevelPlayed) {
+  TempDir data;
+  Load(1, 0, true, data.path());
+  RunUntil(131.0);
+  SceneController::instance->currentLevel = 2;
+  CompleteLevel1();
+  std::map<std::string, PrefsStore::Value, std::less<>> stored;
+  std::string error;
+  ASSERT_TRUE(PrefsStore::Parse(engine().prefs().Serialize(), stored, error)) << error;
+  const std::map<std::string, PrefsStore::Value, std::less<>> expected = {
+      {std::string(StoredKeys::LevelsUnlocked), 2},
+      {StoredKeys::StarLevel(1), 2},
+      {std::string(StoredKeys::PlayerCash), 5000},
+      {StoredKeys::LevelTimeValue(1), 131},
+  };
+  EXPECT_EQ(stored, expected);
 }
 
 TEST_F(GameplayTest, TheLevelCompleteScreenShowsTimeRewardAndNewTotal) {

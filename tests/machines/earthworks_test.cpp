@@ -527,7 +527,7 @@ TEST_F(TippingTest, ASpotSequenceOverPatchesPoursOnEachAndEndsTheTask) {
   EXPECT_EQ(CountLogLines("Start DumperAnim"), 3);
   EXPECT_NEAR(load->localScale().z, 1.0f - 3 * 0.1f * (2.0f - 0.125f), 0.02f);
   Seconds(2);
-  EXPECT_TRUE(LevelsController::CurrentLevelIsDone());
+  EXPECT_TRUE(LevelsController::LiveLevelIsDone());
 }
 
 TEST_F(TippingTest, TheLoadGaugeFollowsTheLoad) {

@@ -66,7 +66,7 @@ class LiftingTest : public MachineTest {
     lifter->OnTriggerBegin(o->FindComponent<Collider>());
     Frames(2);
   }
-  bool LevelDone() const { return LevelsController::CurrentLevelIsDone(); }
+  bool LevelDone() const { return LevelsController::LiveLevelIsDone(); }
 
   PlayerController* roster = nullptr;
   LifterController* lifter = nullptr;

@@ -230,6 +230,28 @@ TEST_F(TaskSetupTest, ATaskShownAgainHoldsItsOwnVehicleNotTheOneCurrentMeanwhile
   EXPECT_EQ(roller->frozenAxes, FrozenAxes::None);
 }
 
+// ---- the hub -------------------------------------------------------------------
+
+// Both names of the hub read one handle: a second hub leaves the first in
+// place, and once the live one is destroyed neither name reaches it, so a
+// task polling for the hub waits rather than using a freed one.
+TEST_F(VehicleTest, TheHubIsOneHandleThatLetsGoOfADestroyedHub) {
+  GameController* first = MakeHub();
+  GameController* second = MakeHub();
+  EXPECT_EQ(GameplayHub::Live(), first);
+  EXPECT_EQ(GameController::instance, first);
+
+  SceneObject::Destroy(first->sceneObject());
+  Frames(1);
+  EXPECT_EQ(GameplayHub::Live(), nullptr) << "the copy does not take over";
+  EXPECT_EQ(GameController::instance, nullptr);
+
+  SceneObject::Destroy(second->sceneObject());
+  GameController* third = MakeHub();
+  EXPECT_EQ(GameplayHub::Live(), third);
+  EXPECT_EQ(GameController::instance, third);
+}
+
 // ---- screen-edge pointers ------------------------------------------------------
 
 class PointerTest : public VehicleTest {
