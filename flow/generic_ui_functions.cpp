@@ -98,7 +98,7 @@ void GenericUIFunctions::ResumeButtonClick() {
 void GenericUIFunctions::watchvideo() {
   // The reward only resumes play; the extra time is granted at once, seen or not.
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowRewardedVideo(&GenericUIFunctions::ResumeGame);
-  if (LevelClock* clock = LevelClock::live) clock->ResetTime();
+  if (LevelClock* clock = LevelClock::Live()) clock->ResetTime();
 }
 
 void GenericUIFunctions::GotoNextLevel() {

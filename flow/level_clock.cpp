@@ -6,7 +6,7 @@ namespace bw {
 
 BW_REGISTER_COMPONENT(LevelClock)
 
-LevelClock* LevelClock::live = nullptr;
+WeakRef<LevelClock> LevelClock::live_;
 
 void LevelClock::Describe(TypeBuilder<LevelClock>&) {}
 

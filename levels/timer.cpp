@@ -17,7 +17,9 @@ namespace bw {
 
 BW_REGISTER_COMPONENT(Timer)
 
-Timer* Timer::instance = nullptr;
+// Timer is the only clock there is (it is final), so the handle holds one.
+LiveTimer::operator Timer*() const { return static_cast<Timer*>(LevelClock::Live()); }
+Timer* LiveTimer::operator->() const { return *this; }
 
 void Timer::Describe(TypeBuilder<Timer>& r) {
   r.base<LevelClock>();
@@ -52,13 +54,11 @@ std::string Timer::FormatTime(int seconds) {
 }
 
 void Timer::OnCreate() {
-  TakeSingleton(instance, this, SingletonRule::LatestTakes);
-  TakeSingleton(live, static_cast<LevelClock*>(this), SingletonRule::LatestTakes);
+  TakeLive();
 }
 
 void Timer::OnDestroyed() {
-  ReleaseSingleton(instance, this);
-  ReleaseSingleton(live, static_cast<const LevelClock*>(this));
+  ReleaseLive();
 }
 
 void Timer::OnFirstFrame() {

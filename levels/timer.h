@@ -14,13 +14,22 @@ namespace bw {
 
 class Text;
 
-class Timer : public LevelClock {
+class Timer;
+
+// Reads as a Timer pointer: the clock of the live gameplay scene, or null.
+// It keeps nothing itself; it reads LevelClock's one handle.
+struct LiveTimer {
+  operator Timer*() const;  // NOLINT: implicit on purpose, like a pointer
+  Timer* operator->() const;
+};
+
+class Timer final : public LevelClock {
   BW_COMPONENT(Timer)
  public:
   static constexpr float kTimesUpOfferDelay = 1.0f;  // game seconds
 
   // The level timer of the live gameplay scene.
-  static Timer* instance;
+  static constexpr LiveTimer instance{};
 
   // Places on the end screens that show the recorded time (a text on the
   // object or below it).
