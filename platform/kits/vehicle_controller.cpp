@@ -69,6 +69,8 @@ VehicleController::Inputs VehicleController::applied() const {
   return in;
 }
 
+void VehicleController::SetDriver(VehicleStandardInput* input) { driver_.reset(input); }
+
 float VehicleController::WheelSteerAngle(int index) const {
   if (index < 0 || index >= static_cast<int>(wheels.size()) || !wheels[static_cast<size_t>(index)]) return 0.0f;
   return wheels[static_cast<size_t>(index)]->steerAngle;
@@ -77,10 +79,6 @@ float VehicleController::WheelSteerAngle(int index) const {
 void VehicleController::OnCreate() {
   body_ = FindComponent<Rigidbody>();
   if (!body_) Log::Error("VehicleController on " + sceneObject()->path() + " needs a Rigidbody on the same object");
-}
-
-void VehicleController::OnDestroyed() {
-  if (driver_) driver_->Unbind(*this);
 }
 
 void VehicleController::OnFirstFrame() {
@@ -116,7 +114,7 @@ void VehicleController::TurnWheels(float dt) {
 void VehicleController::OnPhysicsStep() {
   // Read here rather than in the frame update, so that a widget's press
   // before this frame's steps already acts in them.
-  if (driver_) driver_->Apply();
+  if (VehicleStandardInput* driver = driver_.get()) driver->Apply();
   in_ = applied();
   if (!body_ || body_->isKinematic || !body_->enabledAndActive()) return;
   btRigidBody* b = BulletBodyOf(*body_);

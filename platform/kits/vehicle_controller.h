@@ -53,8 +53,8 @@ class VehicleController : public Component {
   Inputs applied() const;
 
   // The standard input that drives the machine now, if any; it binds itself.
-  VehicleStandardInput* driver() const { return driver_; }
-  void SetDriver(VehicleStandardInput* input) { driver_ = input; }
+  VehicleStandardInput* driver() const { return driver_.get(); }
+  void SetDriver(VehicleStandardInput* input);
 
   // The wheels, in this order everywhere (WheelSteerAngle, the wheels'
   // visuals). Empty in the scene: every Wheel below the controller, in
@@ -98,7 +98,6 @@ class VehicleController : public Component {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnPhysicsStep() override;
-  void OnDestroyed() override;
 
  private:
   struct Contact {
@@ -115,7 +114,7 @@ class VehicleController : public Component {
   float TopSpeedFor(float direction) const;
 
   Rigidbody* body_ = nullptr;
-  VehicleStandardInput* driver_ = nullptr;
+  WeakRef<VehicleStandardInput> driver_;
   Inputs in_{};                    // applied() of the step running now
   std::vector<Contact> contacts_;  // one per wheel, reused every step
   bool collected_ = false;

@@ -28,37 +28,33 @@ void VehicleStandardInput::OnActivate() { Bind(); }
 
 // A target set straight into the field is taken up here.
 void VehicleStandardInput::OnFrame() {
-  if (bound_ != target) Bind();
+  if (bound_.get() != target) Bind();
 }
 
 void VehicleStandardInput::OnDeactivate() { LetGo(); }
 
 void VehicleStandardInput::Drive(VehicleController* machine) {
-  if (machine == target && machine == bound_) return;
+  if (machine == target && machine == bound_.get()) return;
   LetGo();
   target = machine;
   if (enabledAndActive()) Bind();
 }
 
 void VehicleStandardInput::Bind() {
-  if (bound_ && bound_ != target) LetGo();
-  bound_ = target;
-  if (bound_) bound_->SetDriver(this);
-}
-
-void VehicleStandardInput::Unbind(const VehicleController& machine) {
-  if (bound_ == &machine) bound_ = nullptr;
-  if (target == &machine) target = nullptr;
+  if (bound_.get() != target) LetGo();
+  bound_.reset(target);
+  if (target) target->SetDriver(this);
 }
 
 void VehicleStandardInput::Apply() {
-  if (!bound_) return;
-  Write(*bound_, Input::ReadAxis(steerAxis), Input::ReadAxis(throttleAxis), Pressed(brakeAxis), Pressed(handbrakeAxis));
+  VehicleController* machine = bound_.get();
+  if (!machine) return;
+  Write(*machine, Input::ReadAxis(steerAxis), Input::ReadAxis(throttleAxis), Pressed(brakeAxis), Pressed(handbrakeAxis));
 }
 
 void VehicleStandardInput::LetGo() {
-  VehicleController* machine = bound_;
-  bound_ = nullptr;
+  VehicleController* machine = bound_.get();
+  bound_.reset(nullptr);
   // A machine another input drives by now is its to drive.
   if (!machine || machine->driver() != this) return;
   machine->SetDriver(nullptr);

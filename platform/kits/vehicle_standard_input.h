@@ -33,8 +33,6 @@ class VehicleStandardInput : public Component {
   void Drive(VehicleController* machine);
   // Sets the target's inputs from the axes; its physics step calls this.
   void Apply();
-  // `machine` goes away: forget it without touching it.
-  void Unbind(const VehicleController& machine);
 
   void OnCreate() override;
   void OnActivate() override;
@@ -46,7 +44,7 @@ class VehicleStandardInput : public Component {
   void LetGo();
   static void Write(VehicleController& machine, float steer, float throttle, float brake, float handbrake);
 
-  VehicleController* bound_ = nullptr;  // the machine whose driver this is now
+  WeakRef<VehicleController> bound_;  // the machine whose driver this is now
 };
 
 }  // namespace bw
