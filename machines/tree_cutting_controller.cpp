@@ -62,7 +62,10 @@ void TreeCuttingController::OnTriggerBegin(Collider* other) {
   if (!IsTree(other)) return;
   ++treesTouched_;
   // Looked up at the contact, not per frame: the cutter may be mounted after it woke.
-  machine_ = FindInParents<VehicleController>(true);
+  if (VehicleController* machine = FindInParents<VehicleController>(true); machine != machine_) {
+    HoldMachine(false);
+    machine_ = machine;
+  }
   machineBody_ = machine_ ? machine_->FindComponent<Rigidbody>() : nullptr;
   if (cutterBtnAnim) cutterBtnAnim->Play();
   const SceneObject* tree = other->sceneObject()->parent();
@@ -81,18 +84,22 @@ void TreeCuttingController::OnTriggerEnd(Collider* other) {
     // The pulse may have stopped mid-swell.
     cutterBtnAnim->sceneObject()->setLocalScale(Vec3(1.0f));
   }
-  if (treeCuttingRoutine && !finishedCutting) StopRoutine(treeCuttingRoutine);
+  if (treeCuttingRoutine && !finishedCutting) {
+    StopRoutine(treeCuttingRoutine);
+    HoldMachine(false);
+  }
 }
+
+void TreeCuttingController::OnDeactivate() { HoldMachine(false); }
 
 Routine TreeCuttingController::TreeCutting() {
   // The gathered time is kept across stops, so interrupted cutting resumes.
   while (m_time < breakingTime) {
-    if (isCutting) {
-      m_time += Clocks::frameTime();
-      HoldMachine();
-    }
+    if (isCutting) m_time += Clocks::frameTime();
+    HoldMachine(isCutting);
     co_await NextFrame();
   }
+  HoldMachine(false);
   finishedCutting = true;
   BreakTree();
   co_await WaitSeconds(kSettleSeconds);
@@ -129,12 +136,12 @@ void TreeCuttingController::PushOver(Rigidbody& body) const {
 // The spinning disc is only a trigger: without this the machine would drive
 // the disc on through the trunk until its cab met it, and stand there with
 // the disc beyond the trunk, out of reach. So the disc bites: while it cuts,
-// the machine cannot move on forwards; backing away is left to the player.
-void TreeCuttingController::HoldMachine() {
+// the machine cannot move on forwards (a hold its driver obeys over the
+// pedals); backing away is left to the player.
+void TreeCuttingController::HoldMachine(bool hold) {
   if (!machine_) return;
-  machine_->throttle = std::min(machine_->throttle, 0.0f);
-  if (machine_->throttle == 0.0f) machine_->brake = 1.0f;
-  if (!machineBody_) return;
+  machine_->holdForward = hold;
+  if (!hold || !machineBody_) return;
   const Vec3 ahead = machine_->sceneObject()->forward();
   const Vec3 velocity = machineBody_->velocity();
   const float onwards = glm::dot(velocity, ahead);

@@ -39,13 +39,15 @@ class TreeCuttingController : public Component {
   void OnFirstFrame() override;
   void OnTriggerBegin(Collider* other) override;
   void OnTriggerEnd(Collider* other) override;
+  void OnDeactivate() override;
 
  private:
   Routine TreeCutting();
   bool IsTree(const Collider* other) const;
   void SettleFallenTree();
   void PushOver(Rigidbody& body) const;
-  void HoldMachine();
+  // Holds the machine from driving on (or lets it go) and takes out its onward speed.
+  void HoldMachine(bool hold);
 
   float m_time = 0.0f;
   bool isCutting = false;

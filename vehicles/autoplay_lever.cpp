@@ -8,7 +8,6 @@
 #include "platform/render/window_input.h"
 #include "platform/ui/slider.h"
 #include "vehicles/autoplay_input.h"
-#include "vehicles/lever_keys.h"
 #include "vehicles/touch_axis.h"
 
 namespace bw {
@@ -69,9 +68,9 @@ bool AutoplayLever::PushByFinger(const UiBehaviour& widget, float value) {
 // down again): a full push keeps the key down.
 bool AutoplayLever::PushByKeys(const UiBehaviour& widget, float value) {
   const auto* slider = widget.sceneObject()->FindComponent<Slider>();
-  const auto* keys = widget.sceneObject()->FindComponent<LeverKeys>();
+  const auto* keys = widget.sceneObject()->FindComponent<TouchAxis>();
   InputSystem* input = InputSystem::Get();
-  const InputSystem::Axis* axis = keys && input ? input->FindAxis(keys->axis, false) : nullptr;
+  const InputSystem::Axis* axis = keys && input ? input->FindAxis(keys->keys, false) : nullptr;
   if (!slider || !axis || axis->negative.empty() || axis->positive.empty()) {
     HoldKey(0);
     return false;

@@ -4,7 +4,7 @@
 // self-playing driver's machine skills. The lever is found by the axis it
 // drives ("ForkLift"), among the shown ones, as a player finds it by its
 // caption. In keyboard play it holds the keys of the lever's slot instead
-// (LeverKeys), letting go once the handle stands where the finger would
+// (TouchAxis), letting go once the handle stands where the finger would
 // have put it, so the lever's deflection follows the push.
 #include <string>
 

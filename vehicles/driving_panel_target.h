@@ -1,15 +1,11 @@
 #pragma once
 // Keeps a driving panel aimed at the machine the player drives now. Several
 // wheeled machines share one driving panel, so whenever the roster's current
-// vehicle changes, the panel's standard input (whose target the panel's
-// widgets write) is pointed at that vehicle's controller, and the vehicle's
-// own keyboard input is switched off so it cannot fight the panel.
-//
-// The panel's standard input doubles as the keyboard and gamepad driver,
-// for the steering and the pedals each on its own: a steering key takes the
-// steering, a pedal key (throttle, brake) the pedals, and a finger on one of
-// the panel's widgets hands back to the panel whatever no key holds at that
-// moment. So a mouse click on the wheel keeps a pedal held on the keys.
+// vehicle changes, the panel's standard input (the machine's one driver,
+// which applies the axes the panel's widgets and the keys feed) is pointed at
+// that vehicle's controller, what the widgets held for the old machine is
+// let go, and the vehicle's own keyboard input is switched off so that the
+// machine has no second driver.
 //
 //   { "type": "DrivingPanelTarget" }   beside VehicleStandardInput and MyVehicleUIController
 #include "platform/core/component.h"
@@ -34,8 +30,6 @@ class DrivingPanelTarget : public Component {
 
  private:
   void AimAtCurrentVehicle();
-  bool PanelTouched() const;
-  void HandToKeys(bool steer, bool pedals);
 
   SceneObject* aimed_ = nullptr;
 };

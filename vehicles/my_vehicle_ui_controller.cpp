@@ -4,7 +4,6 @@
 #include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/kits/steering_wheel.h"
-#include "platform/kits/vehicle_controller.h"
 #include "platform/kits/vehicle_standard_input.h"
 #include "vehicles/steering_mode.h"
 
@@ -50,58 +49,65 @@ void MyVehicleUIController::OnFirstFrame() {
   isForward = true;
 }
 
+VehicleController* MyVehicleUIController::Target() const {
+  return vehicleStandardInput ? vehicleStandardInput->target : nullptr;
+}
+
+void MyVehicleUIController::PutSteer(float steer) const {
+  Input::SetVirtualAxis(vehicleStandardInput->steerAxis, steer);
+}
+
 void MyVehicleUIController::OnFrame() {
-  VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
-  if (!target) return;
+  if (!Target()) return;
   const int mode = m_SceneController ? m_SceneController->CurrentSteeringMode : 0;
-  if (vehicleStandardInput->enabled() && vehicleStandardInput->writesSteer) {
-    // The keys steer; the wheel on screen turns with them.
-    if (mode == static_cast<int>(SteeringMode::Wheel) && steeringWheelScript && Shown(SteeringWheelUI))
-      steeringWheelScript->ShowSteering(target->steer);
+  if (mode == static_cast<int>(SteeringMode::Tilt)) PutSteer(Input::acceleration().x);
+  else if (mode == static_cast<int>(SteeringMode::Wheel)) SteerByWheel();
+}
+
+// The keys take the wheel when they steer while no finger holds it, and keep
+// it until a finger takes hold; the wheel turns with them meanwhile.
+void MyVehicleUIController::SteerByWheel() {
+  const float maximum = steeringWheelScript ? steeringWheelScript->maximumAngle() : 0.0f;
+  // A wheel without a turning range steers straight rather than by NaN.
+  if (!Shown(SteeringWheelUI) || maximum <= 0.0f) {
+    PutSteer(0.0f);
     return;
   }
-  if (mode == static_cast<int>(SteeringMode::Tilt)) {
-    target->steer = Input::acceleration().x;
-  } else if (mode == static_cast<int>(SteeringMode::Wheel)) {
-    const float maximum = steeringWheelScript ? steeringWheelScript->maximumAngle() : 0.0f;
-    // A wheel without a turning range steers straight rather than by NaN.
-    const bool usable = Shown(SteeringWheelUI) && maximum > 0.0f;
-    target->steer = usable ? steeringWheelScript->angle / maximum : 0.0f;
+  const float keys = Input::ReadBoundAxis(vehicleStandardInput->steerAxis);
+  if (steeringWheelScript->held()) keysOnWheel_ = false;
+  else if (keys != 0.0f) keysOnWheel_ = true;
+  if (keysOnWheel_) {
+    steeringWheelScript->ShowSteering(keys);
+    PutSteer(0.0f);
+    return;
   }
+  PutSteer(steeringWheelScript->angle / maximum);
 }
 
 void MyVehicleUIController::ThrottleInput(int val) {
-  throttleHeld_ = val;
-  VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
-  if (!target) return;
+  if (!Target()) return;
   if (!Shown(RaceUI)) {
-    target->throttle = 0.0f;
+    Input::SetVirtualAxis(vehicleStandardInput->throttleAxis, 0.0f);
     return;
   }
-  target->throttle = static_cast<float>(isForward ? val : -val);
-  target->brake = 0.0f;
-  target->handbrake = 0.0f;
+  Input::SetVirtualAxis(vehicleStandardInput->throttleAxis, static_cast<float>(isForward ? val : -val));
+  Input::SetVirtualAxis(vehicleStandardInput->handbrakeAxis, 0.0f);
 }
 
 void MyVehicleUIController::BrakeInput(bool /*isPressed*/) {
-  VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
-  if (target) target->handbrake = 1.0f;
+  if (Target()) Input::SetVirtualAxis(vehicleStandardInput->handbrakeAxis, 1.0f);
 }
 
 void MyVehicleUIController::ButtonSteerInput(int val) {
-  buttonSteer_ = val;
-  VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
-  if (target) target->steer = static_cast<float>(val);
+  if (Target()) PutSteer(static_cast<float>(val));
 }
 
-void MyVehicleUIController::WriteHeldInputs(bool steer, bool pedals) {
-  VehicleController* target = vehicleStandardInput ? vehicleStandardInput->target : nullptr;
-  if (!target) return;
-  // Wheel and tilt steering write themselves every frame; the buttons do not.
-  if (steer) target->steer = static_cast<float>(buttonSteer_);
-  if (!pedals) return;
-  target->throttle = Shown(RaceUI) ? static_cast<float>(isForward ? throttleHeld_ : -throttleHeld_) : 0.0f;
-  target->brake = 0.0f;
+void MyVehicleUIController::LetGo() {
+  keysOnWheel_ = false;
+  if (!vehicleStandardInput) return;
+  PutSteer(0.0f);
+  Input::SetVirtualAxis(vehicleStandardInput->throttleAxis, 0.0f);
+  Input::SetVirtualAxis(vehicleStandardInput->handbrakeAxis, 0.0f);
 }
 
 void MyVehicleUIController::ToggleGear() {

@@ -1,10 +1,19 @@
 #pragma once
 // The driving panel's side of a wheeled machine: the pedal, brake, gear and
-// steering widgets call in here, and it writes the four inputs of the
-// machine's controller (the target of the standard input beside it, which
-// writes what the keys drive). Wheel and tilt steering are written every
-// frame unless the keys steer, and then the wheel turns to show the keys'
-// steering; the steering buttons write their own value.
+// steering widgets call in here. It never writes the machine's controller:
+// it puts what the widgets hold on the input axes of the standard input
+// beside it (steer, throttle, handbrake), and that standard input, the
+// machine's one driver, applies them at its next physics step together with
+// the keys and the gamepad on the same axes, the strongest of them winning.
+// So the on-screen steering writes no steering into the controller, whether
+// the standard input is enabled or not.
+//
+// Throttle counts only while the pedal (RaceUI) is shown, with the gear's
+// sign as it is when the pedal is pressed; the brake button holds the
+// handbrake until the pedal is pressed again with the pedal shown. Wheel and
+// tilt steering are put on the axis every frame, the buttons' value when a
+// button changes. While the keys or the stick steer and no finger holds the
+// wheel, the wheel shows their steering and adds none of its own.
 //
 //   { "type": "MyVehicleUIController", "SteeringWheelUI": "/Canvas/.../Wheel",
 //     "SteeringButtonsUI": "/Canvas/.../Buttons", "RaceUI": "...", "GearUI": "...",
@@ -16,6 +25,7 @@ namespace bw {
 
 class SceneController;
 class SteeringWheel;
+class VehicleController;
 class VehicleStandardInput;
 
 class MyVehicleUIController : public Component {
@@ -42,17 +52,19 @@ class MyVehicleUIController : public Component {
   void ButtonSteerInput(int val);
   // Flips the gear; with the gear toggle hidden it always ends in forward.
   void ToggleGear();
-  // The keys hand the steering or the pedals back: writes what the panel's
-  // widgets hold now (a steering button, the pedal) into those inputs.
-  void WriteHeldInputs(bool steer, bool pedals);
+  // The panel turns to another machine: what its widgets held is let go.
+  void LetGo();
 
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
 
  private:
-  int throttleHeld_ = 0;  // the pedal's last press (1) or release (0)
-  int buttonSteer_ = 0;   // the steering buttons' last value
+  VehicleController* Target() const;
+  void SteerByWheel();
+  void PutSteer(float steer) const;
+
+  bool keysOnWheel_ = false;  // the wheel shows the keys' steering, not a finger's
 };
 
 }  // namespace bw

@@ -101,14 +101,12 @@ void PlayerController::CarryPressureBrake(int vehicleIndex) const {
   sounds->isPressureBrake = valid && players[static_cast<size_t>(vehicleIndex)].isPressureBrake;
 }
 
+// A finished level holds the machine in use still, whatever pedal is held.
 void PlayerController::OnLateFrame() {
   const GameplayHub* hub = GameplayHub::Live();
-  if (!hub || !hub->LevelIsDone() || !m_player()) return;
-  VehicleController* machine = m_player()->FindComponent<VehicleController>();
-  if (!machine) return;
-  machine->throttle = 0.0f;
-  machine->brake = 1.0f;
-  machine->handbrake = 1.0f;
+  if (!hub || !m_player()) return;
+  if (VehicleController* machine = m_player()->FindComponent<VehicleController>())
+    machine->holdStill = hub->LevelIsDone();
 }
 
 }  // namespace bw

@@ -11,9 +11,13 @@ namespace bw {
 
 class Input {
  public:
-  // The axis: the strongest of its virtual value, its keys and its stick.
+  // The axis: the strongest of its virtual value, its keys and its stick,
+  // the virtual value winning a tie. This is how an on-screen widget and the
+  // keys or a gamepad share one input: whichever pushes harder drives it.
   // Unknown names read 0.
   static float ReadAxis(std::string_view name);
+  // The same without the virtual value: what the keys and the stick say.
+  static float ReadBoundAxis(std::string_view name);
   // What an on-screen slider or stick reports (clamped to -1..1); held
   // until changed. Any name may be used.
   static void SetVirtualAxis(std::string_view name, float value);

@@ -327,10 +327,8 @@ float InputSystem::HeldKeysValue(const Axis& a) const {
   return std::fabs(pad) > std::fabs(keys) ? pad : keys;
 }
 
-float InputSystem::AxisValue(const Axis& a) const {
-  float best = a.virtualValue;
-  const float keys = a.keysGradual() ? a.keysValue : HeldKeysValue(a);
-  if (std::fabs(keys) > std::fabs(best)) best = keys;
+float InputSystem::BoundValue(const Axis& a) const {
+  float best = a.keysGradual() ? a.keysValue : HeldKeysValue(a);
   if (a.stick >= 0 && a.stick < static_cast<int>(stick_.size())) {
     float s = stick_[static_cast<size_t>(a.stick)];
     if (a.invert) s = -s;
@@ -338,6 +336,11 @@ float InputSystem::AxisValue(const Axis& a) const {
     if (std::fabs(s) > std::fabs(best)) best = s;
   }
   return std::clamp(best, -1.0f, 1.0f);
+}
+
+float InputSystem::AxisValue(const Axis& a) const {
+  const float bound = BoundValue(a);
+  return std::fabs(bound) > std::fabs(a.virtualValue) ? bound : a.virtualValue;
 }
 
 bool InputSystem::sensorActive() const { return (devices_ && AccelerometerOpen()) || sensorReplayed_; }
@@ -372,6 +375,12 @@ float Input::ReadAxis(std::string_view name) {
   InputSystem* in = GameInput();
   const InputSystem::Axis* a = in ? in->FindAxis(name, false) : nullptr;
   return a ? in->AxisValue(*a) : 0.0f;
+}
+
+float Input::ReadBoundAxis(std::string_view name) {
+  InputSystem* in = GameInput();
+  const InputSystem::Axis* a = in ? in->FindAxis(name, false) : nullptr;
+  return a ? in->BoundValue(*a) : 0.0f;
 }
 
 void Input::SetVirtualAxis(std::string_view name, float value) {

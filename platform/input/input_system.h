@@ -54,6 +54,8 @@ class InputSystem : public Subsystem {
   Axis* FindAxis(std::string_view name, bool create);
   Key* FindKey(std::string_view name, bool create);
   float AxisValue(const Axis& a) const;
+  // The axis' keys, pad buttons and stick alone.
+  float BoundValue(const Axis& a) const;
   Vec3 Acceleration() const;
   void SetTilt(const Vec3& g) {
     tilt_ = g;

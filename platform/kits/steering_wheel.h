@@ -26,6 +26,8 @@ class SteeringWheel : public UiBehaviour {
   // Call every frame the machine is steered by other means (steer -1..1);
   // a finger on the wheel keeps it, and without these calls it springs back.
   void ShowSteering(float steer);
+  // A finger turns it now.
+  bool held() const { return pointer_ != -2; }
 
   bool handlesPointer() const override { return true; }
   bool interactableNow() const override { return interactable && enabledAndActive(); }

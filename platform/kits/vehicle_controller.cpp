@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/kits/kit_physics.h"
+#include "platform/kits/vehicle_standard_input.h"
 #include "platform/kits/wheel.h"
 #include "platform/physics/bullet_access.h"
 #include "platform/physics/rigidbody.h"
@@ -20,6 +21,8 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& r) {
   r.field("throttle", &VehicleController::throttle);
   r.field("brake", &VehicleController::brake);
   r.field("handbrake", &VehicleController::handbrake);
+  r.field("holdStill", &VehicleController::holdStill);
+  r.field("holdForward", &VehicleController::holdForward);
   r.field("wheels", &VehicleController::wheels);
   r.field("maxAcceleration", &VehicleController::maxAcceleration);
   r.field("topSpeed", &VehicleController::topSpeed);
@@ -51,6 +54,22 @@ float StepToward(float current, float target, float maxDelta) {
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 }  // namespace
+
+VehicleController::Inputs VehicleController::applied() const {
+  Inputs in{steer, throttle, brake, handbrake};
+  if (holdForward) {
+    in.throttle = std::min(in.throttle, 0.0f);
+    if (in.throttle == 0.0f) in.brake = 1.0f;
+  }
+  if (holdStill) {
+    in.throttle = 0.0f;
+    in.brake = 1.0f;
+    in.handbrake = 1.0f;
+  }
+  return in;
+}
+
+void VehicleController::SetDriver(VehicleStandardInput* input) { driver_.reset(input); }
 
 float VehicleController::WheelSteerAngle(int index) const {
   if (index < 0 || index >= static_cast<int>(wheels.size()) || !wheels[static_cast<size_t>(index)]) return 0.0f;
@@ -85,7 +104,7 @@ float VehicleController::TopSpeedFor(float direction) const {
 void VehicleController::TurnWheels(float dt) {
   const float pace = std::clamp(std::fabs(forwardSpeed_) / std::max(topSpeed, 0.1f), 0.0f, 1.0f);
   const float reach = maxSteerAngle + (steerAngleAtTopSpeed - maxSteerAngle) * pace;
-  const float wanted = std::clamp(steer, -1.0f, 1.0f) * reach;
+  const float wanted = std::clamp(in_.steer, -1.0f, 1.0f) * reach;
   for (Wheel* w : wheels) {
     const float target = w->steered ? wanted * w->steerFactor : 0.0f;
     w->steerAngle = StepToward(w->steerAngle, target, std::max(steerSpeed, 0.0f) * dt);
@@ -93,6 +112,10 @@ void VehicleController::TurnWheels(float dt) {
 }
 
 void VehicleController::OnPhysicsStep() {
+  // Read here rather than in the frame update, so that a widget's press
+  // before this frame's steps already acts in them.
+  if (VehicleStandardInput* driver = driver_.get()) driver->Apply();
+  in_ = applied();
   if (!body_ || body_->isKinematic || !body_->enabledAndActive()) return;
   btRigidBody* b = BulletBodyOf(*body_);
   if (!b) return;
@@ -102,13 +125,13 @@ void VehicleController::OnPhysicsStep() {
   forwardSpeed_ = glm::dot(body_->velocity(), sceneObject()->forward());
   TurnWheels(dt);
 
-  const bool parked = body_->IsSleeping() && std::fabs(throttle) < 1e-3f;
+  const bool parked = body_->IsSleeping() && std::fabs(in_.throttle) < 1e-3f;
   if (!parked) {
-    if (std::fabs(throttle) >= 1e-3f) b->activate(true);
+    if (std::fabs(in_.throttle) >= 1e-3f) b->activate(true);
     DriveWheels(dt);
   }
 
-  const bool locked = handbrake >= 0.5f;
+  const bool locked = in_.handbrake >= 0.5f;
   for (size_t i = 0; i < wheels.size(); ++i) {
     Wheel* w = wheels[i];
     Contact& c = contacts_[i];
@@ -119,7 +142,7 @@ void VehicleController::OnPhysicsStep() {
   }
 
   const float pace = std::fabs(forwardSpeed_) / TopSpeedFor(forwardSpeed_);
-  const float revving = std::fabs(std::clamp(throttle, -1.0f, 1.0f)) * 0.35f;
+  const float revving = std::fabs(std::clamp(in_.throttle, -1.0f, 1.0f)) * 0.35f;
   const float target = std::clamp(std::max(pace, revving), 0.0f, 1.0f);
   engineSpeed_ += (target - engineSpeed_) * std::min(1.0f, 4.0f * dt);
 }
@@ -165,8 +188,8 @@ void VehicleController::DriveWheels(float dt) {
   if (grounded_ == 0 || totalLoad <= 0.0f) return;
 
   // What the driver asks of the tyres.
-  const float drive = std::clamp(throttle, -1.0f, 1.0f);
-  const float held = std::clamp(std::max(brake, handbrake), 0.0f, 1.0f);
+  const float drive = std::clamp(in_.throttle, -1.0f, 1.0f);
+  const float held = std::clamp(std::max(in_.brake, in_.handbrake), 0.0f, 1.0f);
   const bool against = drive * forwardSpeed_ < 0.0f && std::fabs(forwardSpeed_) > 0.5f;
   // Past the top speed (running downhill) the brakes come on to hold it.
   const float overspeed = std::fabs(forwardSpeed_) / TopSpeedFor(forwardSpeed_) - 1.0f;

@@ -5,12 +5,16 @@
 // on the springs and pushes it along with the tyres: engine, brakes and a
 // tyre grip that holds the machine in its tracks instead of letting it skate.
 //
-// The four inputs are plain values. Whoever drives the machine (the standard
-// input, a touch panel) overwrites them; the next physics step applies them:
+// The four inputs are plain values with one writer: the machine's driver (a
+// VehicleStandardInput aimed at it), which sets them at the start of every
+// physics step from the input axes, which the keys, the gamepad and a touch
+// panel feed. Then the step applies them:
 //   steer      -1..1   negative left, positive right
 //   throttle   -1..1   positive forward, negative backward
 //   brake       0..1   1 holds the machine still, on slopes too
 //   handbrake   0..1   the same, and it locks the wheels' spin
+// The game's holds (holdStill, holdForward) are requests the step obeys over
+// the inputs, whoever drives: they stop a machine the player still pushes.
 //
 //   { "type": "Rigidbody", "mass": 9000, "centerOfMass": [0, 0.7, 0], "autoCenterOfMass": false },
 //   { "type": "VehicleController", "topSpeed": 8, "maxAcceleration": 1.6, "maxSteerAngle": 32 }
@@ -26,6 +30,7 @@
 namespace bw {
 
 class Rigidbody;
+class VehicleStandardInput;
 class Wheel;
 
 class VehicleController : public Component {
@@ -36,6 +41,20 @@ class VehicleController : public Component {
   float throttle = 0.0f;
   float brake = 0.0f;
   float handbrake = 0.0f;
+
+  // Holds the game puts on the machine while it needs them.
+  bool holdStill = false;    // throttle 0, brake and handbrake on: the machine stays put
+  bool holdForward = false;  // no forward throttle, and the brake while there is none
+
+  struct Inputs {
+    float steer, throttle, brake, handbrake;
+  };
+  // The inputs as the physics step applies them: the driver's, under the holds.
+  Inputs applied() const;
+
+  // The standard input that drives the machine now, if any; it binds itself.
+  VehicleStandardInput* driver() const { return driver_.get(); }
+  void SetDriver(VehicleStandardInput* input);
 
   // The wheels, in this order everywhere (WheelSteerAngle, the wheels'
   // visuals). Empty in the scene: every Wheel below the controller, in
@@ -95,6 +114,8 @@ class VehicleController : public Component {
   float TopSpeedFor(float direction) const;
 
   Rigidbody* body_ = nullptr;
+  WeakRef<VehicleStandardInput> driver_;
+  Inputs in_{};                    // applied() of the step running now
   std::vector<Contact> contacts_;  // one per wheel, reused every step
   bool collected_ = false;
   float forwardSpeed_ = 0.0f;

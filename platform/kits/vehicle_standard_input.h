@@ -1,17 +1,17 @@
 #pragma once
-// Drives a VehicleController from the keyboard and gamepad: while enabled,
-// every frame it writes the controller's inputs from named input axes and
-// keys (content/input.json). Where a touch panel drives the machine, the
-// scene keeps this component disabled and the panel writes the inputs; a
-// disabled standard input writes nothing, except that on being disabled it
-// lets go of steer, throttle and brake once (the handbrake stays as it is).
+// The one driver of a VehicleController's four inputs. While enabled it is
+// bound to its target, and at the start of each of the target's physics
+// steps it sets steer and throttle from named input axes and brake and
+// handbrake (0 or 1) from two more (content/input.json). Those axes read the
+// strongest of the keys, the gamepad and their virtual value, which a touch
+// panel's widgets set: so keys and fingers meet in the input layer, and
+// nothing else writes the four inputs. Disabled, or aimed at another machine,
+// it lets go of steer, throttle and brake once (the handbrake stays as it is).
 //
 //   { "type": "VehicleStandardInput", "target": "/Dumper" }
 //
-// `target` defaults to the controller on this object or above it.
-// `writesSteer` and `writesPedals` (throttle, brake, handbrake) say which
-// inputs it writes, so that keys and a touch panel can share one machine:
-// the keys hold the pedal while a finger steers, or the other way round.
+// `target` defaults to the controller on this object or above it; at run
+// time aim it with Drive().
 #include <string>
 
 #include "platform/core/registry.h"
@@ -26,19 +26,25 @@ class VehicleStandardInput : public Component {
   VehicleController* target = nullptr;
   std::string steerAxis = "Horizontal";    // -1..1 to steer
   std::string throttleAxis = "Vertical";   // forward and, below 0, backward
-  std::string brakeKey = "Brake";          // held: brake 1
-  std::string handbrakeKey = "Handbrake";  // held: handbrake 1
-  bool writesSteer = true;
-  bool writesPedals = true;
+  std::string brakeAxis = "Brake";         // above 0: brake 1
+  std::string handbrakeAxis = "Handbrake";  // above 0: handbrake 1
 
-  // Whether a key or stick of the steering, or of the pedals, is held now
-  // (a steering key let go counts until its axis has run back to 0).
-  bool SteerHeld() const;
-  bool PedalsHeld() const;
+  // Aims at `machine` (null: none), letting go of the machine driven so far.
+  void Drive(VehicleController* machine);
+  // Sets the target's inputs from the axes; its physics step calls this.
+  void Apply();
 
   void OnCreate() override;
+  void OnActivate() override;
   void OnFrame() override;
   void OnDeactivate() override;
+
+ private:
+  void Bind();
+  void LetGo();
+  static void Write(VehicleController& machine, float steer, float throttle, float brake, float handbrake);
+
+  WeakRef<VehicleController> bound_;  // the machine whose driver this is now
 };
 
 }  // namespace bw

@@ -263,36 +263,88 @@ TEST_F(VehicleTest, StopsAndParksWhenLetGo) {
   EXPECT_GT(truck->forwardSpeed(), 0.5f);
 }
 
-TEST_F(VehicleTest, StandardInputFeedsTheControllerOnlyWhileEnabled) {
+// The standard input drives its machine from the axes at the start of each
+// physics step; disabled or aimed elsewhere it lets go once and then leaves
+// the machine alone.
+TEST_F(VehicleTest, StandardInputDrivesTheControllerInItsStepsOnlyWhileEnabled) {
   Floor();
   VehicleController* truck = Truck(Vec3(0));
   auto* input = truck->sceneObject()->Attach<VehicleStandardInput>();
   EXPECT_EQ(input->target, truck);
+  EXPECT_EQ(truck->driver(), input);
   Input::SetVirtualAxis("Horizontal", -0.5f);
   Input::SetVirtualAxis("Vertical", 1.0f);
-  Input::SetVirtualKey("Brake", true);
-  Frames(1);
+  Input::SetVirtualAxis("Brake", 1.0f);
+  Frames(2);  // a new controller's steps begin after its first frame
   EXPECT_FLOAT_EQ(truck->steer, -0.5f);
   EXPECT_FLOAT_EQ(truck->throttle, 1.0f);
   EXPECT_FLOAT_EQ(truck->brake, 1.0f);
   EXPECT_FLOAT_EQ(truck->handbrake, 0.0f);
 
-  // Disabled, it lets go once and then leaves the panel's values alone.
   input->setEnabled(false);
   EXPECT_FLOAT_EQ(truck->throttle, 0.0f);
-  truck->throttle = -1.0f;
-  truck->steer = 0.25f;
+  EXPECT_EQ(truck->driver(), nullptr);
   truck->handbrake = 1.0f;
   Frames(3);
-  EXPECT_FLOAT_EQ(truck->throttle, -1.0f);
-  EXPECT_FLOAT_EQ(truck->steer, 0.25f);
-  EXPECT_FLOAT_EQ(truck->handbrake, 1.0f);
+  EXPECT_FLOAT_EQ(truck->throttle, 0.0f);
+  EXPECT_FLOAT_EQ(truck->steer, 0.0f);
+  EXPECT_FLOAT_EQ(truck->handbrake, 1.0f) << "the handbrake stays as it is";
 
   input->setEnabled(true);
-  Input::SetVirtualKey("Brake", false);
+  Input::SetVirtualAxis("Brake", 0.0f);
   Frames(1);
   EXPECT_FLOAT_EQ(truck->throttle, 1.0f);
   EXPECT_FLOAT_EQ(truck->brake, 0.0f);
+
+  // Aimed at another machine, it lets go of this one.
+  VehicleController* other = Truck(Vec3(10, 0, 0));
+  input->Drive(other);
+  EXPECT_FLOAT_EQ(truck->throttle, 0.0f);
+  EXPECT_EQ(truck->driver(), nullptr);
+  Frames(2);
+  EXPECT_FLOAT_EQ(other->throttle, 1.0f);
+  EXPECT_FLOAT_EQ(truck->throttle, 0.0f);
+  Input::SetVirtualAxis("Horizontal", 0.0f);
+  Input::SetVirtualAxis("Vertical", 0.0f);
+}
+
+// The game's holds stand over what the driver asks, in the physics step too:
+// a held machine with the pedal down goes nowhere.
+TEST_F(VehicleTest, HoldsStandOverTheDriversInputs) {
+  struct Case {
+    const char* what;
+    bool still, forward;
+    float throttle;
+    VehicleController::Inputs applied;
+  };
+  const Case cases[] = {
+      {"no hold", false, false, 1.0f, {0.3f, 1.0f, 0.0f, 0.0f}},
+      {"held still", true, false, 1.0f, {0.3f, 0.0f, 1.0f, 1.0f}},
+      {"held from driving on", false, true, 1.0f, {0.3f, 0.0f, 1.0f, 0.0f}},
+      {"held from driving on, backing away", false, true, -1.0f, {0.3f, -1.0f, 0.0f, 0.0f}},
+      {"both", true, true, -1.0f, {0.3f, 0.0f, 1.0f, 1.0f}},
+  };
+  Floor();
+  VehicleController* truck = Truck(Vec3(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    truck->steer = 0.3f;
+    truck->throttle = c.throttle;
+    truck->holdStill = c.still;
+    truck->holdForward = c.forward;
+    const VehicleController::Inputs in = truck->applied();
+    EXPECT_FLOAT_EQ(in.steer, c.applied.steer);
+    EXPECT_FLOAT_EQ(in.throttle, c.applied.throttle);
+    EXPECT_FLOAT_EQ(in.brake, c.applied.brake);
+    EXPECT_FLOAT_EQ(in.handbrake, c.applied.handbrake);
+  }
+  truck->steer = 0.0f;
+  truck->throttle = 1.0f;
+  truck->holdForward = false;
+  truck->holdStill = true;
+  Seconds(2);
+  EXPECT_LT(std::fabs(truck->forwardSpeed()), 0.05f);
+  EXPECT_FLOAT_EQ(truck->throttle, 1.0f);
 }
 
 TEST_F(VehicleTest, EngineSoundFollowsEngineSpeedAndStoredVolume) {

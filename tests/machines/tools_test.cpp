@@ -263,16 +263,26 @@ TEST_F(TreeCuttingTest, TheCuttingDiscHoldsItsMachineFromDrivingOn) {
   for (const Case& c : cases) {
     CutterSwitch(c.switchOn);
     Frames(1, kFrame);
-    drive->throttle = c.throttle;
+    drive->throttle = c.throttle;  // as the machine's driver sets it
     drive->brake = 0.0f;
     body->setVelocity(machine->forward() * 3.0f + Vec3(1, 0, 0));
     Frames(1, kFrame);
-    EXPECT_EQ(drive->throttle, c.expectThrottle) << c.what;
-    EXPECT_EQ(drive->brake, c.expectBrake) << c.what;
+    EXPECT_EQ(drive->holdForward, c.switchOn) << c.what;
+    EXPECT_EQ(drive->applied().throttle, c.expectThrottle) << c.what;
+    EXPECT_EQ(drive->applied().brake, c.expectBrake) << c.what;
     if (c.switchOn) {
       EXPECT_LE(glm::dot(body->velocity(), machine->forward()), 0.01f) << c.what;
     }
   }
+  // Off the trunk, or with the cutter gone, the machine drives on again.
+  Leave(first);
+  Frames(1, kFrame);
+  EXPECT_FALSE(drive->holdForward) << "held after the disc left the tree";
+  Touch(first);
+  Frames(1, kFrame);
+  ASSERT_TRUE(drive->holdForward);
+  cutter->sceneObject()->SetActive(false);
+  EXPECT_FALSE(drive->holdForward) << "held by a cutter that is gone";
 }
 
 }  // namespace

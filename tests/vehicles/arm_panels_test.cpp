@@ -11,9 +11,11 @@
 
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 #include "platform/render/window_input.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -25,6 +27,16 @@
 
 namespace bw::test {
 namespace {
+
+// Stands in for the crane's binding on a lever's press and release.
+class LeverPressCounter : public Component {
+  BW_COMPONENT(LeverPressCounter)
+ public:
+  int presses = 0, releases = 0;
+  void Pressed(bool down) { ++(down ? presses : releases); }
+};
+BW_REGISTER_COMPONENT(LeverPressCounter)
+void LeverPressCounter::Describe(TypeBuilder<LeverPressCounter>& r) { r.op("Pressed", &LeverPressCounter::Pressed); }
 
 struct LeverCase {
   const char* machine;  // under /Machines, carrying the panels it shows
@@ -235,6 +247,45 @@ TEST_F(ArmPanelsTest, AFingerOnTheLeverWinsOverItsKeysWhileItHolds) {
   Key(up, false);
   Lift();
   EXPECT_EQ(Input::ReadVirtualAxis(boom.axis), 0.0f);
+}
+
+// The crane hears the keys' hold of a lever as a finger's: one press when
+// they take it and one release when they let go, none while a finger has it.
+TEST_F(ArmPanelsTest, TheKeysPressAndReleaseTheLeverAsAFingerDoes) {
+  const LeverCase& boom = kLevers[1];
+  Show(boom.machine);
+  Slider* lever = LeverSlider(boom);
+  ASSERT_NE(lever, nullptr);
+  auto* counter = SceneObject::Create("Crane")->Attach<LeverPressCounter>();
+  for (const bool down : {true, false}) {
+    UiBinding b;
+    b.target.reset(counter->sceneObject());
+    b.type = &LeverPressCounter::StaticType();
+    b.op = b.type->FindOp("Pressed");
+    b.arg = down;
+    (down ? lever->onPointerDown : lever->onPointerUp).push_back(b);
+  }
+  auto expectCounts = [&](int presses, int releases, const char* when) {
+    EXPECT_EQ(counter->presses, presses) << when;
+    EXPECT_EQ(counter->releases, releases) << when;
+  };
+  const auto [up, down] = SlotKeys(boom.slot);
+  Key(up, true);
+  Frames(10);
+  expectCounts(1, 0, "a key held");
+  Key(up, false);
+  Frames(2);
+  expectCounts(1, 1, "the key let go");
+
+  Drag(lever, 0.75f);
+  Key(down, true);
+  Frames(5);
+  expectCounts(2, 1, "a key under a finger");
+  Key(down, false);
+  Lift();
+  Frames(2);
+  expectCounts(2, 2, "the finger lifted");
+  EXPECT_EQ(lever->value, 0.0f);
 }
 
 TEST_F(ArmPanelsTest, TheSwitchKeyFlipsTheCutterDiscOncePerPress) {

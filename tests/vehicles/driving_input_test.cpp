@@ -1,8 +1,10 @@
-// The driving panel's pedal, brake, gear and steering, the steering options
-// and the road roller's steered drum.
+// The driving panel's pedal, brake, gear and steering, as the machine's
+// driver applies them in its physics steps; the steering options and the
+// road roller's steered drum.
 #include <gtest/gtest.h>
 
 #include "flow/scene_controller.h"
+#include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/kits/steering_wheel.h"
 #include "platform/kits/vehicle_controller.h"
@@ -25,8 +27,11 @@ class DrivingInputTest : public VehicleTest {
   }
   void TearDown() override {
     if (InputSystem* in = InputSystem::Get()) in->SetTilt(Vec3(0.0f, -1.0f, 0.0f));
+    if (ui) ui->LetGo();
     VehicleTest::TearDown();
   }
+  // One frame of exactly one physics step, where the driver applies the axes.
+  void Step() { Frames(1, 0.02); }
   // The driving panel: steering controls in mode order, pedal, gear toggle.
   void MakePanel(int mode) {
     scenes->CurrentSteeringMode = mode;
@@ -40,7 +45,6 @@ class DrivingInputTest : public VehicleTest {
       SceneObject* gear = Make("Gear", panel);
       input = panel->Attach<VehicleStandardInput>();
       input->target = car;
-      input->setEnabled(false);
       ui = panel->Attach<MyVehicleUIController>();
       ui->SteeringWheelUI = wheelUi;
       ui->SteeringButtonsUI = buttons;
@@ -50,7 +54,7 @@ class DrivingInputTest : public VehicleTest {
       ui->ReverseGearUI = Make("Reverse", gear);
       ui->ReverseGearUI->SetActive(true);
     });
-    Frames(1);
+    Step();
   }
   std::vector<bool> SteeringShown() const {
     SceneObject* steering = ui->SteeringButtonsUI->parent();
@@ -81,7 +85,7 @@ TEST_F(DrivingInputTest, StartShowsTheModesControlAndForwardGear) {
   EXPECT_EQ(ui->steeringWheelScript, wheel);
 }
 
-TEST_F(DrivingInputTest, PedalFollowsTheGearAndReleasesTheBrakes) {
+TEST_F(DrivingInputTest, PedalFollowsTheGearAndReleasesTheHandbrake) {
   MakePanel(1);
   struct Case {
     bool forward;
@@ -91,8 +95,11 @@ TEST_F(DrivingInputTest, PedalFollowsTheGearAndReleasesTheBrakes) {
   const Case cases[] = {{true, 1, 1.0f}, {true, 0, 0.0f}, {false, 1, -1.0f}, {false, 0, 0.0f}};
   for (const Case& c : cases) {
     ui->isForward = c.forward;
-    car->brake = car->handbrake = 1.0f;
+    ui->BrakeInput(true);
+    Step();
     ui->ThrottleInput(c.pedal);
+    // The press acts in the physics steps of the very frame it came in.
+    Step();
     SCOPED_TRACE(std::string(c.forward ? "forward" : "reverse") + " pedal " + std::to_string(c.pedal));
     ExpectInputs(0.0f, c.throttle, 0.0f, 0.0f);
   }
@@ -102,17 +109,21 @@ TEST_F(DrivingInputTest, BrakeHoldsOnPressAndReleaseUntilThePedalWithItsPanelSho
   MakePanel(1);
   ui->ThrottleInput(1);
   ui->BrakeInput(true);
+  Step();
   EXPECT_FLOAT_EQ(car->handbrake, 1.0f);
-  car->handbrake = 0.0f;
+  ui->ThrottleInput(1);
   ui->BrakeInput(false);
+  Step();
   EXPECT_FLOAT_EQ(car->handbrake, 1.0f);
 
   ui->RaceUI->SetActive(false);
   ui->ThrottleInput(1);
+  Step();
   ExpectInputs(0.0f, 0.0f, 0.0f, 1.0f);
 
   ui->RaceUI->SetActive(true);
   ui->ThrottleInput(1);
+  Step();
   ExpectInputs(0.0f, 1.0f, 0.0f, 0.0f);
 }
 
@@ -138,58 +149,77 @@ TEST_F(DrivingInputTest, GearToggle) {
   ui->isForward = true;
   ui->ThrottleInput(1);
   ui->ToggleGear();
+  Step();
   EXPECT_FLOAT_EQ(car->throttle, 1.0f);
   ui->ThrottleInput(1);
+  Step();
   EXPECT_FLOAT_EQ(car->throttle, -1.0f);
 }
 
 TEST_F(DrivingInputTest, WheelModeSteersByTheWheelsShareOfItsRange) {
   MakePanel(0);
   wheel->angle = 45.0f;
-  Frames(1);
+  Frames(2, 0.02);
   EXPECT_NEAR(car->steer, 0.5f, 0.05f);  // the wheel springs back a little each frame
   ui->SteeringWheelUI->SetActive(false);
-  Frames(1);
+  Frames(2, 0.02);
   EXPECT_FLOAT_EQ(car->steer, 0.0f);
 
   ui->SteeringWheelUI->SetActive(true);
   wheel->maximumSteeringAngle = 0.0f;  // a wheel that cannot turn steers straight
   wheel->angle = 10.0f;
-  Frames(1);
+  Frames(2, 0.02);
   EXPECT_FLOAT_EQ(car->steer, 0.0f);
 }
 
 TEST_F(DrivingInputTest, ButtonsModeKeepsTheButtonsValue) {
   MakePanel(1);
   ui->ButtonSteerInput(-1);
-  Frames(3);
+  Step();
+  EXPECT_FLOAT_EQ(car->steer, -1.0f);
+  Frames(3, 0.02);
   EXPECT_FLOAT_EQ(car->steer, -1.0f);
   ui->ButtonSteerInput(0);
+  Step();
   EXPECT_FLOAT_EQ(car->steer, 0.0f);
 }
 
-TEST_F(DrivingInputTest, TiltModeSteersByTheAccelerometerUnscaled) {
+// The panel passes the reading on as it is; the axis holds it to -1..1.
+TEST_F(DrivingInputTest, TiltModeSteersByTheAccelerometerX) {
   ASSERT_NE(InputSystem::Get(), nullptr);
   MakePanel(2);
   InputSystem::Get()->SetTilt(Vec3(0.3f, -0.9f, 0.0f));
-  Frames(1);
+  Frames(2, 0.02);
   EXPECT_NEAR(car->steer, 0.3f, 1e-5f);
-  InputSystem::Get()->SetTilt(Vec3(1.4f, -0.5f, 0.0f));
-  Frames(1);
-  EXPECT_NEAR(car->steer, 1.4f, 1e-5f);
+  InputSystem::Get()->SetTilt(Vec3(-1.4f, -0.5f, 0.0f));
+  Frames(2, 0.02);
+  EXPECT_FLOAT_EQ(car->steer, -1.0f);
 }
 
-TEST_F(DrivingInputTest, EnabledStandardInputOrNoTargetWritesNoSteering) {
+// The panel writes the controller in no case, its standard input enabled or
+// not: what it holds reaches the machine only through its driver.
+TEST_F(DrivingInputTest, ThePanelWritesOnlyTheAxesAndNothingWithoutATarget) {
   MakePanel(2);
   InputSystem::Get()->SetTilt(Vec3(0.6f, -0.8f, 0.0f));
+  input->setEnabled(false);  // letting go resets steer, throttle and brake once
+  ui->ThrottleInput(1);
+  ui->BrakeInput(true);
+  Frames(2, 0.02);
+  ExpectInputs(0.0f, 0.0f, 0.0f, 0.0f);
+
   input->setEnabled(true);
-  input->steerAxis = "NoSuchAxis";
-  car->steer = 0.25f;
-  input->setEnabled(false);  // letting go resets steer once
-  car->steer = 0.25f;
+  Frames(2, 0.02);
+  ExpectInputs(0.6f, 1.0f, 0.0f, 1.0f);
+
+  ui->LetGo();
   input->target = nullptr;
-  Frames(2);
-  EXPECT_FLOAT_EQ(car->steer, 0.25f);
+  InputSystem::Get()->SetTilt(Vec3(0.2f, -0.9f, 0.0f));
+  ui->ThrottleInput(1);
+  ui->BrakeInput(true);
+  Frames(2, 0.02);
+  EXPECT_FLOAT_EQ(Input::ReadAxis(input->steerAxis), 0.0f);
+  EXPECT_FLOAT_EQ(Input::ReadAxis(input->throttleAxis), 0.0f);
+  EXPECT_FLOAT_EQ(Input::ReadAxis(input->handbrakeAxis), 0.0f);
 }
 
 // ---- steering options -------------------------------------------------------

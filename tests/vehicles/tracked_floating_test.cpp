@@ -273,14 +273,18 @@ TEST_F(VehicleTest, AFinishedLevelBrakesTheMachineInUse) {
   Frames(1);  // the levels controller takes up its (empty) level first
   levels->m_level.m_Tasks = {Task1::DrivingTask, Task1::none};
   levels->m_level.m_TaskObjects = {nullptr, nullptr};
-  for (const int taskNo : {0, 1}) {  // 1: past the last task, the level is done
+  machine->throttle = 1.0f;  // the pedal, as its driver leaves it
+  for (const int taskNo : {0, 1, 0}) {  // 1: past the last task, the level is done
     SCOPED_TRACE(taskNo);
     levels->m_level.currentTaskNo = taskNo;
-    machine->throttle = 1.0f;
-    machine->brake = 0.0f;
     Frames(1);
-    EXPECT_EQ(machine->throttle, taskNo == 1 ? 0.0f : 1.0f);
-    EXPECT_EQ(machine->brake, taskNo == 1 ? 1.0f : 0.0f);
+    const bool done = taskNo == 1;
+    EXPECT_EQ(machine->holdStill, done);
+    const VehicleController::Inputs in = machine->applied();
+    EXPECT_EQ(in.throttle, done ? 0.0f : 1.0f);
+    EXPECT_EQ(in.brake, done ? 1.0f : 0.0f);
+    EXPECT_EQ(in.handbrake, done ? 1.0f : 0.0f);
+    EXPECT_EQ(machine->throttle, 1.0f) << "the hold is a request, not a second driver";
   }
 }
 

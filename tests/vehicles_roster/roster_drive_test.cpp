@@ -70,7 +70,7 @@ class RosterDriveTest : public EngineTest {
     EXPECT_NEAR(at.z, kBayZ, 0.05f) << machine->name();
     EXPECT_NEAR(at.y, 0.0f, 0.15f) << machine->name() << " rests on its wheels at ground level";
     EXPECT_GT(machine->up().y, 0.998f) << machine->name() << " stands level";
-    // The touch panel drives; keyboard input only comes on when the panel asks.
+    // The touch panel's standard input drives; the machine's own stays off.
     if (auto* keys = machine->FindComponent<VehicleStandardInput>()) {
       EXPECT_FALSE(keys->enabled()) << machine->name();
     }
