@@ -6,11 +6,10 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
+#include "platform/render/render_state.h"
 
 namespace bw {
 namespace {
-
-std::atomic<uint32_t> gNextMaterialId{1};
 
 bool ReadColour(const nlohmann::json& j, Vec4& out, std::string& error, const char* key) {
   try {
@@ -72,7 +71,7 @@ bool ReadTextureSpec(const nlohmann::json& j, TextureSpec& spec, std::string& er
 
 }  // namespace
 
-Material::Material() : id_(gNextMaterialId++) {}
+Material::Material() : id_(TheRenderState().nextMaterialId++) {}
 Material::Material(const Material& other)
     : name(other.name),
       color(other.color),
@@ -87,7 +86,7 @@ Material::Material(const Material& other)
       unlit(other.unlit),
       detailTiling(other.detailTiling),
       variationSize(other.variationSize),
-      id_(gNextMaterialId++) {}
+      id_(TheRenderState().nextMaterialId++) {}
 Material& Material::operator=(const Material& other) {
   // Takes the other's settings; keeps its own identity.
   name = other.name;

@@ -11,11 +11,11 @@
 #include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
 #include "platform/render/material.h"
+#include "platform/render/render_state.h"
 
 namespace bw {
 namespace {
 
-std::atomic<uint32_t> gNextMeshId{1};
 constexpr float kPi = 3.14159265358979f;
 
 uint32_t AddVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
@@ -152,7 +152,7 @@ void Sphere(Mesh& m, int seg, float r, float stretch) {
 
 }  // namespace
 
-Mesh::Mesh() : id_(gNextMeshId++) {}
+Mesh::Mesh() : id_(TheRenderState().nextMeshId++) {}
 
 void Mesh::MarkChanged() {
   ++version_;

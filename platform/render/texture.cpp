@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/render/render_state.h"
+
 namespace bw {
 namespace {
 
@@ -274,13 +276,9 @@ void GenerateTexture(const TextureSpec& spec, Bitmap& out) {
     }
 }
 
-namespace {
-std::atomic<uint32_t> gNextTextureId{1};
-}
-
-Texture::Texture(std::string name) : name_(std::move(name)), id_(gNextTextureId++) {}
+Texture::Texture(std::string name) : name_(std::move(name)), id_(TheRenderState().nextTextureId++) {}
 Texture::Texture(std::string name, TextureSpec spec)
-    : name_(std::move(name)), spec_(std::move(spec)), procedural_(true), id_(gNextTextureId++) {}
+    : name_(std::move(name)), spec_(std::move(spec)), procedural_(true), id_(TheRenderState().nextTextureId++) {}
 
 const Bitmap& Texture::image() const {
   if (procedural_ && image_.empty()) GenerateTexture(spec_, image_);
