@@ -174,14 +174,14 @@ nlohmann::json WriteMaterial(const Material& m) {
 }
 
 MaterialRef LoadMaterial(const std::string& contentDir, const std::string& name, std::string& error) {
-  static std::mutex mutex;
-  static std::map<std::string, MaterialRef> cache;
+  RenderState& state = TheRenderState();
+  auto& cache = state.materials;
   if (!StaysInContent(name)) {
     error = "material '" + name + "' is outside the content folder";
     return nullptr;
   }
   const std::string file = contentDir + "/materials/" + name + ".json";
-  std::lock_guard<std::mutex> lock(mutex);
+  std::lock_guard<std::mutex> lock(state.materialsLock);
   if (auto it = cache.find(file); it != cache.end()) return it->second;
   std::string text;
   if (!ReadTextFile(file, text)) {

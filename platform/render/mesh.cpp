@@ -360,10 +360,10 @@ struct ModelReader {
 }  // namespace
 
 MeshRef LoadMesh(const std::string& contentDir, const std::string& name, std::string& error) {
-  static std::mutex mutex;
-  static std::map<std::string, MeshRef> cache;
+  RenderState& state = TheRenderState();
+  auto& cache = state.meshes;
   const std::string key = IsPrimitiveName(name) ? name : contentDir + "/models/" + name;
-  std::lock_guard<std::mutex> lock(mutex);
+  std::lock_guard<std::mutex> lock(state.meshesLock);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::shared_ptr<Mesh> mesh;
   if (IsPrimitiveName(name)) {

@@ -286,9 +286,9 @@ const Bitmap& Texture::image() const {
 }
 
 TextureRef ProceduralTexture(const TextureSpec& spec) {
-  static std::mutex mutex;
-  static std::map<std::string, std::weak_ptr<Texture>> cache;
-  std::lock_guard<std::mutex> lock(mutex);
+  RenderState& state = TheRenderState();
+  auto& cache = state.proceduralTextures;
+  std::lock_guard<std::mutex> lock(state.texturesLock);
   const std::string key = spec.Key();
   if (auto it = cache.find(key); it != cache.end())
     if (TextureRef t = it->second.lock()) return t;
