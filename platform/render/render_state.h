@@ -1,8 +1,11 @@
 #pragma once
 // What platform/render keeps for the whole run outside its render system:
-// the size of the screen (headless runs have one too), the live cameras,
-// lights and renderers, and the loaded meshes, materials and textures with
-// the counters that give them their ids (loads may run on other threads).
+// the size of the screen (headless runs have one too), the input devices the
+// window opened, the live cameras, lights and renderers, and the loaded
+// meshes, materials and textures with the counters that give them their ids
+// (loads may run on other threads). Only the module's own sources read it.
+#include <SDL2/SDL.h>
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -24,6 +27,13 @@ class Texture;
 struct RenderState {
   int screenWidth = 1280, screenHeight = 720;
   float pixelRatio = 1.0f;
+
+  // Gamepads and the accelerometer, while the input system has them open.
+  struct InputDevices {
+    bool open = false;
+    std::vector<SDL_GameController*> pads;
+    SDL_Sensor* accelerometer = nullptr;
+  } inputDevices;
 
   // Live components, in the order they became active.
   std::vector<Camera*> cameras;
