@@ -5,8 +5,9 @@ Fails on every #include that reaches a folder above the including one (or
 beside it, on the same line), and on every folder whose CMake module's DEPS
 differ from the modules it includes. Also holds the subsystem registrations
 to the frame order table (platform/core/frame_order.h), and keeps mutable
-file-scope variables out of the ordered folders: a module keeps what it
-holds for the run in its one state struct (a *_state.h/.cpp pair).
+file-scope variables and mutable static locals out of the ordered folders: a
+module keeps what it holds for the run in its one state struct (a
+*_state.h/.cpp pair).
 Usage: check_layers.py [SOURCE_ROOT]
 """
 import os
@@ -167,9 +168,27 @@ MODULE_STATE_FILE = re.compile(r"_state\.(?:h|cpp)$")
 KNOWN_GLOBALS = {"platform/kits/kit_audio.cpp"}
 
 
+STATIC_LOCAL = re.compile(r"^\s+static\s+(.*)$")
+
+
+def mutable_declaration(code):
+    """The name `code` declares as a mutable variable, or None."""
+    if NOT_A_VARIABLE.match(code):
+        return None
+    m = FILE_SCOPE_VARIABLE.match(code)
+    # const inside template arguments (a vector of const pointers) leaves the variable mutable
+    declared_type = re.sub(r"<[^;]*>", "<>", m.group(1)) if m else ""
+    if m and not CONSTANT_WORDS.search(declared_type) and "::" not in m.group(2) and "operator" not in code:
+        return m.group(2)
+    return None
+
+
 def file_scope_variables(path):
-    """(line number, name) of each mutable variable declared at file scope in `path`."""
+    """(line number, name) of each mutable variable declared at file scope in `path`,
+    and in a source file each mutable static local too (a class's static members
+    are declared in headers)."""
     found = []
+    source = path.endswith(".cpp")
     in_comment = in_raw = False
     with open(path, errors="replace") as f:
         for number, line in enumerate(f, 1):
@@ -186,11 +205,15 @@ def file_scope_variables(path):
                 in_comment = True
                 code = code.split("/*", 1)[0]
             code = re.sub(r"^\[\[[^\]]*\]\]\s*", "", code)
-            if not code or code[0].isspace() or NOT_A_VARIABLE.match(code):
+            if not code:
                 continue
-            m = FILE_SCOPE_VARIABLE.match(code)
-            if m and not CONSTANT_WORDS.search(m.group(1)) and "::" not in m.group(2) and "operator" not in code:
-                found.append((number, m.group(2)))
+            if code[0].isspace():
+                local = STATIC_LOCAL.match(code) if source else None
+                name = mutable_declaration(local.group(1)) if local else None
+            else:
+                name = mutable_declaration(code)
+            if name:
+                found.append((number, name))
     return found
 
 
@@ -199,8 +222,8 @@ def check_file_scope_state(root, ranks, errors):
         if MODULE_STATE_FILE.search(rel) or rel in KNOWN_GLOBALS:
             continue
         for number, name in file_scope_variables(path):
-            errors.append(f"{rel}:{number}: '{name}' is a mutable file-scope variable; keep it in the module's "
-                          f"state struct (a *_state.h/.cpp pair), or make it a constant")
+            errors.append(f"{rel}:{number}: '{name}' holds state for the run outside the module's state; keep it "
+                          f"in the module's state struct (a *_state.h/.cpp pair), or make it a constant")
 
 
 def main():

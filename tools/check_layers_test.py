@@ -70,11 +70,22 @@ class FileScopeStateTest(unittest.TestCase):
             ("  int indented = 0;", None),
             ("using Handle = int;", None),
             ("// int gCommented = 0;", None),
+            ("  static std::map<std::string, int> cache;", "cache"),
+            ("  static bool warned = false;", "warned"),
+            ("  static const int kKey = Lookup();", None),
+            ("  static std::vector<const TypeInfo*> types;", "types"),
+            ("  static void Helper(int x) {", None),
+            ("  static_assert(sizeof(int) == 4);", None),
+            ("  return static_cast<int>(x);", None),
         ]
         for line, name in cases:
             root = tree({"mod/a.cpp": line + "\n"})
             found = [n for _, n in check_layers.file_scope_variables(os.path.join(root, "mod/a.cpp"))]
             self.assertEqual(found, [name] if name else [], line)
+
+    def test_static_members_in_headers_are_left_to_their_class(self):
+        root = tree({"mod/a.h": "class A {\n  static A* instance;\n  static bool ready;\n};\n"})
+        self.assertEqual(check_layers.file_scope_variables(os.path.join(root, "mod/a.h")), [])
 
     def test_shader_text_and_comments_are_skipped(self):
         text = 'const char* kShader = R"(\nuniform mat4 uViewProj;\nout vec2 vUv;\n)";\n/*\nint gOld = 0;\n*/\nint gLive;\n'
@@ -86,7 +97,7 @@ class FileScopeStateTest(unittest.TestCase):
         errors = []
         check_layers.check_file_scope_state(root, ["mod"], errors)
         self.assertEqual(len(errors), 1)
-        self.assertTrue(errors[0].startswith("mod/other.cpp:1: 'gStray' is a mutable file-scope variable"), errors[0])
+        self.assertTrue(errors[0].startswith("mod/other.cpp:1: 'gStray' holds state for the run outside"), errors[0])
 
 
 if __name__ == "__main__":
