@@ -109,7 +109,7 @@ def check_deps(root, folder, used, errors):
 
 FRAME_ORDER_FILE = "platform/core/frame_order.h"
 REGISTRATION = re.compile(r'BW_REGISTER_SUBSYSTEM\s*\(\s*"([^"]*)"')
-FREE_SOURCE_SKIP = ("build",)
+SKIPPED_DIRS = ("build",)
 
 
 def frame_order_names(root):
@@ -126,7 +126,7 @@ def frame_order_names(root):
 def source_files(root, folders):
     for folder in folders:
         for base, dirs, names in os.walk(os.path.join(root, folder)):
-            dirs[:] = sorted(d for d in dirs if not d.startswith(FREE_SOURCE_SKIP))
+            dirs[:] = sorted(d for d in dirs if not d.startswith(SKIPPED_DIRS))
             for name in sorted(names):
                 if name.endswith(SOURCE_SUFFIXES):
                     path = os.path.join(base, name)
@@ -163,12 +163,11 @@ NOT_A_VARIABLE = re.compile(r"^(?:#|}|template\b|typedef\b|using\b|namespace\b|s
                             r"private\b|protected\b)")
 FILE_SCOPE_VARIABLE = re.compile(r"^((?:[\w:]+(?:<[^;(){}]*>)?[\s*&]+)+?)(\w+)\s*(?:\[[^\]]*\]\s*)?(?:=(?!=)|\{|;)")
 CONSTANT_WORDS = re.compile(r"\b(?:const|constexpr|constinit)\b")
-MODULE_STATE_FILE = re.compile(r"_state\.(?:h|cpp)$")
-# Another piece of work replaces this one; until then it stays as it is.
-KNOWN_GLOBALS = {"platform/kits/kit_audio.cpp"}
-
-
+# A static local in a function body: indented, `static`, then a declaration as above.
 STATIC_LOCAL = re.compile(r"^\s+static\s+(.*)$")
+MODULE_STATE_FILE = re.compile(r"_state\.(?:h|cpp)$")
+# The kits' sound volume source is on its way out in a change of its own; it keeps its variable until then.
+KNOWN_GLOBALS = {"platform/kits/kit_audio.cpp"}
 
 
 def mutable_declaration(code):
