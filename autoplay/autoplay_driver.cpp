@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "autoplay/autoplay_state.h"
 #include "flow/dialog_manager.h"
 #include "flow/scene_controller.h"
 #include "game/stored_keys.h"
@@ -20,9 +21,7 @@
 namespace bw {
 namespace {
 
-// After every subsystem's end of frame: the recorder has stamped the frame,
-// so what the driver presses now replays after this frame, as a session's would.
-constexpr int kDriverOrder = 1000;
+constexpr int kDriverSlot = FrameSlot("autoplay");
 // A task that no skill takes for this long ends a headless run.
 constexpr float kNoSkillGiveUp = 3.0f;      // game seconds
 constexpr long long kNoLevelGiveUp = 600;    // frames of a headless run outside a level
@@ -30,23 +29,18 @@ constexpr float kDemoTapInterval = 1.5f;    // real seconds between looks for a 
 constexpr float kDemoEndScreenPause = 3.0f; // real seconds the demo shows a level's end screen
 constexpr int kPadAxisTakeOver = 8000;      // a stick pushed this far is the player's
 
-AutoplayDriver* gDriver = nullptr;
-int gExitCode = -1;
-AutoplayResult gLastResult;
-
 // What the player does (not the driver) in a level hands the controls back;
 // the menus on the way there are the player's anyway.
 void OnWindowEvent(const WindowEvent& e) {
-  if (!gDriver || !gDriver->playing() || AutoplayInput::Injecting() || !GameController::instance) return;
+  AutoplayDriver* driver = AutoplayDriver::Get();
+  if (!driver || !driver->playing() || AutoplayInput::Injecting() || !GameController::instance) return;
   const bool player = (e.kind == WindowEvent::Kind::Pointer && e.pointer.action == PointerAction::Down) ||
                       (e.kind == WindowEvent::Kind::Key && e.key.action == KeyAction::Down) ||
                       (e.kind == WindowEvent::Kind::PadButton && e.padButton.down) ||
                       (e.kind == WindowEvent::Kind::PadAxis &&
                        (e.padAxis.value > kPadAxisTakeOver || e.padAxis.value < -kPadAxisTakeOver));
-  if (player) gDriver->HandBack();
+  if (player) driver->HandBack();
 }
-
-[[maybe_unused]] const bool kListening = (AddWindowEventListener(&OnWindowEvent), true);
 
 // Whether the end screen `name` is up, as the player sees it.
 bool Shown(ScreenName name) {
@@ -83,7 +77,7 @@ std::string_view KindOf(const Level& level, int n) {
 
 }  // namespace
 
-BW_REGISTER_SUBSYSTEM("autoplay", kDriverOrder, AutoplayDriver)
+BW_REGISTER_SUBSYSTEM("autoplay", AutoplayDriver)
 
 std::string AutoplayResult::Json() const {
   char line[256];
@@ -99,20 +93,20 @@ AutoplayDriver::AutoplayDriver(Engine& engine) : engine_(engine) {
   const std::string how = engine.options().Setting("autoplay");
   on_ = !how.empty() && how != "0";
   keyboard_ = how == "keys";
-  if (!gDriver) gDriver = this;
-  gExitCode = -1;
-  gLastResult = AutoplayResult{};
+  TheAutoplayState() = AutoplayState{};
+  AddWindowEventListener("autoplay", &OnWindowEvent);
   if (!on_) return;
   for (const AutoplaySkillEntry& entry : AutoplaySkills()) skills_.push_back(entry.make());
 }
 
-AutoplayDriver::~AutoplayDriver() {
-  if (gDriver == this) gDriver = nullptr;
-}
+AutoplayDriver::~AutoplayDriver() { RemoveWindowEventListener("autoplay"); }
 
-AutoplayDriver* AutoplayDriver::Get() { return gDriver; }
-int AutoplayDriver::ExitCode() { return gExitCode; }
-const AutoplayResult& AutoplayDriver::LastResult() { return gLastResult; }
+AutoplayDriver* AutoplayDriver::Get() {
+  Engine* e = Engine::Current();
+  return e ? e->subsystemIn<AutoplayDriver>(kDriverSlot) : nullptr;
+}
+int AutoplayDriver::ExitCode() { return TheAutoplayState().exitCode; }
+const AutoplayResult& AutoplayDriver::LastResult() { return TheAutoplayState().lastResult; }
 
 void AutoplayDriver::HandBack() {
   if (handedBack_) return;
@@ -208,19 +202,19 @@ void AutoplayDriver::Finish(const char* result) {
     last_.stars = 0;
   }
   finished_ = true;
-  gLastResult = last_;
+  TheAutoplayState().lastResult = last_;
   Log::Debug("autoplay: " + last_.Json());
   if (!engine_.options().headless) {  // the demo plays on, once the end screen has been seen
     nextTap_ = Clocks::realTime() + kDemoEndScreenPause;
     return;
   }
-  gExitCode = last_.result == "complete" ? 0 : 1;
+  TheAutoplayState().exitCode = last_.result == "complete" ? 0 : 1;
   engine_.RequestQuit();
 }
 
 void AutoplayDriver::GiveUp(const std::string& why) {
   Log::Error(why);
-  gExitCode = 1;
+  TheAutoplayState().exitCode = 1;
   engine_.RequestQuit();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
+#include "services/services_state.h"
 
 namespace bw {
 
@@ -59,13 +60,12 @@ bool ServicesConfig::Parse(const std::string& text, ServicesConfig& out, std::st
 }
 
 const ServicesConfig& ServicesConfig::Get() {
-  static std::string loadedFrom;
-  static bool loaded = false;
-  static ServicesConfig config;
+  ServicesState& state = TheServicesState();
+  ServicesConfig& config = state.config;
   const std::string file = App::ContentPath("config/services.json");
-  if (loaded && loadedFrom == file) return config;
-  loaded = true;
-  loadedFrom = file;
+  if (state.configLoaded && state.configFrom == file) return config;
+  state.configLoaded = true;
+  state.configFrom = file;
   config = ServicesConfig{};
   std::string text, error;
   if (!ReadTextFile(file, text)) {

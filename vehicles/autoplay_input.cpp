@@ -8,18 +8,18 @@
 #include "platform/render/window_input.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/ui_system.h"
+#include "vehicles/vehicles_state.h"
 
 namespace bw {
 namespace {
 
 constexpr float kStandardGravity = 9.80665f;  // m/s^2, what a phone at rest reads
 
-bool gInjecting = false;
-
 void Hand(const WindowEvent& event) {
-  gInjecting = true;
+  bool& injecting = TheVehiclesState().injectingInput;
+  injecting = true;
   DispatchWindowEvent(event);
-  gInjecting = false;
+  injecting = false;
 }
 
 // Fingers report window pixels from the top left.
@@ -50,7 +50,7 @@ Vec3 AutoplayInput::TiltReadingFor(float steer) {
   return Vec3(std::sqrt(1.0f - s * s), s, 0.0f) * kStandardGravity;
 }
 
-bool AutoplayInput::Injecting() { return gInjecting; }
+bool AutoplayInput::Injecting() { return TheVehiclesState().injectingInput; }
 
 std::vector<UiBehaviour*> WidgetsBoundTo(const char* typeDotOp) {
   std::vector<UiBehaviour*> found;

@@ -5,14 +5,12 @@
 #include "platform/core/object.h"
 #include "vehicles/off_screen_pointer_item.h"
 #include "vehicles/parking_controller.h"
+#include "vehicles/vehicles_state.h"
 
 namespace bw {
 namespace {
 
-std::vector<AutoplaySkillEntry>& Skills() {
-  static std::vector<AutoplaySkillEntry> skills;  // filled by static initialisers
-  return skills;
-}
+std::vector<AutoplaySkillEntry>& Skills() { return TheVehiclesState().autoplaySkills; }
 
 void NearestIn(const SceneObject* o, const Vec3& from, SceneObject*& best, float& bestDistance) {
   for (int i = 0; i < o->childCount(); ++i) {

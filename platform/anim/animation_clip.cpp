@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/anim/anim_state.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
@@ -216,8 +217,7 @@ bool AnimationClip::Parse(const Json& doc, const std::string& fallbackName, Anim
 }
 
 AnimationClip* AnimationClip::Load(const std::string& file, std::string& error) {
-  // Clips live for the run, shared by every component that names them.
-  static std::map<std::string, std::unique_ptr<AnimationClip>> cache;
+  auto& cache = TheAnimState().clips;
   auto it = cache.find(file);
   if (it != cache.end()) return it->second.get();
   std::string text;

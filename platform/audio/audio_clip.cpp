@@ -5,12 +5,13 @@
 #include <map>
 #include <memory>
 
+#include "platform/audio/audio_state.h"
 #include "platform/core/field_codec.h"
 
 namespace bw {
 
 AudioClip* AudioClip::Load(const std::string& file, std::string& error) {
-  static std::map<std::string, std::unique_ptr<AudioClip>> cache;
+  auto& cache = TheAudioState().clips;
   auto it = cache.find(file);
   if (it != cache.end()) return it->second.get();
   SDL_AudioSpec spec;

@@ -12,15 +12,14 @@
 
 namespace bw {
 namespace {
-AudioSystem* gAudio = nullptr;
+constexpr int kAudioSlot = FrameSlot("audio");
 constexpr int kVoices = 32;
 float ClampPitch(float p) { return std::clamp(p, 0.01f, 4.0f); }
 }  // namespace
 
-BW_REGISTER_SUBSYSTEM("audio", 60, AudioSystem)
+BW_REGISTER_SUBSYSTEM("audio", AudioSystem)
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine), voices_(kVoices) {
-  if (!gAudio) gAudio = this;
   const std::string choice = engine.options().Setting("audio");
   const bool wantDevice = choice == "openal" || (choice != "silent" && !engine.options().headless);
   if (wantDevice && !OpenDevice()) Log::Debug("audio: no sound device; sounds play silently");
@@ -28,10 +27,12 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine), voices_(kVoices) {
 
 AudioSystem::~AudioSystem() {
   CloseDevice();
-  if (gAudio == this) gAudio = nullptr;
 }
 
-AudioSystem* AudioSystem::Get() { return gAudio; }
+AudioSystem* AudioSystem::Get() {
+  Engine* e = Engine::Current();
+  return e ? e->subsystemIn<AudioSystem>(kAudioSlot) : nullptr;
+}
 
 bool AudioSystem::OpenDevice() {
   ALCdevice* device = alcOpenDevice(nullptr);

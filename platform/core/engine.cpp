@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/core_state.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
@@ -20,14 +21,8 @@
 namespace bw {
 namespace {
 
-Engine* gCurrent = nullptr;
 constexpr double kWaitEpsilon = 1e-6;   // clock sums drift by far less than a frame
 constexpr float kMaxDeltaTime = 1.0f / 3.0f;  // a stall never asks for more fixed steps than this
-
-std::vector<SubsystemFactory>& Factories() {
-  static std::vector<SubsystemFactory> factories;
-  return factories;
-}
 
 bool MakeDirs(const std::string& path) {
   if (path.empty()) return false;
@@ -44,7 +39,21 @@ bool MakeDirs(const std::string& path) {
 
 }  // namespace
 
-void RegisterSubsystem(SubsystemFactory factory) { Factories().push_back(std::move(factory)); }
+bool RegisterSubsystem(SubsystemFactory factory) {
+  const int slot = FrameSlot(factory.name);
+  if (slot < 0) {
+    Log::Error(std::string("subsystem '") + factory.name +
+               "' has no row in the frame order (platform/core/frame_order.h); it is not made");
+    return false;
+  }
+  auto& factories = TheCoreState().subsystemFactories;
+  if (factories[static_cast<size_t>(slot)].make) {
+    Log::Error(std::string("subsystem '") + factory.name + "' is registered twice; the second is not made");
+    return false;
+  }
+  factories[static_cast<size_t>(slot)] = std::move(factory);
+  return true;
+}
 
 // ---- background loads ----------------------------------------------------------
 
@@ -70,8 +79,9 @@ struct Engine::AsyncLoad {
 // ---- construction -----------------------------------------------------------------
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-  if (gCurrent) Log::Error("a second engine was created while one was live");
-  gCurrent = this;
+  Engine*& current = TheCoreState().engine;
+  if (current) Log::Error("a second engine was created while one was live");
+  current = this;
   Log::SetEcho(options_.echoLog);
   Log::SetEchoDebug(options_.echoDebug);
   if (!options_.dataDir.empty()) {
@@ -80,21 +90,33 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     prefs_.Open(options_.dataDir + "/settings.json");
   }
   Random::Seed(options_.seed);
-  std::vector<SubsystemFactory> factories = Factories();
-  std::stable_sort(factories.begin(), factories.end(),
-                   [](const SubsystemFactory& a, const SubsystemFactory& b) { return a.order < b.order; });
-  for (const SubsystemFactory& f : factories) subsystems_.push_back(f.make(*this));
+  const auto& factories = TheCoreState().subsystemFactories;
+  for (int slot = 0; slot < kFrameSlotCount; ++slot)
+    if (const SubsystemFactory& f = factories[static_cast<size_t>(slot)]; f.make) subsystems_[slot] = f.make(*this);
 }
 
 Engine::~Engine() {
   Shutdown();
-  subsystems_.clear();
+  // In frame order. Each can still be found while it goes (its module's
+  // functions may run from its destructor), not after.
+  for (std::unique_ptr<Subsystem>& s : subsystems_) {
+    delete s.get();
+    s.release();
+  }
   Log::CloseFiles();
-  if (gCurrent == this) gCurrent = nullptr;
+  Engine*& current = TheCoreState().engine;
+  if (current == this) current = nullptr;
 }
 
-Engine& Engine::Get() { return *gCurrent; }
-Engine* Engine::Current() { return gCurrent; }
+Engine& Engine::Get() { return *TheCoreState().engine; }
+Engine* Engine::Current() { return TheCoreState().engine; }
+
+std::vector<std::string_view> Engine::subsystemNames() const {
+  std::vector<std::string_view> names;
+  for (int slot = 0; slot < kFrameSlotCount; ++slot)
+    if (subsystems_[slot]) names.push_back(kFrameOrder[slot]);
+  return names;
+}
 
 bool Engine::LoadProject() {
   const std::string file = options_.contentDir + "/project.json";
@@ -309,7 +331,8 @@ void Engine::Frame(double realDt) {
   frameTime_ = gameHeld_ || paused_ ? 0.0f : std::min(static_cast<float>(realDt), kMaxDeltaTime) * timeScale_;
   gameTime_ += frameTime_;
 
-  for (auto& s : subsystems_) s->BeginFrame();
+  for (auto& s : subsystems_)
+    if (s) s->BeginFrame();
   StepFixed();
   RunFirstFrames();
   RunFrameList(frameList_, &Component::OnFrame);
@@ -321,8 +344,10 @@ void Engine::Frame(double realDt) {
   ProcessSceneSwitch();
   ProcessDestroys();  // what the new scene's OnCreate asked to remove (duplicates)
   prefs_.Flush();
-  for (auto& s : subsystems_) s->EndFrame();
-  for (auto& s : subsystems_) s->Render();
+  for (auto& s : subsystems_)
+    if (s) s->EndFrame();
+  for (auto& s : subsystems_)
+    if (s) s->Render();
 }
 
 void Engine::StepFixed() {
@@ -332,7 +357,8 @@ void Engine::StepFixed() {
     frameTime_ = Clocks::kPhysicsStep;
     inFixedStep_ = true;
     RunFrameList(physicsStepList_, &Component::OnPhysicsStep);
-    for (auto& s : subsystems_) s->PhysicsStep(Clocks::kPhysicsStep);
+    for (auto& s : subsystems_)
+      if (s) s->PhysicsStep(Clocks::kPhysicsStep);
     inFixedStep_ = false;
   }
   frameTime_ = frameDelta;
@@ -580,7 +606,8 @@ void Engine::UnloadScene() {
     if (i >= roots_.size() || roots_[i]->carried_) continue;
     DestroyNow(roots_[i].get());
   }
-  for (auto& s : subsystems_) s->OnSceneUnloaded();
+  for (auto& s : subsystems_)
+    if (s) s->OnSceneUnloaded();
 }
 
 void Engine::ProcessSceneSwitch() {
@@ -640,7 +667,8 @@ void Engine::SetPaused(bool paused) {
     }
   };
   for (size_t i = 0; i < roots_.size(); ++i) Walker::Send(roots_[i].get(), paused);
-  for (auto& s : subsystems_) s->OnAppPause(paused);
+  for (auto& s : subsystems_)
+    if (s) s->OnAppPause(paused);
 }
 
 void Engine::Shutdown() {

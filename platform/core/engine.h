@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/frame_order.h"
 #include "platform/core/object.h"
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
@@ -44,7 +45,8 @@ struct EngineOptions {
 };
 
 // A piece of the framework that takes part in the frame (physics, input,
-// rendering, audio). Modules register a factory; every engine makes one of each.
+// rendering, audio). Modules register a factory under their name in the frame
+// order (platform/core/frame_order.h); every engine makes one of each.
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
@@ -59,14 +61,16 @@ class Subsystem {
 };
 
 struct SubsystemFactory {
-  const char* name;
-  int order;  // lower runs first in every phase
+  const char* name;  // its row in kFrameOrder
   std::function<std::unique_ptr<Subsystem>(class Engine&)> make;
 };
-void RegisterSubsystem(SubsystemFactory factory);
-#define BW_REGISTER_SUBSYSTEM(NAME, ORDER, TYPE)                                    \
-  [[maybe_unused]] static const bool bwSubsystem##TYPE = (::bw::RegisterSubsystem( \
-      {NAME, ORDER, [](::bw::Engine& e) { return std::unique_ptr<::bw::Subsystem>(new TYPE(e)); }}), true);
+// False, with an error line, for a name that has no row in the frame order or
+// is taken already: the factory is not kept.
+bool RegisterSubsystem(SubsystemFactory factory);
+#define BW_REGISTER_SUBSYSTEM(NAME, TYPE)                                                          \
+  static_assert(::bw::FrameSlot(NAME) >= 0, NAME " has no row in kFrameOrder (platform/core/frame_order.h)"); \
+  [[maybe_unused]] static const bool bwSubsystem##TYPE = ::bw::RegisterSubsystem(                 \
+      {NAME, [](::bw::Engine& e) { return std::unique_ptr<::bw::Subsystem>(new TYPE(e)); }});
 
 class Engine {
  public:
@@ -115,7 +119,7 @@ class Engine {
   PrefsStore& prefs() { return prefs_; }
   bool hasWindow() const {
     for (const auto& s : subsystems_)
-      if (s->providesWindow()) return true;
+      if (s && s->providesWindow()) return true;
     return false;
   }
   template <class T>
@@ -124,6 +128,15 @@ class Engine {
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
+  // The subsystem in `slot` of the frame order (FrameSlot), null when this
+  // engine has none there. T is the type registered under that name.
+  template <class T>
+  T* subsystemIn(int slot) const {
+    return static_cast<T*>(subsystems_[slot].get());
+  }
+  // The subsystems' names in the order they run (the frame order less the
+  // subsystems this program does not register).
+  std::vector<std::string_view> subsystemNames() const;
 
   // Clocks (see Time).
   double gameTime() const { return gameTime_; }
@@ -201,7 +214,8 @@ class Engine {
   void AdvanceAsync();
 
   EngineOptions options_;
-  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  // By frame slot; empty where this program registers nothing.
+  std::unique_ptr<Subsystem> subsystems_[kFrameSlotCount];
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<std::string> buildList_;
   std::vector<std::string> layers_;

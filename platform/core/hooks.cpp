@@ -1,14 +1,14 @@
 #include "platform/core/hooks.h"
 
-namespace bw {
-namespace {
-UvOffsetSetter gTextureOffsetSetter = nullptr;
-}  // namespace
+#include "platform/core/core_state.h"
 
-void SetUvOffsetSetter(UvOffsetSetter setter) { gTextureOffsetSetter = setter; }
+namespace bw {
+
+void SetUvOffsetSetter(UvOffsetSetter setter) { TheCoreState().uvOffsetSetter = setter; }
 
 bool SetUvOffset(SceneObject& object, int materialIndex, Vec2 offset) {
-  return gTextureOffsetSetter && gTextureOffsetSetter(object, materialIndex, offset);
+  const UvOffsetSetter setter = TheCoreState().uvOffsetSetter;
+  return setter && setter(object, materialIndex, offset);
 }
 
 }  // namespace bw

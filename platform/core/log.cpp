@@ -3,55 +3,40 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/core_state.h"
+
 namespace bw {
 namespace {
 
 constexpr size_t kRecentLines = 4000;
 
-// A log file that is started afresh past kMaxLogBytes, the full one kept
-// beside it as NAME.1 (so at most two of each, a few MB each).
-struct RotatingFile {
-  std::string path;
-  FILE* file = nullptr;
-  long size = 0;
-
-  void Open(const std::string& to) {
-    path = to;
-    file = std::fopen(path.c_str(), "a");
-    size = file && std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
-  }
-  void Close() {
-    if (file) std::fclose(file);
-    file = nullptr;
-  }
-  void Write(const char* prefix, std::string_view text) {
-    if (!file) return;
-    if (size >= kMaxLogBytes) Rotate();
-    if (!file) return;
-    const int n = std::fprintf(file, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
-    if (n > 0) size += n;
-    std::fflush(file);
-  }
-  void Rotate() {
-    Close();
-    std::rename(path.c_str(), (path + ".1").c_str());
-    file = std::fopen(path.c_str(), "w");
-    size = 0;
-  }
-};
-
-struct LogState {
-  std::vector<LogLine> recent;  // ring kept as a vector: tests read it in order
-  RotatingFile debugFile;
-  RotatingFile errorFile;
-  bool echo = true;
-  bool echoDebug = true;
-};
-
-LogState& State() {
-  static LogState state;
-  return state;
+// A log file is started afresh past kMaxLogBytes, the full one kept beside it
+// as NAME.1 (so at most two of each, a few MB each).
+void Open(LogFile& f, const std::string& to) {
+  f.path = to;
+  f.file = std::fopen(f.path.c_str(), "a");
+  f.size = f.file && std::fseek(f.file, 0, SEEK_END) == 0 ? std::ftell(f.file) : 0;
 }
+void Close(LogFile& f) {
+  if (f.file) std::fclose(f.file);
+  f.file = nullptr;
+}
+void Rotate(LogFile& f) {
+  Close(f);
+  std::rename(f.path.c_str(), (f.path + ".1").c_str());
+  f.file = std::fopen(f.path.c_str(), "w");
+  f.size = 0;
+}
+void WriteLine(LogFile& f, const char* prefix, std::string_view text) {
+  if (!f.file) return;
+  if (f.size >= kMaxLogBytes) Rotate(f);
+  if (!f.file) return;
+  const int n = std::fprintf(f.file, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+  if (n > 0) f.size += n;
+  std::fflush(f.file);
+}
+
+LogState& State() { return TheCoreState().log; }
 
 void Write(LogKind kind, std::string_view text) {
   LogState& s = State();
@@ -60,8 +45,8 @@ void Write(LogKind kind, std::string_view text) {
   const char* label = kind == LogKind::Error ? "error" : "debug";
   if (s.echo && (kind == LogKind::Error || s.echoDebug)) std::fprintf(stderr, "[%s] %.*s\n", label, static_cast<int>(text.size()), text.data());
   // Errors go to both files so the debug log reads as the whole story.
-  s.debugFile.Write(kind == LogKind::Error ? "error: " : "", text);
-  if (kind == LogKind::Error) s.errorFile.Write("", text);
+  WriteLine(s.debugFile, kind == LogKind::Error ? "error: " : "", text);
+  if (kind == LogKind::Error) WriteLine(s.errorFile, "", text);
 }
 
 }  // namespace
@@ -79,15 +64,15 @@ bool Log::Contains(std::string_view text) {
 void Log::OpenFiles(const std::string& folder) {
   CloseFiles();
   LogState& s = State();
-  s.debugFile.Open(folder + "/debug.log");
-  s.errorFile.Open(folder + "/error.log");
+  Open(s.debugFile, folder + "/debug.log");
+  Open(s.errorFile, folder + "/error.log");
   if (!s.debugFile.file || !s.errorFile.file) Error("cannot open the log files in " + folder);
 }
 
 void Log::CloseFiles() {
   LogState& s = State();
-  s.debugFile.Close();
-  s.errorFile.Close();
+  Close(s.debugFile);
+  Close(s.errorFile);
 }
 
 void Log::SetEcho(bool echo) { State().echo = echo; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/app.h"
+#include "platform/core/core_state.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 
@@ -12,10 +13,7 @@ namespace bw {
 // ---- registry -------------------------------------------------------------------
 
 namespace {
-std::vector<const TypeInfo*>& Types() {
-  static std::vector<const TypeInfo*> types;
-  return types;
-}
+std::vector<const TypeInfo*>& Types() { return TheCoreState().componentTypes; }
 }  // namespace
 
 void Registry::Add(const TypeInfo* type) {

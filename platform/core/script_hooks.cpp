@@ -2,21 +2,14 @@
 
 #include <map>
 
+#include "platform/core/core_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/object.h"
 
 namespace bw {
 namespace {
-struct Hooks {
-  std::map<std::string, ScriptCommand, std::less<>> commands;
-  OpTargetResolver opResolver;
-  std::vector<TextReader> textReaders;
-};
-Hooks& State() {
-  static Hooks hooks;
-  return hooks;
-}
+ScriptHookState& State() { return TheCoreState().scriptHooks; }
 
 void CollectActive(SceneObject* o, const std::function<void(SceneObject*)>& fn) {
   if (!o->activeInTree() || o->isDestroyed()) return;

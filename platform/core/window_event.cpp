@@ -1,15 +1,12 @@
 #include "platform/core/window_event.h"
 
 #include <cstring>
-#include <vector>
+#include <string>
+
+#include "platform/core/core_state.h"
+#include "platform/core/log.h"
 
 namespace bw {
-namespace {
-std::vector<WindowEventListener>& Listeners() {
-  static std::vector<WindowEventListener> listeners;
-  return listeners;
-}
-}  // namespace
 
 float PointerInput::ScreenX(int width) const {
   if (mouse()) return static_cast<float>(x);
@@ -82,14 +79,27 @@ WindowEvent WindowEvent::Window(WindowChange change) {
   return e;
 }
 
-void AddWindowEventListener(WindowEventListener listener) {
-  for (WindowEventListener l : Listeners())
-    if (l == listener) return;
-  Listeners().push_back(listener);
+bool AddWindowEventListener(std::string_view reader, WindowEventListener listener) {
+  const int slot = WindowEventReaderSlot(reader);
+  if (slot < 0) {
+    Log::Error("window-event reader '" + std::string(reader) +
+               "' has no row in kWindowEventReaders (platform/core/frame_order.h)");
+    return false;
+  }
+  TheCoreState().windowEventReaders[static_cast<size_t>(slot)] = listener;
+  return true;
+}
+
+void RemoveWindowEventListener(std::string_view reader) {
+  const int slot = WindowEventReaderSlot(reader);
+  if (slot >= 0) TheCoreState().windowEventReaders[static_cast<size_t>(slot)] = nullptr;
 }
 
 void DispatchWindowEvent(const WindowEvent& event) {
-  for (WindowEventListener l : Listeners()) l(event);
+  // A reader may dispatch events of its own, or add and remove readers, while it reads.
+  const auto& readers = TheCoreState().windowEventReaders;
+  for (size_t i = 0; i < readers.size(); ++i)
+    if (WindowEventListener l = readers[i]) l(event);
 }
 
 }  // namespace bw

@@ -6,6 +6,7 @@
 // (the UI, the input kit, the recorder, screen drags) know nothing of the
 // window system behind it.
 #include <cstdint>
+#include <string_view>
 
 namespace bw {
 
@@ -100,9 +101,13 @@ struct WindowEvent {
   static WindowEvent Window(WindowChange change);
 };
 
-// Readers of window events; each is added once and called in the order added.
+// Readers of window events, each by its row in kWindowEventReaders
+// (platform/core/frame_order.h), and called in that order. A subsystem adds
+// its reader when it is made and removes it when it goes. Adding a reader
+// that has no row is refused with an error line.
 using WindowEventListener = void (*)(const WindowEvent& event);
-void AddWindowEventListener(WindowEventListener listener);
+bool AddWindowEventListener(std::string_view reader, WindowEventListener listener);
+void RemoveWindowEventListener(std::string_view reader);
 void DispatchWindowEvent(const WindowEvent& event);
 
 }  // namespace bw

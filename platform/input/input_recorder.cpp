@@ -12,15 +12,13 @@
 namespace bw {
 namespace {
 
-// Before the window's event pump, so the frame's stamp is set when events arrive.
-constexpr int kRecorderOrder = -1000;
+constexpr int kRecorderSlot = FrameSlot("input-recorder");
 // Written out in chunks of about this size; the buffer never grows past twice it.
 constexpr size_t kFlushAt = 256 * 1024;
 
-InputRecorder* gRecorder = nullptr;
-
 void OnWindowEvent(const WindowEvent& event) {
-  if (gRecorder && gRecorder->recording()) gRecorder->Handle(event);
+  InputRecorder* recorder = InputRecorder::Get();
+  if (recorder && recorder->recording()) recorder->Handle(event);
 }
 
 // ---- replaying: raw commands build the event the window would have sent ------------
@@ -154,7 +152,6 @@ const char* const kRawCommands[] = {"pointer", "rawkey", "text", "wheel", "padax
   ScriptHooks::AddCommand("padaxis", PadAxisCommand);
   ScriptHooks::AddCommand("padbutton", PadButtonCommand);
   ScriptHooks::AddCommand("sensor", SensorCommand);
-  AddWindowEventListener(&OnWindowEvent);
   return true;
 }();
 
@@ -178,18 +175,21 @@ std::string Quoted(const std::string& word) {
 
 }  // namespace
 
-BW_REGISTER_SUBSYSTEM("input-recorder", kRecorderOrder, InputRecorder)
+BW_REGISTER_SUBSYSTEM("input-recorder", InputRecorder)
 
 InputRecorder::InputRecorder(Engine& engine) : engine_(engine) {
-  if (!gRecorder) gRecorder = this;
+  AddWindowEventListener("input-recorder", &OnWindowEvent);
 }
 
 InputRecorder::~InputRecorder() {
+  RemoveWindowEventListener("input-recorder");
   if (file_) std::fclose(file_);
-  if (gRecorder == this) gRecorder = nullptr;
 }
 
-InputRecorder* InputRecorder::Get() { return gRecorder; }
+InputRecorder* InputRecorder::Get() {
+  Engine* e = Engine::Current();
+  return e ? e->subsystemIn<InputRecorder>(kRecorderSlot) : nullptr;
+}
 
 void InputRecorder::Start(std::FILE* file, const std::vector<std::string>& startLines) {
   file_ = file;

@@ -18,10 +18,10 @@ namespace {
 // Standard gravity, m/s^2: the accelerometer reads it at rest.
 constexpr float kStandardGravity = 9.80665f;
 
-InputSystem* gInput = nullptr;
+constexpr int kInputSlot = FrameSlot("input");
 
 void OnWindowEvent(const WindowEvent& event) {
-  if (gInput) gInput->Handle(event);
+  if (InputSystem* input = InputSystem::Get()) input->Handle(event);
 }
 
 bool ParseFloat(const std::string& s, float& out) {
@@ -71,7 +71,6 @@ bool TiltCommand(const std::vector<std::string>& args, std::string& error) {
   ScriptHooks::AddCommand("axis", AxisCommand);
   ScriptHooks::AddCommand("key", KeyCommand);
   ScriptHooks::AddCommand("tilt", TiltCommand);
-  AddWindowEventListener(&OnWindowEvent);
   return true;
 }();
 
@@ -117,20 +116,23 @@ float StepKeys(float value, float held, float dt, float rampTime, float returnTi
 
 }  // namespace
 
-BW_REGISTER_SUBSYSTEM("input", 20, InputSystem)
+BW_REGISTER_SUBSYSTEM("input", InputSystem)
 
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {
-  if (!gInput) gInput = this;
+  AddWindowEventListener("input", &OnWindowEvent);
   LoadBindings(engine.options().contentDir + "/input.json");
   devices_ = !engine.options().headless && OpenInputDevices();
 }
 
 InputSystem::~InputSystem() {
+  RemoveWindowEventListener("input");
   if (devices_) CloseInputDevices();
-  if (gInput == this) gInput = nullptr;
 }
 
-InputSystem* InputSystem::Get() { return gInput; }
+InputSystem* InputSystem::Get() {
+  Engine* e = Engine::Current();
+  return e ? e->subsystemIn<InputSystem>(kInputSlot) : nullptr;
+}
 
 bool InputSystem::LoadBindings(const std::string& file) {
   std::string text;

@@ -14,7 +14,7 @@ namespace bw::ads {
 
 // ---- the service ---------------------------------------------------------------------------------
 
-BW_REGISTER_SUBSYSTEM("ads", 91, AdsService)
+BW_REGISTER_SUBSYSTEM("ads", AdsService)
 
 AdsService::AdsService(Engine& engine) : engine_(engine) {
   timers_.reserve(16);
@@ -26,7 +26,7 @@ AdsService::~AdsService() = default;
 
 AdsService* AdsService::Get() {
   Engine* engine = Engine::Current();
-  return engine ? engine->subsystem<AdsService>() : nullptr;
+  return engine ? engine->subsystemIn<AdsService>(FrameSlot("ads")) : nullptr;
 }
 
 double AdsService::now() const { return engine_.realTime(); }

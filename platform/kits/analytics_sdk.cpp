@@ -131,7 +131,7 @@ class AnalyticsService : public Subsystem {
 
 AnalyticsService* Service() {
   Engine* engine = Engine::Current();
-  return engine ? engine->subsystem<AnalyticsService>() : nullptr;
+  return engine ? engine->subsystemIn<AnalyticsService>(FrameSlot("analytics")) : nullptr;
 }
 
 // Scripted sessions: `analytics-event NAME` holds when analytics.jsonl has that event.
@@ -165,7 +165,7 @@ bool CheckEventCommand(const std::vector<std::string>& args, std::string& error)
 
 }  // namespace
 
-BW_REGISTER_SUBSYSTEM("analytics", 90, AnalyticsService)
+BW_REGISTER_SUBSYSTEM("analytics", AnalyticsService)
 
 const char* StateName(DependencyState status) {
   const std::string* name = EnumInfoOf<DependencyState>().NameOf(static_cast<int>(status));

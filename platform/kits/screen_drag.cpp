@@ -12,12 +12,10 @@
 namespace bw {
 namespace {
 
-// After the window's pump (-100) and the UI (-90), which takes its own pointers first.
-constexpr int kDragOrder = -80;
-ScreenDrag* gDrag = nullptr;
+constexpr int kDragSlot = FrameSlot("screen-drag");
 
 void OnWindowEvent(const WindowEvent& event) {
-  if (gDrag) gDrag->QueueWindowEvent(event);
+  if (ScreenDrag* drag = ScreenDrag::Get()) drag->QueueWindowEvent(event);
 }
 
 bool ParseFloat(const std::string& s, float& out) {
@@ -45,7 +43,6 @@ bool DragCommand(const std::vector<std::string>& args, std::string& error) {
 
 [[maybe_unused]] const bool kRegistered = [] {
   ScriptHooks::AddCommand("drag", DragCommand);
-  AddWindowEventListener(&OnWindowEvent);
   return true;
 }();
 
@@ -60,15 +57,18 @@ bool OverView(const Vec2& at) {
 
 }  // namespace
 
-BW_REGISTER_SUBSYSTEM("screen-drag", kDragOrder, ScreenDrag)
+BW_REGISTER_SUBSYSTEM("screen-drag", ScreenDrag)
 
-ScreenDrag::ScreenDrag(Engine&) { gDrag = this; }
+ScreenDrag::ScreenDrag(Engine&) { AddWindowEventListener("screen-drag", &OnWindowEvent); }
 
 ScreenDrag::~ScreenDrag() {
-  if (gDrag == this) gDrag = nullptr;
+  RemoveWindowEventListener("screen-drag");
 }
 
-ScreenDrag* ScreenDrag::Get() { return gDrag; }
+ScreenDrag* ScreenDrag::Get() {
+  Engine* e = Engine::Current();
+  return e ? e->subsystemIn<ScreenDrag>(kDragSlot) : nullptr;
+}
 
 void ScreenDrag::Inject(const Vec2& drag, float pinch, float wheel) {
   pendingDrag_ += drag;

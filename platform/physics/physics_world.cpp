@@ -19,8 +19,7 @@ using physics_internal::CallOn;
 
 namespace {
 
-PhysicsWorld* gWorld = nullptr;
-PhysicsWorld* gStepping = nullptr;  // the world inside stepSimulation, for the near callback
+constexpr int kPhysicsSlot = FrameSlot("physics");
 constexpr float kStep = 0.02f;
 
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -133,10 +132,10 @@ struct PhysicsWorld::PairWatch : btOverlappingPairCallback {
 // were. The awake sides of the pairs it does recompute are noted here.
 void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                 const btDispatcherInfo& info) {
-  PhysicsWorld* w = gStepping;
+  PhysicsWorld* w = PhysicsWorld::Get();
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!w || !dispatcher.needsCollision(a, b)) return;
+  if (!w || !w->stepping_ || !dispatcher.needsCollision(a, b)) return;
   w->Stir(a);
   w->Stir(b);
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -212,7 +211,6 @@ void PhysicsWorld::WakeAround(const btCollisionObject* object) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), bullet_(CreateBulletWorld()), pairWatch_(std::make_unique<PairWatch>(this)) {
-  if (!gWorld) gWorld = this;
   bullet_->dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
   bullet_->world->getPairCache()->setInternalGhostPairCallback(pairWatch_.get());
   entered_.reserve(256);
@@ -235,12 +233,14 @@ PhysicsWorld::~PhysicsWorld() {
       rb->id_ = -1;
     }
   bullet_->world->getPairCache()->setInternalGhostPairCallback(nullptr);
-  if (gWorld == this) gWorld = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Get() { return gWorld; }
+PhysicsWorld* PhysicsWorld::Get() {
+  Engine* e = Engine::Current();
+  return e ? e->subsystemIn<PhysicsWorld>(kPhysicsSlot) : nullptr;
+}
 
-BW_REGISTER_SUBSYSTEM("physics", 40, PhysicsWorld)
+BW_REGISTER_SUBSYSTEM("physics", PhysicsWorld)
 
 // ---- registration ------------------------------------------------------------------
 
@@ -682,9 +682,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
   Sync();
   moved_.swap(movedBefore_);
   moved_.clear();
-  gStepping = this;
+  stepping_ = true;
   bullet_->world->stepSimulation(dt, 0);
-  gStepping = nullptr;
+  stepping_ = false;
   SettleStirred();
   WriteBack();
   CheckJoints(dt);

@@ -137,6 +137,7 @@ class PhysicsWorld : public Subsystem {
   uint64_t deliveringKey_ = 0;  // the pair whose enter is being sent
   bool pendingExit_ = false;     // ... and that ended meanwhile
   uint32_t step_ = 1;                  // stamps of what this step stirred
+  bool stepping_ = false;              // inside stepSimulation: the near callback notes what it stirs
   std::unique_ptr<PairWatch> pairWatch_;
   btAlignedObjectArray<const btDbvtNode*> wakeStack_;
   std::vector<Rigidbody*> moved_, movedBefore_;  // bodies Bullet moved this step and the last

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/field_codec.h"
+#include "platform/render/render_state.h"
 #include "platform/render/screen.h"
 
 namespace bw {
@@ -11,10 +12,7 @@ namespace bw {
 BW_REGISTER_COMPONENT(Camera)
 
 namespace {
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+std::vector<Camera*>& Cameras() { return TheRenderState().cameras; }
 }  // namespace
 
 void Camera::Describe(TypeBuilder<Camera>& r) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/field_codec.h"
+#include "platform/render/render_state.h"
 
 namespace bw {
 
@@ -11,14 +12,8 @@ BW_REGISTER_COMPONENT(Light)
 BW_REGISTER_COMPONENT(SceneLighting)
 
 namespace {
-std::vector<Light*>& Lights() {
-  static std::vector<Light*> lights;
-  return lights;
-}
-std::vector<SceneLighting*>& Settings() {
-  static std::vector<SceneLighting*> settings;
-  return settings;
-}
+std::vector<Light*>& Lights() { return TheRenderState().lights; }
+std::vector<SceneLighting*>& Settings() { return TheRenderState().lightings; }
 template <class T>
 void Remove(std::vector<T*>& v, T* x) {
   v.erase(std::remove(v.begin(), v.end(), x), v.end());

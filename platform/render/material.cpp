@@ -6,11 +6,10 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
+#include "platform/render/render_state.h"
 
 namespace bw {
 namespace {
-
-std::atomic<uint32_t> gNextMaterialId{1};
 
 bool ReadColour(const nlohmann::json& j, Vec4& out, std::string& error, const char* key) {
   try {
@@ -72,7 +71,7 @@ bool ReadTextureSpec(const nlohmann::json& j, TextureSpec& spec, std::string& er
 
 }  // namespace
 
-Material::Material() : id_(gNextMaterialId++) {}
+Material::Material() : id_(TheRenderState().nextMaterialId++) {}
 Material::Material(const Material& other)
     : name(other.name),
       color(other.color),
@@ -87,7 +86,7 @@ Material::Material(const Material& other)
       unlit(other.unlit),
       detailTiling(other.detailTiling),
       variationSize(other.variationSize),
-      id_(gNextMaterialId++) {}
+      id_(TheRenderState().nextMaterialId++) {}
 Material& Material::operator=(const Material& other) {
   // Takes the other's settings; keeps its own identity.
   name = other.name;
@@ -175,14 +174,14 @@ nlohmann::json WriteMaterial(const Material& m) {
 }
 
 MaterialRef LoadMaterial(const std::string& contentDir, const std::string& name, std::string& error) {
-  static std::mutex mutex;
-  static std::map<std::string, MaterialRef> cache;
+  RenderState& state = TheRenderState();
+  auto& cache = state.materials;
   if (!StaysInContent(name)) {
     error = "material '" + name + "' is outside the content folder";
     return nullptr;
   }
   const std::string file = contentDir + "/materials/" + name + ".json";
-  std::lock_guard<std::mutex> lock(mutex);
+  std::lock_guard<std::mutex> lock(state.materialsLock);
   if (auto it = cache.find(file); it != cache.end()) return it->second;
   std::string text;
   if (!ReadTextFile(file, text)) {

@@ -11,11 +11,11 @@
 #include "platform/core/json_file.h"
 #include "platform/core/scene_file.h"
 #include "platform/render/material.h"
+#include "platform/render/render_state.h"
 
 namespace bw {
 namespace {
 
-std::atomic<uint32_t> gNextMeshId{1};
 constexpr float kPi = 3.14159265358979f;
 
 uint32_t AddVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
@@ -152,7 +152,7 @@ void Sphere(Mesh& m, int seg, float r, float stretch) {
 
 }  // namespace
 
-Mesh::Mesh() : id_(gNextMeshId++) {}
+Mesh::Mesh() : id_(TheRenderState().nextMeshId++) {}
 
 void Mesh::MarkChanged() {
   ++version_;
@@ -360,10 +360,10 @@ struct ModelReader {
 }  // namespace
 
 MeshRef LoadMesh(const std::string& contentDir, const std::string& name, std::string& error) {
-  static std::mutex mutex;
-  static std::map<std::string, MeshRef> cache;
+  RenderState& state = TheRenderState();
+  auto& cache = state.meshes;
   const std::string key = IsPrimitiveName(name) ? name : contentDir + "/models/" + name;
-  std::lock_guard<std::mutex> lock(mutex);
+  std::lock_guard<std::mutex> lock(state.meshesLock);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::shared_ptr<Mesh> mesh;
   if (IsPrimitiveName(name)) {

@@ -13,8 +13,7 @@
 namespace bw {
 namespace {
 
-// Runs before subsystems that read input, so they see this frame's events.
-constexpr int kRenderOrder = -100;
+constexpr int kRenderSlot = FrameSlot("render");
 
 bool ParseSize(const std::string& text, int& w, int& h) {
   const size_t x = text.find('x');
@@ -60,11 +59,11 @@ bool WindowIsInvisible() {
 
 }  // namespace
 
-BW_REGISTER_SUBSYSTEM("render", kRenderOrder, RenderSystem)
+BW_REGISTER_SUBSYSTEM("render", RenderSystem)
 
 RenderSystem* RenderSystem::Get() {
   Engine* e = Engine::Current();
-  return e ? e->subsystem<RenderSystem>() : nullptr;
+  return e ? e->subsystemIn<RenderSystem>(kRenderSlot) : nullptr;
 }
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
@@ -78,7 +77,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   quality_.shadows = o.Setting("shadows");
   screenshotAtExit_ = o.Setting("screenshot");
   Screen::Set(requestedWidth_, requestedHeight_, 1.0f);
-  AddWindowEventListener(OnWindowEvent);
+  AddWindowEventListener("render", OnWindowEvent);
   const bool wantsPictures = !screenshotAtExit_.empty() || o.Setting("render") == "offscreen";
   // The picture at exit is the last frame drawn: the scene is gone by then.
   drawEveryFrame_ = !o.headless || o.Setting("render") == "offscreen" || !screenshotAtExit_.empty();
@@ -89,6 +88,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
 }
 
 RenderSystem::~RenderSystem() {
+  RemoveWindowEventListener("render");
   if (!screenshotAtExit_.empty()) {
     std::string error;
     if (!SaveScreenshot(screenshotAtExit_, error)) Log::Error("screenshot: " + error);

@@ -2,6 +2,7 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/core/hooks.h"
+#include "platform/render/render_state.h"
 
 namespace bw {
 
@@ -24,10 +25,7 @@ Json FieldCodec<MeshRef>::Write(const MeshRef& v) { return v ? Json(v->name) : J
 
 namespace {
 
-std::vector<Renderer*>& LiveList() {
-  static std::vector<Renderer*> live;
-  return live;
-}
+std::vector<Renderer*>& LiveList() { return TheRenderState().renderers; }
 
 // Animation clips scroll textures through this.
 bool SetRendererTextureOffset(SceneObject& object, int materialIndex, Vec2 offset) {

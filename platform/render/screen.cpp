@@ -1,18 +1,17 @@
 #include "platform/render/screen.h"
 
-namespace bw {
-namespace {
-int gWidth = 1280, gHeight = 720;
-float gRatio = 1.0f;
-}  // namespace
+#include "platform/render/render_state.h"
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
-float Screen::pixelRatio() { return gRatio; }
+namespace bw {
+
+int Screen::width() { return TheRenderState().screenWidth; }
+int Screen::height() { return TheRenderState().screenHeight; }
+float Screen::pixelRatio() { return TheRenderState().pixelRatio; }
 void Screen::Set(int width, int height, float pixelRatio) {
-  gWidth = width > 0 ? width : 1;
-  gHeight = height > 0 ? height : 1;
-  gRatio = pixelRatio > 0 ? pixelRatio : 1.0f;
+  RenderState& s = TheRenderState();
+  s.screenWidth = width > 0 ? width : 1;
+  s.screenHeight = height > 0 ? height : 1;
+  s.pixelRatio = pixelRatio > 0 ? pixelRatio : 1.0f;
 }
 
 }  // namespace bw

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/render/render_state.h"
+
 namespace bw {
 namespace {
 
@@ -274,13 +276,9 @@ void GenerateTexture(const TextureSpec& spec, Bitmap& out) {
     }
 }
 
-namespace {
-std::atomic<uint32_t> gNextTextureId{1};
-}
-
-Texture::Texture(std::string name) : name_(std::move(name)), id_(gNextTextureId++) {}
+Texture::Texture(std::string name) : name_(std::move(name)), id_(TheRenderState().nextTextureId++) {}
 Texture::Texture(std::string name, TextureSpec spec)
-    : name_(std::move(name)), spec_(std::move(spec)), procedural_(true), id_(gNextTextureId++) {}
+    : name_(std::move(name)), spec_(std::move(spec)), procedural_(true), id_(TheRenderState().nextTextureId++) {}
 
 const Bitmap& Texture::image() const {
   if (procedural_ && image_.empty()) GenerateTexture(spec_, image_);
@@ -288,9 +286,9 @@ const Bitmap& Texture::image() const {
 }
 
 TextureRef ProceduralTexture(const TextureSpec& spec) {
-  static std::mutex mutex;
-  static std::map<std::string, std::weak_ptr<Texture>> cache;
-  std::lock_guard<std::mutex> lock(mutex);
+  RenderState& state = TheRenderState();
+  auto& cache = state.proceduralTextures;
+  std::lock_guard<std::mutex> lock(state.texturesLock);
   const std::string key = spec.Key();
   if (auto it = cache.find(key); it != cache.end())
     if (TextureRef t = it->second.lock()) return t;

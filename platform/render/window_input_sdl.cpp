@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/render/render_state.h"
 #include "platform/render/screen.h"
 #include "platform/render/window_input.h"
 
@@ -12,15 +13,8 @@ namespace {
 
 static_assert(SDL_NUM_SCANCODES == kKeyCodeCount, "key codes are SDL's scancodes");
 
-struct Devices {
-  bool open = false;
-  std::vector<SDL_GameController*> pads;
-  SDL_Sensor* accelerometer = nullptr;
-};
-Devices& TheDevices() {
-  static Devices devices;
-  return devices;
-}
+using Devices = RenderState::InputDevices;
+Devices& TheDevices() { return TheRenderState().inputDevices; }
 
 // Mouse positions come in window points; ours are drawable pixels. The
 // product is exact in doubles, so the recorder divides back to the point.

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/ttf.h"
+#include "platform/ui/ui_state.h"
 
 namespace bw {
 namespace {
@@ -20,26 +21,18 @@ constexpr unsigned char kOnEdge = 160;
 constexpr float kDistanceScale = 16.0f;
 constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
 
-struct AtlasPacker {
-  int x = 1, y = 1, rowHeight = 0;
-  bool Place(int w, int h, int& outX, int& outY) {
-    if (x + w + 1 > kAtlasWidth) {
-      x = 1;
-      y += rowHeight + 1;
-      rowHeight = 0;
-    }
-    if (y + h + 1 > kAtlasHeight) return false;
-    outX = x;
-    outY = y;
-    x += w + 1;
-    rowHeight = std::max(rowHeight, h);
-    return true;
+bool PlaceInAtlas(GlyphAtlasCursor& c, int w, int h, int& outX, int& outY) {
+  if (c.x + w + 1 > kAtlasWidth) {
+    c.x = 1;
+    c.y += c.rowHeight + 1;
+    c.rowHeight = 0;
   }
-};
-
-AtlasPacker& Packer() {
-  static AtlasPacker packer;
-  return packer;
+  if (c.y + h + 1 > kAtlasHeight) return false;
+  outX = c.x;
+  outY = c.y;
+  c.x += w + 1;
+  c.rowHeight = std::max(c.rowHeight, h);
+  return true;
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -64,13 +57,13 @@ std::string FindFontFile(const std::string& name) {
 }  // namespace
 
 const TextureRef& Font::Atlas() {
-  static const TextureRef atlas = [] {
-    auto t = std::make_shared<Texture>("glyph atlas");
-    t->mutableImage() = Bitmap(kAtlasWidth, kAtlasHeight, 1);
-    t->mipmaps = false;
-    t->repeat = false;
-    return t;
-  }();
+  TextureRef& atlas = TheUiState().glyphAtlas;
+  if (!atlas) {
+    atlas = std::make_shared<Texture>("glyph atlas");
+    atlas->mutableImage() = Bitmap(kAtlasWidth, kAtlasHeight, 1);
+    atlas->mipmaps = false;
+    atlas->repeat = false;
+  }
   return atlas;
 }
 
@@ -94,8 +87,9 @@ std::unique_ptr<Font> Font::Load(const std::string& file) {
 Font::~Font() { ttf::Close(file_); }
 
 Font* Font::Get(FontStyle style) {
-  static std::unique_ptr<Font> fonts[2];
-  static bool tried[2] = {false, false};
+  UiState& state = TheUiState();
+  std::unique_ptr<Font>* fonts = state.fonts;
+  bool* tried = state.fontsLookedFor;
   const int i = style == FontStyle::Bold ? 1 : 0;
   if (!tried[i]) {
     tried[i] = true;
@@ -134,11 +128,11 @@ bool Font::EnsureImage(Glyph& g) {
     return false;
   }
   int ax = 0, ay = 0;
-  if (!Packer().Place(w, h, ax, ay)) {
+  UiState& state = TheUiState();
+  if (!PlaceInAtlas(state.atlasCursor, w, h, ax, ay)) {
     ttf::FreeSdf(sdf);
-    static bool warned = false;
-    if (!warned) Log::Error("the glyph atlas is full; some characters are not drawn");
-    warned = true;
+    if (!state.atlasFullReported) Log::Error("the glyph atlas is full; some characters are not drawn");
+    state.atlasFullReported = true;
     g.hasImage = false;
     return false;
   }

@@ -7,20 +7,13 @@
 #include "platform/core/script_hooks.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/ui_state.h"
 #include "platform/ui/ui_system.h"
 
 namespace bw {
 namespace {
 
-struct HeldPointer {
-  std::string target;
-  int id;
-  Vec2 at;
-};
-std::vector<HeldPointer>& Held() {
-  static std::vector<HeldPointer> held;
-  return held;
-}
+std::vector<ScriptedPointer>& Held() { return TheUiState().heldPointers; }
 constexpr int kClickPointer = 99;        // a scripted click, pressed and released at once
 constexpr int kScriptPointerBase = 100;  // pointers held by `down` count up from here
 
@@ -55,7 +48,7 @@ bool Down(const std::vector<std::string>& args, std::string& error) {
     error = "needs one target";
     return false;
   }
-  for (const HeldPointer& h : Held())
+  for (const ScriptedPointer& h : Held())
     if (h.target == args[0]) {
       error = args[0] + " is already held down";
       return false;
@@ -66,7 +59,7 @@ bool Down(const std::vector<std::string>& args, std::string& error) {
   int id = kScriptPointerBase;
   for (bool taken = true; taken; ++id) {
     taken = false;
-    for (const HeldPointer& h : Held()) taken = taken || h.id == id;
+    for (const ScriptedPointer& h : Held()) taken = taken || h.id == id;
     if (!taken) break;
   }
   Held().push_back({args[0], id, centre});
@@ -82,7 +75,7 @@ bool Up(const std::vector<std::string>& args, std::string& error) {
   auto& held = Held();
   for (size_t i = 0; i < held.size(); ++i) {
     if (held[i].target != args[0]) continue;
-    const HeldPointer h = held[i];
+    const ScriptedPointer h = held[i];
     held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
     if (UiSystem* ui = UiSystem::Get()) ui->PointerUp(h.id, h.at);
     return true;

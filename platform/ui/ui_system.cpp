@@ -20,12 +20,10 @@
 namespace bw {
 namespace {
 
-// After the window's event pump, before the game's input readers.
-constexpr int kUiOrder = -90;
-UiSystem* gUi = nullptr;
+constexpr int kUiSlot = FrameSlot("ui");
 
 void OnWindowEvent(const WindowEvent& event) {
-  if (gUi) gUi->QueueWindowEvent(event);
+  if (UiSystem* ui = UiSystem::Get()) ui->QueueWindowEvent(event);
 }
 
 glm::mat3 Translate2(Vec2 t) {
@@ -52,7 +50,7 @@ std::string Where(const Vec2& p) {
 
 }  // namespace
 
-BW_REGISTER_SUBSYSTEM("ui", kUiOrder, UiSystem)
+BW_REGISTER_SUBSYSTEM("ui", UiSystem)
 
 // ---- nodes ------------------------------------------------------------------------
 
@@ -106,7 +104,10 @@ bool HierarchyBefore(const SceneObject* a, const SceneObject* b) {
 }
 }  // namespace
 
-UiSystem* UiSystem::Get() { return gUi; }
+UiSystem* UiSystem::Get() {
+  Engine* e = Engine::Current();
+  return e ? e->subsystemIn<UiSystem>(kUiSlot) : nullptr;
+}
 
 void UiSystem::AddCanvas(Canvas* canvas) {
   if (std::find(liveCanvases_.begin(), liveCanvases_.end(), canvas) == liveCanvases_.end())
@@ -118,15 +119,14 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
 }
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), painter_(std::make_unique<UiPainter>()) {
-  gUi = this;
   ForgetScriptedPointers();
   nodes_.reserve(256);
-  AddWindowEventListener(OnWindowEvent);
+  AddWindowEventListener("ui", OnWindowEvent);
   if (auto* rs = engine.subsystem<RenderSystem>()) rs->SetOverlay(this);
 }
 
 UiSystem::~UiSystem() {
-  if (gUi == this) gUi = nullptr;
+  RemoveWindowEventListener("ui");
   if (textInputOn_) SetTextInput(false);
 }
 

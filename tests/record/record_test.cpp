@@ -40,7 +40,7 @@ class WindowPump : public Subsystem {
  private:
   Engine& engine_;
 };
-BW_REGISTER_SUBSYSTEM("test-window-pump", -100, WindowPump)
+BW_REGISTER_SUBSYSTEM("test-window-pump", WindowPump)
 
 WindowEvent Mouse(PointerAction action, int x, int y) { return MouseEvent(action, x, y); }
 WindowEvent Finger(PointerAction action, int64_t id, double x, double y) { return FingerEvent(action, id, x, y); }
