@@ -3,6 +3,7 @@
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/log.h"
 
 namespace bw {
 
@@ -32,7 +33,13 @@ void BuildABridge::OnDeactivate() {
   taskRan = false;
   // A scene that closes takes the hub first: nothing is built then.
   const GameController* hub = GameController::instance;
-  if (bridgeNo < 0 || bridgeNo >= static_cast<int>(hub->bridgeControllers.size())) return;
+  const int bridges = static_cast<int>(hub->bridgeControllers.size());
+  if (bridgeNo < 0 || bridgeNo >= bridges) {
+    Log::Error("BuildABridge on " + sceneObject()->name() + ": bridgeNo " + std::to_string(bridgeNo) +
+               " is not one of the scene's " + std::to_string(bridges) + " bridges (0 to " +
+               std::to_string(bridges - 1) + "); nothing is built");
+    return;
+  }
   if (BridgeController* bridge = hub->bridgeControllers[static_cast<size_t>(bridgeNo)])
     bridge->SetBridge(bridgeConfig);
 }

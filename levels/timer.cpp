@@ -1,5 +1,6 @@
 #include "levels/timer.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "flow/dialog_manager.h"
@@ -34,6 +35,12 @@ void Timer::Describe(TypeBuilder<Timer>& r) {
 }
 
 namespace {
+bool UsableLimit(float seconds) { return std::isfinite(seconds) && seconds > 0.0f && seconds <= Timer::kLongestLimit; }
+std::string LimitText(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+  return text;
+}
 int ElapsedWholeSeconds() { return static_cast<int>(Clocks::sinceSceneLoad()); }
 // The countdown reads the clock as of the start of this frame, so the first
 // frame of the scene shows the whole limit (90 s reads 01:30, not 01:29).
@@ -67,9 +74,23 @@ void Timer::OnFirstFrame() {
   const int level = LevelsController::PlayingLevel();
   float limit = 0.0f;
   limitTaken_ = true;
-  if (levels && levels->LimitOf(level, limit)) LevelTime = limit;
-  else Log::Error("level " + std::to_string(level) + " has no time limit (levelTime); the timer keeps " +
-                  std::to_string(static_cast<int>(LevelTime)) + " s");
+  if (!UsableLimit(LevelTime)) {
+    Log::Error("the level timer's own LevelTime of " + LimitText(LevelTime) + " s is out of range (above 0, at most " +
+               LimitText(kLongestLimit) + " s); it keeps " + LimitText(kFallbackLimit) + " s");
+    LevelTime = kFallbackLimit;
+  }
+  if (!levels || !levels->LimitOf(level, limit)) {
+    Log::Error("level " + std::to_string(level) + " has no time limit (levelTime); the timer keeps " +
+               LimitText(LevelTime) + " s");
+  } else if (!UsableLimit(limit)) {
+    // 0 or less would end the level at once; more than an hour is a slip
+    // (and past the range a whole-second count can hold).
+    Log::Error("level " + std::to_string(level) + "'s time limit (levelTime) of " + LimitText(limit) +
+               " s is out of range (above 0, at most " + LimitText(kLongestLimit) + " s); the timer keeps " +
+               LimitText(LevelTime) + " s");
+  } else {
+    LevelTime = limit;
+  }
 }
 
 // Shown again (the gameplay screen after a pause or the time-up offer): the

@@ -27,6 +27,10 @@ class Timer final : public LevelClock {
   BW_COMPONENT(Timer)
  public:
   static constexpr float kTimesUpOfferDelay = 1.0f;  // game seconds
+  // A level's time limit lies above 0 and at most an hour of game time; one
+  // outside that is refused with an error line.
+  static constexpr float kLongestLimit = 3600.0f;
+  static constexpr float kFallbackLimit = 100.0f;
 
   // The level timer of the live gameplay scene.
   static constexpr LiveTimer instance{};
@@ -35,7 +39,7 @@ class Timer final : public LevelClock {
   // object or below it).
   std::vector<SceneObject*> LevelCompletelevelTime;
   // Seconds of game time since the scene loaded at which the time runs out.
-  float LevelTime = 100.0f;
+  float LevelTime = kFallbackLimit;
   bool TimesUp = false;
 
   // "mm:ss": minutes with at least two digits, seconds with two. A negative

@@ -182,8 +182,12 @@ TEST_F(BridgeTest, FinishedTasksBuildInOrderAndOnlyOnce) {
   EXPECT_EQ(Pieces(bridge), (std::vector<bool>{true, false, false, true}));
   finishTask();
   EXPECT_EQ(Pieces(bridge), (std::vector<bool>{true, false, true, true}));
-  // C's bridge number is out of the list: nothing changes, nothing breaks.
+  // C's bridge number is out of the list: nothing changes, nothing breaks,
+  // and the error log names the slip.
   finishTask();
+  EXPECT_EQ(CountLogLines("BuildABridge on ForkLifterTask C: bridgeNo 5 is not one of the scene's 2 bridges (0 to 1); "
+                          "nothing is built"),
+            1);
   EXPECT_EQ(CurrentTask(), "ForkLifterTask D");
   EXPECT_EQ(Pieces(bridge), (std::vector<bool>{true, false, true, true}));
   EXPECT_EQ(Pieces(other), (std::vector<bool>{true, false, false, false}));

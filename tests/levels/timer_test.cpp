@@ -2,6 +2,8 @@
 // watch-video extension.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "flow/generic_ui_functions.h"
 #include "game/stored_keys.h"
 #include "tests/levels/gameplay_rig.h"
@@ -36,6 +38,28 @@ class TimerTest : public GameplayTest {
     return Clocks::sinceSceneLoad();
   }
 };
+
+// A limit of 0 or less would end the level at once, a huge one overflows the
+// whole-second count: each is refused with one line and the timer keeps its own.
+TEST_F(TimerTest, ALimitOutOfRangeIsRefusedWithOneLine) {
+  const float refused[] = {0.0f, -40.0f, 1e30f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(), 3601.0f};
+  for (const float limit : refused) {
+    Load(1, 0, false);
+    Levels()->levelTime[0] = limit;
+    Frames(1);
+    EXPECT_FLOAT_EQ(Timer::instance->LevelTime, Timer::kFallbackLimit) << limit;
+    EXPECT_FALSE(Timer::instance->TimesUp) << limit;
+    int lines = 0;
+    for (const LogLine& line : Log::Recent()) lines += line.text.find("'s time limit (levelTime) of ") != std::string::npos;
+    EXPECT_EQ(lines, 1) << limit;
+    EXPECT_EQ(Clock(), "01:40") << limit;
+  }
+  Load(1, 0, false);
+  Levels()->levelTime[0] = 3600.0f;
+  Frames(1);
+  EXPECT_EQ(Clock(), "60:00") << "an hour is still a limit";
+}
 
 TEST_F(TimerTest, ShowsTheLimitAndCountsDownInGameTime) {
   LoadNinetySeconds();
