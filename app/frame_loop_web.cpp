@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "autoplay/autoplay_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/render/screen.h"
-#include "vehicles/autoplay_input.h"
 
 namespace bw {
 namespace {
@@ -65,7 +65,7 @@ void OneFrame(void* arg) {
 
 // The centre of the one button bound to `op`, in page pixels from the top left.
 std::string WidgetAnswer(const std::string& op) {
-  const std::vector<UiBehaviour*> found = WidgetsBoundTo(op.c_str());
+  const std::vector<Widget*> found = WidgetsBoundTo(op.c_str());
   Vec2 at;
   if (found.size() != 1 || !WidgetCentre(found[0], at)) return "null";
   const double ratio = Screen::pixelRatio() > 0.0f ? Screen::pixelRatio() : 1.0f;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "autoplay/autoplay_input.h"
 #include "autoplay/autoplay_state.h"
 #include "flow/dialog_manager.h"
 #include "flow/scene_controller.h"
@@ -13,9 +14,8 @@
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "platform/core/window_event.h"
-#include "platform/ui/ui_behaviour.h"
 #include "platform/ui/ui_system.h"
-#include "vehicles/autoplay_input.h"
+#include "platform/ui/widget.h"
 #include "vehicles/player_controller.h"
 
 namespace bw {
@@ -53,7 +53,7 @@ bool Shown(ScreenName name) {
 
 // The one widget bound to `op` on screen now, pressed and released at its centre.
 bool TapWidgetBoundTo(const char* op) {
-  const std::vector<UiBehaviour*> found = WidgetsBoundTo(op);
+  const std::vector<Widget*> found = WidgetsBoundTo(op);
   Vec2 at;
   if (found.size() != 1 || !WidgetCentre(found[0], at)) return false;
   AutoplayInput::Press(0, at);
@@ -93,7 +93,9 @@ AutoplayDriver::AutoplayDriver(Engine& engine) : engine_(engine) {
   const std::string how = engine.options().Setting("autoplay");
   on_ = !how.empty() && how != "0";
   keyboard_ = how == "keys";
-  TheAutoplayState() = AutoplayState{};
+  // A new run's outcome starts undecided; the skills stay registered.
+  TheAutoplayState().exitCode = -1;
+  TheAutoplayState().lastResult = AutoplayResult{};
   AddWindowEventListener("autoplay", &OnWindowEvent);
   if (!on_) return;
   for (const AutoplaySkillEntry& entry : AutoplaySkills()) skills_.push_back(entry.make());

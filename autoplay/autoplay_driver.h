@@ -2,7 +2,7 @@
 // The game playing itself (--autoplay, the launch setting autoplay=1, or
 // autoplay=keys for keyboard play): in the gameplay scene it finds the
 // current task of the level and the machine or worker the player controls,
-// asks the skills (vehicles/autoplay_skill.h) which one takes it, and lets
+// asks the skills (autoplay/autoplay_skill.h) which one takes it, and lets
 // that skill work the controls each frame. It reads only what the player
 // sees and acts only through AutoplayInput, as a player's fingers and keys.
 //
@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/autoplay_skill.h"
 #include "platform/core/engine.h"
-#include "vehicles/autoplay_skill.h"
 
 namespace bw {
 

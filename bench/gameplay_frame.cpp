@@ -12,7 +12,7 @@
 #include "bench/bench_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/kits/vehicle_controller.h"
+#include "platform/drive/vehicle_controller.h"
 #include "vehicles/my_vehicle_ui_controller.h"
 
 namespace bw::bench {

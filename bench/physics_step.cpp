@@ -25,8 +25,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/bullet_access.h"
 #include "platform/physics/joint.h"
+#include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
 namespace bw::bench {
@@ -150,9 +150,9 @@ SceneSpec PiledScene() {
 // ---- the engine's side ----
 
 struct EngineScene {
-  std::vector<Rigidbody*> bodies;
+  std::vector<PhysicsBody*> bodies;
   bool AllAsleep() const {
-    return std::all_of(bodies.begin(), bodies.end(), [](const Rigidbody* b) { return b->IsSleeping(); });
+    return std::all_of(bodies.begin(), bodies.end(), [](const PhysicsBody* b) { return b->IsSleeping(); });
   }
 };
 
@@ -169,7 +169,7 @@ EngineScene BuildEngineScene(const SceneSpec& spec) {
   for (const BodySpec& b : spec.bodies) {
     SceneObject* o = SceneObject::Create("Body");
     o->setPosition(b.at);
-    auto* rb = o->Attach<Rigidbody>();
+    auto* rb = o->Attach<PhysicsBody>();
     rb->mass = b.mass;
     for (const Part& p : b.parts) {
       SceneObject* part = p.offset == Vec3(0.0f) ? o : SceneObject::Create("Part", o);

@@ -21,9 +21,9 @@
 
 #include "bench/bench.h"
 #include "bench/bench_engine.h"
+#include "platform/camera/camera_rig.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/kits/camera_rig.h"
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
 #include "platform/render/material.h"

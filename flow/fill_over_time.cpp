@@ -4,7 +4,7 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/core/time.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/painted.h"
 
 namespace bw {
 

@@ -40,7 +40,7 @@ SceneController* Scenes() { return SceneController::instance; }
 }  // namespace
 
 void GenericUIFunctions::OnFirstFrame() {
-  if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->ShowBanner(ads::BannerPlace::Top, ads::BannerShape::FullWidth);
 }
 
 void GenericUIFunctions::MoreApps() { App::OpenLink(ServicesConfig::Get().moreAppsLink); }

@@ -2,7 +2,7 @@
 
 #include "flow/scene_controller.h"
 #include "platform/core/field_codec.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/painted.h"
 
 namespace bw {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Every key the game keeps in the stored settings, in one place (the ads
-// kit's consent prompt keeps its own two: platform/kits/consent_prompt.h).
+// kit's consent prompt keeps its own two: platform/partners/consent_prompt.h).
 // Values are ints unless noted; an absent int reads 0, an absent float 0.0.
 // Per-level keys are a prefix followed by the level number (from 1) in decimal.
 #include <string>

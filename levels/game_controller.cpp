@@ -5,10 +5,10 @@
 #include "levels/bridge_controller.h"
 #include "levels/levels_controller.h"
 #include "levels/timer.h"
+#include "platform/camera/camera_rig.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/prefs.h"
-#include "platform/kits/camera_rig.h"
-#include "platform/kits/off_screen_indicator.h"
+#include "platform/hud/off_screen_indicator.h"
 #include "vehicles/multiple_camera_angles_ui.h"
 #include "vehicles/player_controller.h"
 

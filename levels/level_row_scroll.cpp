@@ -11,7 +11,7 @@ namespace bw {
 BW_REGISTER_COMPONENT(LevelRowScroll)
 
 void LevelRowScroll::Describe(TypeBuilder<LevelRowScroll>& r) {
-  r.base<UiBehaviour>();
+  r.base<Widget>();
   r.field("content", &LevelRowScroll::content);
   r.field("spacing", &LevelRowScroll::spacing);
   r.field("dragThreshold", &LevelRowScroll::dragThreshold);

@@ -3,11 +3,11 @@
 // row's viewport (a widget behind the entries); the entries' buttons hand
 // their drags over to it. The row keeps between the first entry standing at
 // x = 0 and the last one standing there, and a swipe glides on and slows down.
-#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/widget.h"
 
 namespace bw {
 
-class LevelRowScroll : public UiBehaviour {
+class LevelRowScroll : public Widget {
   BW_COMPONENT(LevelRowScroll)
  public:
   SceneObject* content = nullptr;

@@ -1,7 +1,7 @@
 #include "machines/deck_rider.h"
 
 #include "platform/core/field_codec.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "vehicles/gameplay_hub.h"
 #include "vehicles/player_controller.h"
 
@@ -20,8 +20,8 @@ Routine DeckRider::BoardWhenReady() {
   co_await WaitUntilOrNow([] { return GameplayHub::Live() && GameplayHub::Live()->roster(); });
   SceneObject* machine = GameplayHub::Live()->roster()->getVehicle(m_vehicleName);
   rider.reset(machine);
-  riderBody.reset(machine ? machine->FindComponent<Rigidbody>() : nullptr);
-  if (Rigidbody* body = riderBody.get()) body->isKinematic = true;
+  riderBody.reset(machine ? machine->FindComponent<PhysicsBody>() : nullptr);
+  if (PhysicsBody* body = riderBody.get()) body->kinematic = true;
   OnPhysicsStep();
 }
 
@@ -33,7 +33,7 @@ void DeckRider::OnPhysicsStep() {
 }
 
 void DeckRider::OnDeactivate() {
-  if (Rigidbody* body = riderBody.get()) body->isKinematic = false;
+  if (PhysicsBody* body = riderBody.get()) body->kinematic = false;
   rider.reset(nullptr);
   riderBody.reset(nullptr);
 }

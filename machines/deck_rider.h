@@ -14,7 +14,7 @@
 
 namespace bw {
 
-class Rigidbody;
+class PhysicsBody;
 
 class DeckRider : public Component {
   BW_COMPONENT(DeckRider)
@@ -31,7 +31,7 @@ class DeckRider : public Component {
 
   // Weak: on a scene unload the machine may go before this level object.
   WeakRef<SceneObject> rider;
-  WeakRef<Rigidbody> riderBody;
+  WeakRef<PhysicsBody> riderBody;
 };
 
 }  // namespace bw

@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/script_hooks.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 
 namespace bw {
 namespace {
@@ -27,9 +27,9 @@ float TiltDegrees(const SceneObject& trunk) {
 
 // Empty when the tree lies felled; otherwise what is wrong with it.
 std::string WhyNotFelled(const SceneObject& tree, const SceneObject& trunk, int treesLayer) {
-  const Rigidbody* body = trunk.FindComponent<Rigidbody>();
+  const PhysicsBody* body = trunk.FindComponent<PhysicsBody>();
   if (!body) return "stands uncut";
-  if (!body->isKinematic) return "has not settled";
+  if (!body->kinematic) return "has not settled";
   for (int i = 0; i < tree.childCount(); ++i)
     if (tree.child(i)->layer() == treesLayer) return "still counts as a tree";
   if (TiltDegrees(trunk) < kLyingTilt) return "leans " + std::to_string(TiltDegrees(trunk)) + " degrees only";
@@ -40,7 +40,7 @@ std::string WhyNotFelled(const SceneObject& tree, const SceneObject& trunk, int 
 }
 
 std::string WhyNotStanding(const SceneObject& trunk, int treesLayer) {
-  if (trunk.FindComponent<Rigidbody>()) return "was felled";
+  if (trunk.FindComponent<PhysicsBody>()) return "was felled";
   if (trunk.layer() != treesLayer) return "left the layer Trees";
   if (TiltDegrees(trunk) > kStandingTilt) return "leans";
   return {};

@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "vehicles/gameplay_hub.h"
 #include "vehicles/player_controller.h"
 
@@ -220,7 +220,7 @@ Routine ScoopController::TaskComplete() {
 
 void ScoopController::SetDumperFrozen(bool frozen) const {
   SceneObject* dumper = DumperVehicle();
-  Rigidbody* body = dumper ? dumper->FindComponent<Rigidbody>() : nullptr;
+  PhysicsBody* body = dumper ? dumper->FindComponent<PhysicsBody>() : nullptr;
   if (body) body->frozenAxes = frozen ? FrozenAxes::All : FrozenAxes::None;
 }
 

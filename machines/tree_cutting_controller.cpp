@@ -8,9 +8,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/time.h"
-#include "platform/kits/vehicle_controller.h"
+#include "platform/drive/vehicle_controller.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"
 #include "vehicles/gameplay_hub.h"
@@ -66,7 +66,7 @@ void TreeCuttingController::OnTriggerBegin(Collider* other) {
     HoldMachine(false);
     machine_ = machine;
   }
-  machineBody_ = machine_ ? machine_->FindComponent<Rigidbody>() : nullptr;
+  machineBody_ = machine_ ? machine_->FindComponent<PhysicsBody>() : nullptr;
   if (cutterBtnAnim) cutterBtnAnim->Play();
   const SceneObject* tree = other->sceneObject()->parent();
   TreeObject = tree && tree->childCount() > kTrunkIndex ? tree->child(kTrunkIndex) : nullptr;
@@ -114,8 +114,8 @@ Routine TreeCuttingController::TreeCutting() {
 }
 
 void TreeCuttingController::BreakTree() {
-  if (TreeObject && !TreeObject->FindComponent<Rigidbody>()) {
-    Rigidbody* body = TreeObject->Attach<Rigidbody>();
+  if (TreeObject && !TreeObject->FindComponent<PhysicsBody>()) {
+    PhysicsBody* body = TreeObject->Attach<PhysicsBody>();
     body->mass = trunkMass;
     PushOver(*body);
     fallingTrunk_ = TreeObject;
@@ -126,7 +126,7 @@ void TreeCuttingController::BreakTree() {
 
 // A standing trunk is balanced on its base: a push at its top, scaled to its
 // mass, tips it past the balance point to its right, and gravity does the rest.
-void TreeCuttingController::PushOver(Rigidbody& body) const {
+void TreeCuttingController::PushOver(PhysicsBody& body) const {
   const Collider* trunk = TreeObject->FindComponent<Collider>();
   const Bounds box = trunk ? trunk->bounds() : Bounds{TreeObject->position(), TreeObject->position()};
   const Vec3 top(box.center().x, box.max.y, box.center().z);
@@ -155,9 +155,9 @@ void TreeCuttingController::SettleFallenTree() {
   SceneObject* trunk = fallingTrunk_;
   fallingTrunk_ = nullptr;
   if (!trunk) return;
-  Rigidbody* body = trunk->FindComponent<Rigidbody>();
+  PhysicsBody* body = trunk->FindComponent<PhysicsBody>();
   if (!body) return;
-  body->isKinematic = true;
+  body->kinematic = true;
   if (Collider* trunkCollider = trunk->FindComponent<Collider>()) trunkCollider->setEnabled(false);
   if (SceneObject* tree = trunk->parent())
     for (int i = 0; i < tree->childCount(); ++i) tree->child(i)->setLayer(defaultLayer_);

@@ -16,7 +16,7 @@
 namespace bw {
 
 class Animation;
-class Rigidbody;
+class PhysicsBody;
 class VehicleController;
 
 class TreeCuttingController : public Component {
@@ -45,7 +45,7 @@ class TreeCuttingController : public Component {
   Routine TreeCutting();
   bool IsTree(const Collider* other) const;
   void SettleFallenTree();
-  void PushOver(Rigidbody& body) const;
+  void PushOver(PhysicsBody& body) const;
   // Holds the machine from driving on (or lets it go) and takes out its onward speed.
   void HoldMachine(bool hold);
 
@@ -56,7 +56,7 @@ class TreeCuttingController : public Component {
   Animation* cutterBtnAnim = nullptr;
   // The machine the cutter is mounted on, held while the disc cuts.
   VehicleController* machine_ = nullptr;
-  Rigidbody* machineBody_ = nullptr;
+  PhysicsBody* machineBody_ = nullptr;
   // The trunk felled last, until it has settled.
   SceneObject* fallingTrunk_ = nullptr;
   // Tree colliders inside the cutter's trigger now.

@@ -19,9 +19,9 @@ Routine AdShower::RequestAds() {
   co_await WaitRealSeconds(kOpenDelay);
   AdsManagerWrapper* ads = AdsManagerWrapper::Instance;
   if (!ads) co_return;
-  if (ShowBanner) ads->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  if (ShowBanner) ads->ShowBanner(ads::BannerPlace::Top, ads::BannerShape::FullWidth);
   if (ShowRectBanner) {
-    ads->ShowRectBanner(ads::AdPosition::BottomLeft, ads::AdSize::MediumRectangle);
+    ads->ShowRectBanner(ads::BannerPlace::BottomLeft, ads::BannerShape::Rectangle);
     ads->HideBanner();
   }
   if (ShowIntestitial) ads->ShowInterstitial();
@@ -31,7 +31,7 @@ void AdShower::OnDeactivate() {
   AdsManagerWrapper* ads = AdsManagerWrapper::Instance;
   if (!ads || !ShowRectBanner) return;
   ads->HideRectBanner();
-  ads->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  ads->ShowBanner(ads::BannerPlace::Top, ads::BannerShape::FullWidth);
 }
 
 }  // namespace bw

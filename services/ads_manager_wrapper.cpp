@@ -85,15 +85,15 @@ void AdsManagerWrapper::initialize(bool agree) {
   Log("Init Called");
   ads::Mediation::MarkUserConsent(agree || Prefs::ReadInt(StoredKeys::IsUserConsent) == 1);
   WeakRef<AdsManagerWrapper> self(this);
-  ads::AdsKit::Initialize([self](const ads::StartReport& status) {
+  ads::AdsKit::Initialize([self](const ads::StartupSummary& status) {
     if (AdsManagerWrapper* me = self.get()) me->OnInitializationComplete(status);
   });
   if (!testDeviceIds.empty()) ads::AdsKit::Configure({testDeviceIds});
 }
 
-void AdsManagerWrapper::OnInitializationComplete(const ads::StartReport& status) {
-  for (const auto& [name, adapter] : status.adapterReports()) {
-    if (adapter.state == ads::AdapterState::Ready)
+void AdsManagerWrapper::OnInitializationComplete(const ads::StartupSummary& status) {
+  for (const auto& [name, adapter] : status.adapterStartups()) {
+    if (adapter.state == ads::AdapterReadiness::Ready)
       bw::Log::Debug("Adapter: " + name + " is initialized.");
     else
       bw::Log::Debug("Adapter: " + name + " not ready.");
@@ -118,8 +118,8 @@ Routine AdsManagerWrapper::StartupLoads() {
   startupLoadsRunning_ = false;
 }
 
-ads::AdRequest AdsManagerWrapper::Request() {
-  ads::AdRequest request;
+ads::AdQuery AdsManagerWrapper::Request() {
+  ads::AdQuery request;
   request.nonPersonalizedAds = !ads::Mediation::userConsent();
   return request;
 }
@@ -187,7 +187,7 @@ void AdsManagerWrapper::ShowAppOpen() {
 
 // ---- banners ---------------------------------------------------------------------------------------------
 
-void AdsManagerWrapper::ShowBanner(ads::AdPosition adPosition, ads::AdSize _adSize) {
+void AdsManagerWrapper::ShowBanner(ads::BannerPlace adPosition, ads::BannerShape _adSize) {
   if (IsBannerShown) return;
   IsBannerShown = true;
   if (_banner) _banner->ShowAd(adPosition, _adSize);
@@ -199,7 +199,7 @@ void AdsManagerWrapper::HideBanner() {
   if (_banner) _banner->HideAd();
 }
 
-void AdsManagerWrapper::ShowRectBanner(ads::AdPosition adPosition, ads::AdSize _adsize) {
+void AdsManagerWrapper::ShowRectBanner(ads::BannerPlace adPosition, ads::BannerShape _adsize) {
   if (!InitSucceded || !_rectBanner) return;
   _rectBanner->ShowAd(adPosition, _adsize);
 }

@@ -9,7 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "platform/kits/ads_sdk.h"
+#include "platform/partners/ads_sdk.h"
 
 namespace bw {
 
@@ -61,16 +61,16 @@ class AdsManagerWrapper : public Component {
   void ShowRewardedInterStitialHandler();
   void ShowRewardedHandler(std::function<void()> Reward);
   void ShowAppOpen();
-  void ShowBanner(ads::AdPosition adPosition, ads::AdSize _adSize);
+  void ShowBanner(ads::BannerPlace adPosition, ads::BannerShape _adSize);
   void HideBanner();
-  void ShowRectBanner(ads::AdPosition adPosition, ads::AdSize _adsize);
+  void ShowRectBanner(ads::BannerPlace adPosition, ads::BannerShape _adsize);
   void HideRectBanner();
   void Log(std::string_view text);
   void HidePanel(SceneObject* Panel);
   static int getCurrentSceneIndex();
 
   // The request every placement loads with: personalised only with consent.
-  static ads::AdRequest Request();
+  static ads::AdQuery Request();
 
   // Log through the live manager, or with the tag alone when there is none.
   static void LogLine(std::string_view text);
@@ -81,7 +81,7 @@ class AdsManagerWrapper : public Component {
   void OnDestroyed() override;
 
  private:
-  void OnInitializationComplete(const ads::StartReport& status);
+  void OnInitializationComplete(const ads::StartupSummary& status);
   Routine StartupLoads();
   void FillUnitsFromConfig();
   // For close buttons in scene content: a panel by its path below this object.

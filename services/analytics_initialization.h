@@ -6,7 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "platform/kits/analytics_sdk.h"
+#include "platform/partners/analytics_sdk.h"
 
 namespace bw {
 

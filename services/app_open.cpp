@@ -42,11 +42,11 @@ void AppOpen::LoadAd() {
   AdView = nullptr;
   const std::string* unit = CurrentUnit();
   if (!unit) return;
-  const ads::AdRequest request = AdsManagerWrapper::Request();
+  const ads::AdQuery request = AdsManagerWrapper::Request();
   const unsigned generation = BeginLoad();
   WeakRef<AppOpen> self(this);
   ads::LoadedAppOpen::Load(*unit, ads::ScreenOrientation::Landscape, request,
-                       [self, generation](std::shared_ptr<ads::LoadedAppOpen> ad, const ads::AdError*) {
+                       [self, generation](std::shared_ptr<ads::LoadedAppOpen> ad, const ads::AdFailure*) {
                          if (AppOpen* me = self.get()) me->OnLoaded(generation, std::move(ad));
                        });
 }
@@ -100,7 +100,7 @@ void AppOpen::ShowBannerOnClose() {
   AdsManagerWrapper* ads = AdsManagerWrapper::Instance;
   if (!ads) return;
   if (ads->AdsNotifierPanel) ads->AdsNotifierPanel->SetActive(false);
-  ads->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  ads->ShowBanner(ads::BannerPlace::Top, ads::BannerShape::FullWidth);
 }
 
 }  // namespace bw

@@ -18,7 +18,7 @@ void BannerAd::Describe(TypeBuilder<BannerAd>& r) {
   r.op("LoadAd", &BannerAd::LoadAd);
 }
 
-void BannerAd::ShowAd(ads::AdPosition adPosition, ads::AdSize _adSize) {
+void BannerAd::ShowAd(ads::BannerPlace adPosition, ads::BannerShape _adSize) {
   if (AdLoading) return;  // loading or showing already
   BannerSize = _adSize;
   BannerPos = adPosition;
@@ -47,7 +47,7 @@ void BannerAd::LoadAd() {
   AdView->onLoaded = [self] {
     if (BannerAd* me = self.get()) me->AdLoaded();
   };
-  AdView->onLoadFailed = [self](const ads::AdError& error) {
+  AdView->onLoadFailed = [self](const ads::AdFailure& error) {
     if (BannerAd* me = self.get()) me->AdFailedtoLoad(error);
   };
   AdView->LoadAd(AdsManagerWrapper::Request());
@@ -59,7 +59,7 @@ void BannerAd::AdLoaded() {
   DestroyView();
 }
 
-void BannerAd::AdFailedtoLoad(const ads::AdError&) {
+void BannerAd::AdFailedtoLoad(const ads::AdFailure&) {
   if (AdCount < static_cast<int>(AdUnitID.size()) - 1) {
     ++AdCount;
     LoadAd();

@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "platform/kits/ads_sdk.h"
+#include "platform/partners/ads_sdk.h"
 
 namespace bw {
 
@@ -19,15 +19,15 @@ class BannerAd : public Component {
   std::vector<std::string> AdUnitID;
   int AdCount = 0;
   bool AdLoading = false;
-  ads::AdSize BannerSize = ads::AdSize::SmartBanner;
-  ads::AdPosition BannerPos = ads::AdPosition::Top;
+  ads::BannerShape BannerSize = ads::BannerShape::FullWidth;
+  ads::BannerPlace BannerPos = ads::BannerPlace::Top;
   bool AdHideCalled = false;
 
-  void ShowAd(ads::AdPosition adPosition, ads::AdSize _adSize);
+  void ShowAd(ads::BannerPlace adPosition, ads::BannerShape _adSize);
   void HideAd();
   void LoadAd();
   void AdLoaded();
-  void AdFailedtoLoad(const ads::AdError& error);
+  void AdFailedtoLoad(const ads::AdFailure& error);
 
   void OnDestroyed() override;
 

@@ -32,7 +32,7 @@ void FullScreenPlacement::LogLoading() const {
   AdsManagerWrapper::LogLine("interstitial Loading ID Number" + std::to_string(AdCount));
 }
 
-void FullScreenPlacement::LogFailed(const ads::AdError* error) const {
+void FullScreenPlacement::LogFailed(const ads::AdFailure* error) const {
   AdsManagerWrapper::LogLine("interstitial failed Loading ID Number" + std::to_string(AdCount) +
                              (error ? error->text() : std::string()));
 }

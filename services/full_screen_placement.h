@@ -11,7 +11,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "platform/kits/ads_sdk.h"
+#include "platform/partners/ads_sdk.h"
 #include "services/ads_manager_wrapper.h"
 
 namespace bw {
@@ -51,7 +51,7 @@ class FullScreenPlacement : public Component {
     LoadAd();
   }
   void LogLoading() const;
-  void LogFailed(const ads::AdError* error) const;
+  void LogFailed(const ads::AdFailure* error) const;
 
   template <class T>
   static void DescribeCommon(TypeBuilder<T>& r) {
@@ -74,7 +74,7 @@ void FullScreenPlacement::LoadInto(Self* self, std::shared_ptr<Ad> Self::*view, 
   if (logged) LogLoading();
   const unsigned generation = BeginLoad();
   WeakRef<Self> weak(self);
-  Ad::Load(*unit, AdsManagerWrapper::Request(), [weak, view, generation, logged](std::shared_ptr<Ad> ad, const ads::AdError* error) {
+  Ad::Load(*unit, AdsManagerWrapper::Request(), [weak, view, generation, logged](std::shared_ptr<Ad> ad, const ads::AdFailure* error) {
     Self* me = weak.get();
     if (!me || !me->IsCurrentLoad(generation)) return;
     if (ad) {

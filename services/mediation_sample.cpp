@@ -101,14 +101,14 @@ void MediationSample::ShowAppOpen() {
   if (Ads() && Ads()->_appOpen) Ads()->_appOpen->ShowAd();
 }
 void MediationSample::ShowBanner() {
-  if (Ads() && Ads()->_banner) Ads()->_banner->ShowAd(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  if (Ads() && Ads()->_banner) Ads()->_banner->ShowAd(ads::BannerPlace::Top, ads::BannerShape::FullWidth);
 }
 void MediationSample::HideBanner() {
   if (Ads() && Ads()->_banner) Ads()->_banner->HideAd();
 }
 void MediationSample::ShowRectBanner() {
   if (Ads() && Ads()->_rectBanner)
-    Ads()->_rectBanner->ShowAd(ads::AdPosition::BottomLeft, ads::AdSize::MediumRectangle);
+    Ads()->_rectBanner->ShowAd(ads::BannerPlace::BottomLeft, ads::BannerShape::Rectangle);
 }
 void MediationSample::HideRectBanner() {
   if (Ads() && Ads()->_rectBanner) Ads()->_rectBanner->HideAd();

@@ -1,8 +1,8 @@
 #include "vehicles/driving_panel_target.h"
 
 #include "platform/core/field_codec.h"
-#include "platform/kits/vehicle_controller.h"
-#include "platform/kits/vehicle_standard_input.h"
+#include "platform/drive/vehicle_controller.h"
+#include "platform/drive/vehicle_standard_input.h"
 #include "vehicles/gameplay_hub.h"
 #include "vehicles/my_vehicle_ui_controller.h"
 #include "vehicles/player_controller.h"

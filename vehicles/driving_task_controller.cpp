@@ -1,7 +1,7 @@
 #include "vehicles/driving_task_controller.h"
 
 #include "platform/core/field_codec.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "vehicles/gameplay_hub.h"
 #include "vehicles/multiple_camera_angles_ui.h"
 #include "vehicles/player_config.h"
@@ -23,7 +23,7 @@ Routine DrivingTaskController::Initialize() {
   GameplayHub* hub = GameplayHub::Live();
   m_PlayerController = hub->roster();
   SceneObject* vehicle = m_PlayerController ? m_PlayerController->m_player() : nullptr;
-  Rigidbody* body = vehicle ? vehicle->FindComponent<Rigidbody>() : nullptr;
+  PhysicsBody* body = vehicle ? vehicle->FindComponent<PhysicsBody>() : nullptr;
   if (!body) co_return;
   if (shouldMove) {
     body->frozenAxes = FrozenAxes::None;

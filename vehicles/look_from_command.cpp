@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera/camera_rig.h"
 #include "platform/core/script_hooks.h"
-#include "platform/kits/camera_rig.h"
 #include "platform/render/camera.h"
 
 namespace bw {

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "platform/camera/camera_rig.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
+#include "platform/hud/off_screen_indicator.h"
 #include "platform/input/input.h"
-#include "platform/kits/camera_rig.h"
-#include "platform/kits/off_screen_indicator.h"
 #include "platform/ui/text.h"
 #include "vehicles/gameplay_hub.h"
 #include "vehicles/my_vehicle_view_config.h"

@@ -2,9 +2,9 @@
 
 #include "flow/scene_controller.h"
 #include "platform/core/field_codec.h"
+#include "platform/drive/vehicle_standard_input.h"
+#include "platform/hud/steering_wheel.h"
 #include "platform/input/input.h"
-#include "platform/kits/steering_wheel.h"
-#include "platform/kits/vehicle_standard_input.h"
 #include "vehicles/steering_mode.h"
 
 namespace bw {

@@ -3,9 +3,9 @@
 // objects are the children of the vehicle's VehicleCameraAnglesConfig.
 //
 //   { "type": "MyVehicleViewConfig", "mode": "Orbit", "startOrbitX": 30, "distance": 9 }
+#include "platform/camera/camera_rig.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "platform/kits/camera_rig.h"
 
 namespace bw {
 

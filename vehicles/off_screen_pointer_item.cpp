@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/field_codec.h"
-#include "platform/kits/off_screen_indicator.h"
+#include "platform/hud/off_screen_indicator.h"
 #include "vehicles/gameplay_hub.h"
 
 namespace bw {

@@ -4,7 +4,7 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
-#include "platform/kits/vehicle_controller.h"
+#include "platform/drive/vehicle_controller.h"
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"
 #include "vehicles/gameplay_hub.h"

@@ -5,13 +5,13 @@
 #include "game/tags.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 
 namespace bw {
 
 const SceneObject* PlayerMachine(const Collider* other) {
   if (!other || !other->sceneObject()->HasTag(Tags::Player)) return nullptr;
-  if (const Rigidbody* body = other->owningBody()) return body->sceneObject();
+  if (const PhysicsBody* body = other->owningBody()) return body->sceneObject();
   return other->sceneObject();
 }
 

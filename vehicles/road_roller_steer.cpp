@@ -1,7 +1,7 @@
 #include "vehicles/road_roller_steer.h"
 
 #include "platform/core/field_codec.h"
-#include "platform/kits/vehicle_controller.h"
+#include "platform/drive/vehicle_controller.h"
 
 namespace bw {
 

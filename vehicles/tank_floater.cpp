@@ -3,7 +3,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 
 namespace bw {
 
@@ -26,11 +26,11 @@ void TankFloater::Describe(TypeBuilder<TankFloater>& r) {
   r.field("maxBuoyancyCentreOffset", &TankFloater::maxBuoyancyCentreOffset);
   r.field("direction", &TankFloater::direction);
   r.field("floatingSpeed", &TankFloater::floatingSpeed);
-  r.field("_rigidbody", &TankFloater::_rigidbody);
+  r.field("_body", &TankFloater::_body);
   r.field("Water", &TankFloater::Water);
 }
 
-void TankFloater::OnActivate() { _rigidbody = FindComponent<Rigidbody>(); }
+void TankFloater::OnActivate() { _body = FindComponent<PhysicsBody>(); }
 
 void TankFloater::OnFrame() {
   float& z = buoyancyCentreOffset.z;
@@ -43,20 +43,20 @@ void TankFloater::OnFrame() {
     step = kRockStep;
   }
   z += step;
-  if (_rigidbody && Water)
-    _rigidbody->AddForce(Water->up() * (floatingSpeed * Clocks::frameTime() * kPushTunedAtFrameRate), ForceKind::Force);
+  if (_body && Water)
+    _body->AddForce(Water->up() * (floatingSpeed * Clocks::frameTime() * kPushTunedAtFrameRate), ForceKind::Force);
 }
 
 void TankFloater::OnPhysicsStep() {
   // Without a depth of full strength there is no meaningful uplift, and a
   // division by zero would hand the body an infinite force.
-  if (!_rigidbody || floatHeight <= 0.0f) return;
+  if (!_body || floatHeight <= 0.0f) return;
   const SceneObject* self = sceneObject();
   const Vec3 actionPoint = self->position() + self->rotation() * buoyancyCentreOffset;
   const float forceFactor = 1.0f - (actionPoint.y - waterLevel) / floatHeight;
   if (forceFactor <= 0.0f) return;
-  const Vec3 uplift = -Physics::gravity() * (forceFactor - _rigidbody->velocity().y * bounceDamp);
-  _rigidbody->AddForceAt(uplift, actionPoint, ForceKind::Force);
+  const Vec3 uplift = -Physics::gravity() * (forceFactor - _body->velocity().y * bounceDamp);
+  _body->AddForceAt(uplift, actionPoint, ForceKind::Force);
 }
 
 }  // namespace bw

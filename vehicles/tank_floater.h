@@ -11,7 +11,7 @@
 
 namespace bw {
 
-class Rigidbody;
+class PhysicsBody;
 
 class TankFloater : public Component {
   BW_COMPONENT(TankFloater)
@@ -25,7 +25,7 @@ class TankFloater : public Component {
   float maxBuoyancyCentreOffset = 0.0f;
   float direction = 0.0f;  // -1 or 1 once a bound was reached
   float floatingSpeed = 10.0f;
-  Rigidbody* _rigidbody = nullptr;
+  PhysicsBody* _body = nullptr;
   SceneObject* Water = nullptr;
 
   void OnActivate() override;

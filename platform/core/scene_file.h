@@ -11,7 +11,7 @@
 //         "children": [ ... ] },
 //       { "name": "Dumper", "prefab": "vehicles/dumper", "position": [4, 0, 2],
 //         "overrides": [ { "path": "Body", "active": false },
-//                        { "path": "", "component": "Rigidbody", "fields": { "mass": 900 } } ],
+//                        { "path": "", "component": "PhysicsBody", "fields": { "mass": 900 } } ],
 //         "children": [ ... extra children ... ] } ] }
 //
 // Reference paths: "/A/B" from the file's roots (in a prefab, from the

@@ -10,7 +10,7 @@
 
 namespace bw {
 
-class Rigidbody;
+class PhysicsBody;
 
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline Vec3 FromBt(const btVector3& v) {
@@ -46,6 +46,6 @@ enum BulletGroup : int {
 int BulletMaskFor(int group);
 
 // A body's Bullet object (null until the body is live).
-btRigidBody* BulletBodyOf(const Rigidbody& body);
+btRigidBody* BulletBodyOf(const PhysicsBody& body);
 
 }  // namespace bw

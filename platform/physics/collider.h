@@ -1,5 +1,5 @@
 #pragma once
-// The base of every collider. A collider joins the nearest live Rigidbody on
+// The base of every collider. A collider joins the nearest live PhysicsBody on
 // its object or above it (the body's colliders form one compound shape); a
 // collider without one is static. A trigger reports overlaps instead of
 // pushing back. Disabling, deactivating or destroying a collider ends its
@@ -43,7 +43,7 @@ class Collider : public Component {
   PhysicMaterial material;
 
   // The body this collider is part of, or null when static.
-  Rigidbody* owningBody() const { return body_; }
+  PhysicsBody* owningBody() const { return body_; }
   // World-space box around the collider, from its object's transform.
   Bounds bounds() const;
 
@@ -65,10 +65,10 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class Rigidbody;
+  friend class PhysicsBody;
 
   int id_ = -1;                   // slot in the world while live
-  Rigidbody* body_ = nullptr;     // owner body, while bound
+  PhysicsBody* body_ = nullptr;   // owner body, while bound
   int childIndex_ = -1;           // position in the owner's compound
   bool bound_ = false;            // placed in the world as static, trigger or compound child
   bool builtTrigger_ = false;     // isTrigger when it was placed

@@ -1,9 +1,9 @@
 #include "platform/physics/joint.h"
 
 #include "platform/core/field_codec.h"
-#include "platform/physics/physics_world.h"
 #include "platform/core/time.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_world.h"
 
 namespace bw {
 

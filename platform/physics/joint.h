@@ -1,5 +1,5 @@
 #pragma once
-// The base of the joints. A joint sits next to a Rigidbody and ties it to
+// The base of the joints. A joint sits next to a PhysicsBody and ties it to
 // `connectedBody` (or to the world when that is empty). Above `breakForce`
 // (or `breakTorque`) the joint breaks once: the components on its object get
 // OnJointBroken with the force that broke it, and the joint is destroyed.
@@ -14,7 +14,7 @@ struct btJointFeedback;
 namespace bw {
 
 class PhysicsWorld;
-class Rigidbody;
+class PhysicsBody;
 
 class Joint : public Component {
   BW_COMPONENT(Joint)
@@ -22,7 +22,7 @@ class Joint : public Component {
   Joint();  // out of line: the Bullet types are incomplete here
   ~Joint() override;
 
-  Rigidbody* connectedBody = nullptr;
+  PhysicsBody* connectedBody = nullptr;
   Vec3 anchor{0.0f};  // in the object's local space
   float breakForce = kInfinity;
   float breakTorque = kInfinity;
@@ -50,8 +50,8 @@ class Joint : public Component {
   bool built_ = false;
   std::unique_ptr<btTypedConstraint> constraint_;
   std::unique_ptr<btJointFeedback> feedback_;
-  Rigidbody* builtSelf_ = nullptr;
-  Rigidbody* builtOther_ = nullptr;
+  PhysicsBody* builtSelf_ = nullptr;
+  PhysicsBody* builtOther_ = nullptr;
   float builtBreakForce_ = 0.0f, builtBreakTorque_ = 0.0f;
 };
 

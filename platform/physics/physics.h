@@ -18,7 +18,7 @@ namespace bw {
 
 class Collider;
 class SceneObject;
-class Rigidbody;
+class PhysicsBody;
 
 // How AddForce changes a body (the usual four modes).
 enum class ForceKind {
@@ -45,7 +45,7 @@ struct Bounds {
 // What OnContactBegin / OnContactEnd receive: the other side.
 struct Collision {
   Collider* collider = nullptr;    // the other collider
-  Rigidbody* rigidbody = nullptr;  // the rigid body it belongs to, if any
+  PhysicsBody* body = nullptr;     // the rigid body it belongs to, if any
   SceneObject* sceneObject = nullptr;
   Vec3 relativeVelocity{0.0f};     // other's velocity minus ours at the first contact
   Vec3 point{0.0f};                // first contact point (enter only)
@@ -55,7 +55,7 @@ struct Collision {
 
 struct RayHit {
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;
+  PhysicsBody* body = nullptr;
   Vec3 point{0.0f};
   Vec3 normal{0.0f};
   float distance = 0.0f;

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/physics/world_internal.h"
 
 namespace bw {
@@ -120,7 +120,7 @@ void PhysicsWorld::EndPairsOf(Collider* c) {
   }
 }
 
-void PhysicsWorld::EndPairsOfBody(Rigidbody* rb) {
+void PhysicsWorld::EndPairsOfBody(PhysicsBody* rb) {
   for (size_t i = 0; i < colliders_.size(); ++i)
     if (Collider* c = colliders_[i]; c && c->body_ == rb) EndPairsOf(c);
 }
@@ -163,7 +163,7 @@ void PhysicsWorld::Deliver(uint64_t key, bool enter, const Contact* contact) {
 
 void PhysicsWorld::SendTrigger(Collider* self, Collider* other, bool enter) {
   SceneObject* own = self->sceneObject();
-  Rigidbody* body = self->body_;
+  PhysicsBody* body = self->body_;
   auto send = [other, enter](Component* c) {
     if (enter) c->OnTriggerBegin(other);
     else c->OnTriggerEnd(other);
@@ -175,7 +175,7 @@ void PhysicsWorld::SendTrigger(Collider* self, Collider* other, bool enter) {
 void PhysicsWorld::SendCollision(Collider* self, Collider* other, bool enter, const Contact* contact, bool first) {
   Collision collision;
   collision.collider = other;
-  collision.rigidbody = other->body_;
+  collision.body = other->body_;
   collision.sceneObject = other->sceneObject();
   if (enter && contact) {
     collision.point = contact->point;
@@ -186,7 +186,7 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, bool enter, co
     collision.relativeVelocity = theirs - mine;
   }
   SceneObject* own = self->sceneObject();
-  Rigidbody* body = self->body_;
+  PhysicsBody* body = self->body_;
   auto send = [&collision, enter](Component* c) {
     if (enter) c->OnContactBegin(collision);
     else c->OnContactEnd(collision);

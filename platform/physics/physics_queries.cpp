@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/query_filter.h"
-#include "platform/physics/rigidbody.h"
 
 namespace bw {
 namespace {
@@ -40,7 +40,7 @@ bool QueryFilter::MayHit(const btBroadphaseProxy* proxy) const {
   if (!ignore) return true;
   const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (object->getUserIndex() >= 0) return true;  // a collider's own object: sorted out per hit
-  const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+  const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
   return !body || !body->sceneObject()->IsChildOf(ignore);
 }
 
@@ -82,7 +82,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RayHit* hi
   if (!ray.collider) return false;
   if (hit) {
     hit->collider = ray.collider;
-    hit->rigidbody = ray.collider->owningBody();
+    hit->body = ray.collider->owningBody();
     hit->distance = static_cast<float>(ray.m_closestHitFraction) * reach;
     hit->point = origin + dir * hit->distance;
     hit->normal = glm::normalize(FromBt(ray.normal));

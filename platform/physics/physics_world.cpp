@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "platform/physics/world_internal.h"
 
 namespace bw {
@@ -100,7 +100,7 @@ std::unique_ptr<BulletWorld> CreateBulletWorld() {
   return w;
 }
 
-btRigidBody* BulletBodyOf(const Rigidbody& body) { return body.body_.get(); }
+btRigidBody* BulletBodyOf(const PhysicsBody& body) { return body.body_.get(); }
 
 // ---- construction -------------------------------------------------------------------
 
@@ -109,8 +109,8 @@ btRigidBody* BulletBodyOf(const Rigidbody& body) { return body.body_.get(); }
 // Bullet reports each awake dynamic body after the step through its motion state.
 struct PhysicsWorld::BodyMotion : btMotionState {
   PhysicsWorld* world;
-  Rigidbody* body;
-  BodyMotion(PhysicsWorld* w, Rigidbody* rb) : world(w), body(rb) {}
+  PhysicsBody* body;
+  BodyMotion(PhysicsWorld* w, PhysicsBody* rb) : world(w), body(rb) {}
   void getWorldTransform(btTransform& t) const override { t = body->body_->getWorldTransform(); }
   void setWorldTransform(const btTransform&) override { world->BodyMoved(body); }
 };
@@ -147,7 +147,7 @@ void PhysicsWorld::Stir(const btCollisionObject* object) {
   if (id >= 0) {
     if (static_cast<size_t>(id) < colliders_.size() && colliders_[static_cast<size_t>(id)])
       colliders_[static_cast<size_t>(id)]->stirStep_ = step_;
-  } else if (auto* rb = static_cast<Rigidbody*>(object->getUserPointer())) {
+  } else if (auto* rb = static_cast<PhysicsBody*>(object->getUserPointer())) {
     rb->stirStep_ = step_;
   }
 }
@@ -157,7 +157,7 @@ bool PhysicsWorld::Stirred(const btCollisionObject* object) const {
   if (id >= 0)
     return static_cast<size_t>(id) < colliders_.size() && colliders_[static_cast<size_t>(id)] &&
            colliders_[static_cast<size_t>(id)]->stirStep_ == step_;
-  const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
+  const auto* rb = static_cast<const PhysicsBody*>(object->getUserPointer());
   return rb && rb->stirStep_ == step_;
 }
 
@@ -166,7 +166,7 @@ bool PhysicsWorld::Stirred(const Collider* c) const {
   return !c->bound_ || !c->body_ || c->body_->stirStep_ == step_;
 }
 
-void PhysicsWorld::BodyMoved(Rigidbody* rb) {
+void PhysicsWorld::BodyMoved(PhysicsBody* rb) {
   if (rb->movedStep_ == step_) return;
   rb->movedStep_ = step_;
   moved_.push_back(rb);
@@ -227,7 +227,7 @@ PhysicsWorld::~PhysicsWorld() {
       Unbind(c);
       c->id_ = -1;
     }
-  for (Rigidbody* rb : bodies_)
+  for (PhysicsBody* rb : bodies_)
     if (rb) {
       RemoveBodyFromWorld(rb);
       rb->id_ = -1;
@@ -269,7 +269,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   c->id_ = -1;
 }
 
-void PhysicsWorld::AddBody(Rigidbody* rb) {
+void PhysicsWorld::AddBody(PhysicsBody* rb) {
   if (rb->id_ >= 0) return;
   int id;
   if (!freeBodyIds_.empty()) {
@@ -301,7 +301,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   structureDirty_ = true;  // colliders below may now belong to it
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+void PhysicsWorld::RemoveBody(PhysicsBody* rb) {
   if (rb->id_ < 0) return;
   EndPairsOfBody(rb);
   if (rb->id_ < 0) return;
@@ -340,7 +340,7 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
 
 // ---- frames ------------------------------------------------------------------------------
 
-btTransform PhysicsWorld::BodyFrame(const Rigidbody* rb) const {
+btTransform PhysicsWorld::BodyFrame(const PhysicsBody* rb) const {
   const SceneObject* o = rb->sceneObject();
   return ToBt(o->LocalToWorldPoint(rb->appliedCom_), o->rotation());
 }
@@ -353,19 +353,19 @@ btTransform PhysicsWorld::ColliderFrame(const Collider* c) const {
 
 // ---- binding --------------------------------------------------------------------------------
 
-Rigidbody* PhysicsWorld::NearestLiveBody(SceneObject* from) {
+PhysicsBody* PhysicsWorld::NearestLiveBody(SceneObject* from) {
   for (SceneObject* o = from; o; o = o->parent())
     for (int i = 0; i < o->componentCount(); ++i)
-      if (auto* rb = dynamic_cast<Rigidbody*>(o->component(i)); rb && rb->id_ >= 0) return rb;
+      if (auto* rb = dynamic_cast<PhysicsBody*>(o->component(i)); rb && rb->id_ >= 0) return rb;
   return nullptr;
 }
 
-Rigidbody* PhysicsWorld::FindOwner(Collider* c) const {
+PhysicsBody* PhysicsWorld::FindOwner(Collider* c) const {
   return c->staticOnly() ? nullptr : NearestLiveBody(c->sceneObject());
 }
 
 void PhysicsWorld::Bind(Collider* c) {
-  Rigidbody* owner = FindOwner(c);
+  PhysicsBody* owner = FindOwner(c);
   c->builtTrigger_ = c->isTrigger;
   c->builtCenter_ = c->center;
   c->builtMaterial_ = c->material;
@@ -423,14 +423,14 @@ void PhysicsWorld::Unbind(Collider* c) {
   if (!c->bound_) return;
   if (c->object_) {
     if (!c->isTrigger && !c->body_) WakeAround(c->object_.get());  // what rested on it falls
-    if (Rigidbody* rb = c->body_) rb->carried_.erase(std::remove(rb->carried_.begin(), rb->carried_.end(), c), rb->carried_.end());
+    if (PhysicsBody* rb = c->body_) rb->carried_.erase(std::remove(rb->carried_.begin(), rb->carried_.end(), c), rb->carried_.end());
     if (c->stirQueued_) {
       stirred_.erase(std::remove(stirred_.begin(), stirred_.end(), c), stirred_.end());
       c->stirQueued_ = false;
     }
     bullet_->world->removeCollisionObject(c->object_.get());
     c->object_.reset();
-  } else if (Rigidbody* rb = c->body_) {
+  } else if (PhysicsBody* rb = c->body_) {
     rb->solids_.erase(std::remove(rb->solids_.begin(), rb->solids_.end(), c), rb->solids_.end());
     const int index = c->childIndex_;
     if (index >= 0 && index < static_cast<int>(rb->children_.size()) && rb->children_[static_cast<size_t>(index)] == c) {
@@ -449,22 +449,22 @@ void PhysicsWorld::Unbind(Collider* c) {
   c->bound_ = false;
 }
 
-void PhysicsWorld::AddBodyToWorld(Rigidbody* rb) {
+void PhysicsWorld::AddBodyToWorld(PhysicsBody* rb) {
   if (rb->inWorld_) return;
-  const int group = rb->isKinematic ? kGroupKinematic : kGroupDynamic;
+  const int group = rb->kinematic ? kGroupKinematic : kGroupDynamic;
   const int mask = rb->children_.empty() ? 0 : BulletMaskFor(group);
   bullet_->world->addRigidBody(rb->body_.get(), group, mask);
   rb->inWorld_ = true;
 }
 
-void PhysicsWorld::RemoveBodyFromWorld(Rigidbody* rb) {
+void PhysicsWorld::RemoveBodyFromWorld(PhysicsBody* rb) {
   if (!rb->inWorld_) return;
   DropConstraintsOf(rb);
   bullet_->world->removeRigidBody(rb->body_.get());
   rb->inWorld_ = false;
 }
 
-void PhysicsWorld::RebuildBody(Rigidbody* rb) {
+void PhysicsWorld::RebuildBody(PhysicsBody* rb) {
   RemoveBodyFromWorld(rb);
   SceneObject* o = rb->sceneObject();
   if (rb->autoCenterOfMass) {
@@ -507,14 +507,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   AddBodyToWorld(rb);
 }
 
-void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
+void PhysicsWorld::ApplyBodySettings(PhysicsBody* rb) {
   btRigidBody* b = rb->body_.get();
-  const bool kinematicChanged = rb->builtKinematic_ != rb->isKinematic;
+  const bool kinematicChanged = rb->builtKinematic_ != rb->kinematic;
   const bool wasInWorld = rb->inWorld_;
   if (kinematicChanged && wasInWorld) RemoveBodyFromWorld(rb);  // its filter group changes
 
   int flags = b->getCollisionFlags();
-  if (rb->isKinematic) {
+  if (rb->kinematic) {
     b->setMassProps(0, btVector3(0, 0, 0));
     flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     b->setCollisionFlags(flags);
@@ -566,7 +566,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* rb) {
   b->setAngularVelocity(b->getAngularVelocity() * angular);
 
   rb->builtMass_ = rb->mass;
-  rb->builtKinematic_ = rb->isKinematic;
+  rb->builtKinematic_ = rb->kinematic;
   rb->builtGravity_ = rb->useGravity;
   rb->builtDrag_ = rb->drag;
   rb->builtAngularDrag_ = rb->angularDamping;
@@ -599,7 +599,7 @@ void PhysicsWorld::SyncColliderFields(Collider* c) {
     c->object_->setWorldTransform(frame);
     bullet_->world->updateSingleAabb(c->object_.get());
     NoticeOwnObjectChange(c);
-  } else if (Rigidbody* rb = c->body_; rb && c->childIndex_ >= 0 && !rb->shapeDirty_) {
+  } else if (PhysicsBody* rb = c->body_; rb && c->childIndex_ >= 0 && !rb->shapeDirty_) {
     const btTransform child = BodyFrame(rb).inverse() * ColliderFrame(c);
     const bool reshaped = !SamePlace(child, rb->compound_->getChildTransform(c->childIndex_));
     rb->compound_->updateChildTransform(c->childIndex_, child, true);
@@ -609,9 +609,9 @@ void PhysicsWorld::SyncColliderFields(Collider* c) {
   }
 }
 
-void PhysicsWorld::RefreshBody(Rigidbody* rb) {
+void PhysicsWorld::RefreshBody(PhysicsBody* rb) {
   if (!rb->body_) return;
-  if (rb->builtMass_ != rb->mass || rb->builtKinematic_ != rb->isKinematic || rb->builtGravity_ != rb->useGravity ||
+  if (rb->builtMass_ != rb->mass || rb->builtKinematic_ != rb->kinematic || rb->builtGravity_ != rb->useGravity ||
       rb->builtDrag_ != rb->drag || rb->builtAngularDrag_ != rb->angularDamping ||
       rb->builtConstraints_ != rb->frozenAxes)
     ApplyBodySettings(rb);
@@ -619,19 +619,19 @@ void PhysicsWorld::RefreshBody(Rigidbody* rb) {
 
 void PhysicsWorld::SyncBodies() {
   if (orderDirty_) {
-    for (Rigidbody* rb : bodyOrder_) {
+    for (PhysicsBody* rb : bodyOrder_) {
       rb->depth_ = 0;
       rb->hasNestedBodies_ = false;
       for (SceneObject* p = rb->sceneObject()->parent(); p; p = p->parent()) ++rb->depth_;
     }
-    for (Rigidbody* rb : bodyOrder_) {
-      if (Rigidbody* outer = NearestLiveBody(rb->sceneObject()->parent())) outer->hasNestedBodies_ = true;
+    for (PhysicsBody* rb : bodyOrder_) {
+      if (PhysicsBody* outer = NearestLiveBody(rb->sceneObject()->parent())) outer->hasNestedBodies_ = true;
     }
     std::stable_sort(bodyOrder_.begin(), bodyOrder_.end(),
-                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+                     [](const PhysicsBody* a, const PhysicsBody* b) { return a->depth_ < b->depth_; });
     orderDirty_ = false;
   }
-  for (Rigidbody* rb : bodyOrder_) {
+  for (PhysicsBody* rb : bodyOrder_) {
     if (rb->shapeDirty_ || (!rb->autoCenterOfMass && rb->centerOfMass != rb->appliedCom_)) {
       RebuildBody(rb);
       continue;
@@ -643,7 +643,7 @@ void PhysicsWorld::SyncBodies() {
     rb->scaledCom_ = rb->sceneObject()->worldScale() * rb->appliedCom_;
     const btTransform frame = BodyFrame(rb);
     btRigidBody* b = rb->body_.get();
-    if (rb->isKinematic) {
+    if (rb->kinematic) {
       static_cast<KinematicMotion*>(rb->motion_.get())->target = frame;
     } else {
       // Moved by code: a teleport that keeps the velocity.
@@ -696,10 +696,10 @@ void PhysicsWorld::PhysicsStep(float dt) {
 // Only the bodies Bullet moved are written back, parents before children.
 void PhysicsWorld::WriteBack() {
   bool nested = false;
-  for (const Rigidbody* rb : moved_) nested = nested || rb->hasNestedBodies_;
+  for (const PhysicsBody* rb : moved_) nested = nested || rb->hasNestedBodies_;
   if (nested)
-    std::sort(moved_.begin(), moved_.end(), [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
-  for (Rigidbody* rb : moved_) {
+    std::sort(moved_.begin(), moved_.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->depth_ < b->depth_; });
+  for (PhysicsBody* rb : moved_) {
     SceneObject* o = rb->sceneObject();
     const btTransform& t = rb->body_->getWorldTransform();
     const Quat rotation = FromBt(t.getRotation());
@@ -708,19 +708,19 @@ void PhysicsWorld::WriteBack() {
   }
   if (nested) {
     // Bodies below a moved one moved in the scene too; none of that is a move by code.
-    for (Rigidbody* rb : bodyOrder_) FollowBody(rb);
+    for (PhysicsBody* rb : bodyOrder_) FollowBody(rb);
   } else {
-    for (Rigidbody* rb : moved_) FollowBody(rb);
+    for (PhysicsBody* rb : moved_) FollowBody(rb);
   }
   // Triggers on bodies that fell asleep (or were put to sleep) sleep with them.
-  for (Rigidbody* rb : movedBefore_)
+  for (PhysicsBody* rb : movedBefore_)
     if (rb->movedStep_ != step_)
       for (Collider* c : rb->carried_) c->object_->setActivationState(RestingState(c));
 }
 
 // After a body's write-back: its colliders' moves are not code's, and the
 // triggers it carries follow at once.
-void PhysicsWorld::FollowBody(Rigidbody* rb) {
+void PhysicsWorld::FollowBody(PhysicsBody* rb) {
   rb->seenVersion_ = rb->sceneObject()->transformVersion();
   for (Collider* c : rb->solids_) c->seenVersion_ = c->sceneObject()->transformVersion();
   for (Collider* c : rb->carried_) {
@@ -741,7 +741,7 @@ void PhysicsWorld::DropConstraint(Joint* j) {
   j->built_ = false;
 }
 
-void PhysicsWorld::DropConstraintsOf(Rigidbody* rb) {
+void PhysicsWorld::DropConstraintsOf(PhysicsBody* rb) {
   for (Joint* j : joints_)
     if (j->constraint_ && (j->builtSelf_ == rb || j->builtOther_ == rb)) DropConstraint(j);
 }
@@ -749,8 +749,8 @@ void PhysicsWorld::DropConstraintsOf(Rigidbody* rb) {
 void PhysicsWorld::BuildJoints() {
   for (Joint* j : joints_) {
     if (j->broken_) continue;
-    Rigidbody* self = j->FindComponent<Rigidbody>();
-    Rigidbody* other = j->connectedBody;
+    PhysicsBody* self = j->FindComponent<PhysicsBody>();
+    PhysicsBody* other = j->connectedBody;
     if (other && other->id_ < 0) other = nullptr;
     const bool ready = self && self->inWorld_ && (!j->connectedBody || (other && other->inWorld_));
     if (j->built_ && (!ready || j->builtSelf_ != self || j->builtOther_ != other)) DropConstraint(j);
@@ -818,7 +818,7 @@ void PhysicsWorld::CheckJoints(float) {
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
   const int id = object->getUserIndex();
   if (id >= 0) return static_cast<size_t>(id) < colliders_.size() ? colliders_[static_cast<size_t>(id)] : nullptr;
-  const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
+  const auto* rb = static_cast<const PhysicsBody*>(object->getUserPointer());
   if (!rb || childIndex < 0 || childIndex >= static_cast<int>(rb->children_.size())) return nullptr;
   return rb->children_[static_cast<size_t>(childIndex)];
 }

@@ -21,7 +21,7 @@ namespace bw {
 
 class Collider;
 class Joint;
-class Rigidbody;
+class PhysicsBody;
 
 // Where a joint attaches, in each body's Bullet frame; `b` is null for the world.
 struct Joint::Frames {
@@ -45,8 +45,8 @@ class PhysicsWorld : public Subsystem {
   // Registration, from the components' OnActivate / OnDeactivate.
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
-  void AddBody(Rigidbody* rb);
-  void RemoveBody(Rigidbody* rb);
+  void AddBody(PhysicsBody* rb);
+  void RemoveBody(PhysicsBody* rb);
   void AddJoint(Joint* j);
   void RemoveJoint(Joint* j);
 
@@ -54,7 +54,7 @@ class PhysicsWorld : public Subsystem {
   // before every step and every query.
   void Sync();
   // Applies a body's changed fields now (before forces that must obey them).
-  void RefreshBody(Rigidbody* rb);
+  void RefreshBody(PhysicsBody* rb);
 
   bool Raycast(const Vec3& origin, const Vec3& direction, RayHit* hit, float maxDistance, int layerMask,
                QueryTriggers triggers);
@@ -74,16 +74,16 @@ class PhysicsWorld : public Subsystem {
   };
 
   // Binding colliders to bodies or to their own Bullet objects.
-  static Rigidbody* NearestLiveBody(SceneObject* from);
-  Rigidbody* FindOwner(Collider* c) const;
+  static PhysicsBody* NearestLiveBody(SceneObject* from);
+  PhysicsBody* FindOwner(Collider* c) const;
   void Bind(Collider* c);
   void Unbind(Collider* c);
   void PlaceOwnObject(Collider* c);
-  void RebuildBody(Rigidbody* rb);
-  void ApplyBodySettings(Rigidbody* rb);
-  void AddBodyToWorld(Rigidbody* rb);
-  void RemoveBodyFromWorld(Rigidbody* rb);
-  btTransform BodyFrame(const Rigidbody* rb) const;
+  void RebuildBody(PhysicsBody* rb);
+  void ApplyBodySettings(PhysicsBody* rb);
+  void AddBodyToWorld(PhysicsBody* rb);
+  void RemoveBodyFromWorld(PhysicsBody* rb);
+  btTransform BodyFrame(const PhysicsBody* rb) const;
   btTransform ColliderFrame(const Collider* c) const;
   void SyncColliderFields(Collider* c);
   void SyncBodies();
@@ -91,7 +91,7 @@ class PhysicsWorld : public Subsystem {
   void WriteBack();
   void CheckJoints(float dt);
   void DropConstraint(Joint* j);
-  void DropConstraintsOf(Rigidbody* rb);
+  void DropConstraintsOf(PhysicsBody* rb);
 
   // Rest: what Bullet moved or recomputed in this step.
   struct BodyMotion;
@@ -100,12 +100,12 @@ class PhysicsWorld : public Subsystem {
   void Stir(const btCollisionObject* object);  // its overlaps are recomputed in this step
   bool Stirred(const btCollisionObject* object) const;
   bool Stirred(const Collider* c) const;
-  void BodyMoved(Rigidbody* rb);
+  void BodyMoved(PhysicsBody* rb);
   void StirOwnObject(Collider* c);
   void NoticeOwnObjectChange(Collider* c);  // awake for the next step, without waking anything
   void SettleStirred();
   void WakeAround(const btCollisionObject* object);  // dynamic bodies near a changed static collider
-  void FollowBody(Rigidbody* rb);
+  void FollowBody(PhysicsBody* rb);
   static int RestingState(const Collider* c);
 
   // Pairs and notifications (physics_contacts.cpp).
@@ -113,7 +113,7 @@ class PhysicsWorld : public Subsystem {
   bool PairStirred(uint64_t key) const;
   void DeliverPairs();
   void EndPairsOf(Collider* c);
-  void EndPairsOfBody(Rigidbody* rb);
+  void EndPairsOfBody(PhysicsBody* rb);
   void Deliver(uint64_t key, bool enter, const Contact* contact);
   void SendTrigger(Collider* self, Collider* other, bool enter);
   void SendCollision(Collider* self, Collider* other, bool enter, const Contact* contact, bool first);
@@ -123,9 +123,9 @@ class PhysicsWorld : public Subsystem {
   std::vector<Collider*> colliders_;  // by id; null in free slots
   std::vector<int> freeColliderIds_;
   std::vector<int> releasedColliderIds_;  // reusable from the next step on
-  std::vector<Rigidbody*> bodies_;
+  std::vector<PhysicsBody*> bodies_;
   std::vector<int> freeBodyIds_;
-  std::vector<Rigidbody*> bodyOrder_;  // live bodies, parents before children
+  std::vector<PhysicsBody*> bodyOrder_;  // live bodies, parents before children
   std::vector<Joint*> joints_;
   bool structureDirty_ = false;
   bool orderDirty_ = false;
@@ -140,7 +140,7 @@ class PhysicsWorld : public Subsystem {
   bool stepping_ = false;              // inside stepSimulation: the near callback notes what it stirs
   std::unique_ptr<PairWatch> pairWatch_;
   btAlignedObjectArray<const btDbvtNode*> wakeStack_;
-  std::vector<Rigidbody*> moved_, movedBefore_;  // bodies Bullet moved this step and the last
+  std::vector<PhysicsBody*> moved_, movedBefore_;  // bodies Bullet moved this step and the last
   std::vector<Collider*> stirred_;
   std::vector<Joint*> brokenJoints_;
   std::vector<float> brokenForces_;

@@ -7,7 +7,7 @@ namespace bw {
 BW_REGISTER_COMPONENT(Button)
 
 void Button::Describe(TypeBuilder<Button>& r) {
-  r.base<Selectable>();
+  r.base<Pressable>();
   r.field("onClick", &Button::onClick);
   r.field("onPointerDown", &Button::onPointerDown);
   r.field("onPointerUp", &Button::onPointerUp);

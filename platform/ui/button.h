@@ -14,11 +14,11 @@
 #include <string>
 
 #include "platform/ui/binding.h"
-#include "platform/ui/selectable.h"
+#include "platform/ui/pressable.h"
 
 namespace bw {
 
-class Button : public Selectable {
+class Button : public Pressable {
   BW_COMPONENT(Button)
  public:
   UiEvent onClick;

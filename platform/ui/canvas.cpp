@@ -26,13 +26,13 @@ float Canvas::ScaleFor(float width, float height) const {
 }
 
 void Canvas::OnActivate() {
-  UiBehaviour::OnActivate();
+  Widget::OnActivate();
   if (UiSystem* ui = UiSystem::Get()) ui->AddCanvas(this);
 }
 
 void Canvas::OnDeactivate() {
   if (UiSystem* ui = UiSystem::Get()) ui->RemoveCanvas(this);
-  UiBehaviour::OnDeactivate();
+  Widget::OnDeactivate();
 }
 
 }  // namespace bw

@@ -5,13 +5,13 @@
 //                       taller screens get extra room at the anchors)
 //   MatchWidthOrHeight  `match` 0 follows the width, 1 the height
 // Canvases draw in drawOrder, then in hierarchy order; later is on top.
-#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/widget.h"
 
 namespace bw {
 
 BW_DECLARE_ENUM(CanvasScaleMode, (Expand, 0), (MatchWidthOrHeight, 1))
 
-class Canvas : public UiBehaviour {
+class Canvas : public Widget {
   BW_COMPONENT(Canvas)
  public:
   Vec2 referenceResolution{1920.0f, 1080.0f};

@@ -50,7 +50,7 @@ UiClip ClipToRect::ClipFor(const UiNode& self, const UiClip& outer) const {
   if (!enabled()) return outer;
   // The area is laid out before this object when it comes earlier in the
   // hierarchy (a backdrop behind the row); otherwise the own rect serves.
-  const UiBehaviour* other = area ? area->FindComponent<UiBehaviour>() : nullptr;
+  const Widget* other = area ? area->FindComponent<Widget>() : nullptr;
   const UiNode* box = other && other->node() ? other->node() : &self;
   UiClip clip = ScreenBox(*box, inset);
   clip.radius = std::max(0.0f, cornerRadius - inset) * box->pixelsPerUnit();

@@ -7,11 +7,11 @@
 // an inner one is cut to the outer one's rectangle and keeps its own corners.
 //
 //   { "type": "ClipToRect", "area": "/LevelMenu/RowBackdrop", "cornerRadius": 60, "inset": 4 }
-#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/widget.h"
 
 namespace bw {
 
-class ClipToRect : public UiBehaviour {
+class ClipToRect : public Widget {
   BW_COMPONENT(ClipToRect)
  public:
   SceneObject* area = nullptr;

@@ -11,7 +11,7 @@ namespace bw {
 BW_REGISTER_COMPONENT(Image)
 
 void Image::Describe(TypeBuilder<Image>& r) {
-  r.base<Graphic>();
+  r.base<Painted>();
   r.field("shape", &Image::shape);
   r.field("cornerRadius", &Image::cornerRadius);
   r.field("icon", &Image::icon);

@@ -12,15 +12,15 @@
 // `fillAmount` of the image.
 #include <vector>
 
-#include "platform/ui/graphic.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/painted.h"
 
 namespace bw {
 
 BW_DECLARE_ENUM(ImageShape, (Rect, 0), (RoundedRect, 1), (Circle, 2))
 BW_DECLARE_ENUM(FillMode, (None, 0), (Horizontal, 1), (Vertical, 2), (Radial360, 3))
 
-class Image : public Graphic {
+class Image : public Painted {
   BW_COMPONENT(Image)
  public:
   ImageShape shape = ImageShape::Rect;

@@ -4,7 +4,7 @@
 
 namespace bw {
 
-BW_REGISTER_COMPONENT(UiBehaviour)
+BW_REGISTER_COMPONENT(Widget)
 BW_REGISTER_COMPONENT(LayoutRect)
 
 namespace {
@@ -44,9 +44,9 @@ Json FieldCodec<UiAnchors>::Write(const UiAnchors& v) {
   return Json::array({v.min.x, v.min.y, v.max.x, v.max.y});
 }
 
-void UiBehaviour::Describe(TypeBuilder<UiBehaviour>&) {}
+void Widget::Describe(TypeBuilder<Widget>&) {}
 
-bool UiBehaviour::SetFromScript(const std::string&, std::string& error) {
+bool Widget::SetFromScript(const std::string&, std::string& error) {
   error = "has no value to set";
   return false;
 }

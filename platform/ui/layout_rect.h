@@ -16,7 +16,7 @@
 // pivot. Units are those of the 1920x1080 reference canvas. Objects without a
 // LayoutRect fill their parent's rect.
 #include "platform/core/field_codec_fwd.h"
-#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/widget.h"
 
 namespace bw {
 
@@ -32,7 +32,7 @@ struct FieldCodec<UiAnchors> : PlainCopy<UiAnchors> {
   static Json Write(const UiAnchors& v);
 };
 
-class LayoutRect : public UiBehaviour {
+class LayoutRect : public Widget {
   BW_COMPONENT(LayoutRect)
  public:
   UiAnchors anchors;

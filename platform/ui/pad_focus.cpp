@@ -110,7 +110,7 @@ void PadFocus::StickMoved(int axis, int value, PadAction& out) {
   else out = now > 0 ? PadAction::Down : PadAction::Up;
 }
 
-bool PadFocus::Pressable(const UiSystem& ui, const Selectable* widget) const {
+bool PadFocus::CanPress(const UiSystem& ui, const Pressable* widget) const {
   if (!widget || !widget->interactableNow() || !widget->sceneObject()->activeInTree()) return false;
   const UiNode* n = widget->node();
   if (!n) return false;
@@ -122,16 +122,16 @@ void PadFocus::Gather(const UiSystem& ui) {
   candidates_.clear();
   centres_.clear();
   for (const UiNode& n : ui.nodes()) {
-    auto* widget = dynamic_cast<Selectable*>(n.widget);
+    auto* widget = dynamic_cast<Pressable*>(n.widget);
     if (!dynamic_cast<Button*>(widget) && !dynamic_cast<Toggle*>(widget)) continue;
-    if (!Pressable(ui, widget)) continue;
+    if (!CanPress(ui, widget)) continue;
     candidates_.push_back(widget);
     centres_.push_back(n.ScreenCentre());
   }
 }
 
 void PadFocus::Upkeep(UiSystem& ui) {
-  if (!shown_ || Pressable(ui, focus_.get())) return;
+  if (!shown_ || CanPress(ui, focus_.get())) return;
   // The focused button went away (a dialog opened or closed, a new screen):
   // the first button of what shows now takes the focus.
   Gather(ui);
@@ -205,7 +205,7 @@ void PadFocus::Forget() {
 }
 
 void PadFocus::Paint(UiPainter& painter) const {
-  const Selectable* widget = focused();
+  const Pressable* widget = focused();
   const UiNode* n = widget ? widget->node() : nullptr;
   if (!n) return;
   ShapeStyle ring;

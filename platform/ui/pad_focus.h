@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "platform/core/window_event.h"
-#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/widget.h"
 
 namespace bw {
 
-class Selectable;
+class Pressable;
 class UiSystem;
 
 class PadFocusOff : public Component {
@@ -65,20 +65,20 @@ class PadFocus {
   void Forget();
 
   // The focused button while the focus shows, else null.
-  Selectable* focused() const { return shown_ ? focus_.get() : nullptr; }
+  Pressable* focused() const { return shown_ ? focus_.get() : nullptr; }
   // Draws the ring around the focused button.
   void Paint(UiPainter& painter) const;
 
  private:
   void Gather(const UiSystem& ui);
-  bool Pressable(const UiSystem& ui, const Selectable* widget) const;
+  bool CanPress(const UiSystem& ui, const Pressable* widget) const;
   void Step(Vec2 direction, UiSystem& ui);
   void PressOwnButton(int padButton, bool down, UiSystem& ui);
   void StickMoved(int axis, int value, PadAction& out);
 
-  std::vector<Selectable*> candidates_;  // reused: gathered without allocating once warm
+  std::vector<Pressable*> candidates_;   // reused: gathered without allocating once warm
   std::vector<Vec2> centres_;
-  WeakRef<Selectable> focus_;
+  WeakRef<Pressable> focus_;
   bool shown_ = false;
   bool holding_ = false;
   Vec2 heldAt_{0.0f};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/render/ui_draw.h"
-#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/widget.h"
 
 namespace bw {
 

@@ -13,7 +13,7 @@ namespace bw {
 BW_REGISTER_COMPONENT(Slider)
 
 void Slider::Describe(TypeBuilder<Slider>& r) {
-  r.base<Selectable>();
+  r.base<Pressable>();
   r.field("minValue", &Slider::minValue);
   r.field("maxValue", &Slider::maxValue);
   r.field("value", &Slider::value);

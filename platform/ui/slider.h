@@ -1,7 +1,7 @@
 #pragma once
 // A slider between minValue and maxValue. Pressing or dragging sets the
 // value from the pointer's place along the slider. Its fill and handle
-// objects (RectTransforms under it) follow the value.
+// objects (the rects under it) follow the value.
 //
 //   { "type": "Slider", "minValue": -1, "maxValue": 1, "value": 0, "returnToCentre": true,
 //     "direction": "BottomToTop", "fillArea": "./Fill", "handleArea": "./Handle",
@@ -12,13 +12,13 @@
 // With returnToCentre the value goes back to the middle of the range when
 // released (at once, or at returnSpeed ranges per second), like a joystick.
 #include "platform/ui/binding.h"
-#include "platform/ui/selectable.h"
+#include "platform/ui/pressable.h"
 
 namespace bw {
 
 BW_DECLARE_ENUM(SliderDirection, (LeftToRight, 0), (RightToLeft, 1), (BottomToTop, 2), (TopToBottom, 3))
 
-class Slider : public Selectable {
+class Slider : public Pressable {
   BW_COMPONENT(Slider)
  public:
   Slider() { pressedScale = 1.0f; }

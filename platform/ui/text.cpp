@@ -12,7 +12,7 @@ namespace bw {
 BW_REGISTER_COMPONENT(Text)
 
 void Text::Describe(TypeBuilder<Text>& r) {
-  r.base<Graphic>();
+  r.base<Painted>();
   r.field("text", &Text::text);
   r.field("font", &Text::font);
   r.field("fontSize", &Text::fontSize);

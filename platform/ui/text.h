@@ -22,7 +22,7 @@ namespace bw {
 BW_DECLARE_ENUM(TextAnchor, (UpperLeft, 0), (UpperCenter, 1), (UpperRight, 2), (MiddleLeft, 3),
     (MiddleCenter, 4), (MiddleRight, 5), (LowerLeft, 6), (LowerCenter, 7), (LowerRight, 8))
 
-class Text : public Graphic {
+class Text : public Painted {
   BW_COMPONENT(Text)
  public:
   Text() { pointerTarget = false; }

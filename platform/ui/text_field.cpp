@@ -14,7 +14,7 @@ namespace bw {
 BW_REGISTER_COMPONENT(TextField)
 
 void TextField::Describe(TypeBuilder<TextField>& r) {
-  r.base<Selectable>();
+  r.base<Pressable>();
   r.field("text", &TextField::text);
   r.field("textLabel", &TextField::textLabel);
   r.field("placeholder", &TextField::placeholder);

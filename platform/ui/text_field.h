@@ -8,7 +8,7 @@
 //     "charLimit": 12, "contentType": "Standard",
 //     "onEndEdit": [ { "target": "/Menu", "op": "Profile.SetName", "useValue": true } ] }
 #include "platform/ui/binding.h"
-#include "platform/ui/selectable.h"
+#include "platform/ui/pressable.h"
 
 namespace bw {
 
@@ -16,7 +16,7 @@ class Text;
 
 BW_DECLARE_ENUM(InputContentType, (Standard, 0), (IntegerNumber, 1), (DecimalNumber, 2))
 
-class TextField : public Selectable {
+class TextField : public Pressable {
   BW_COMPONENT(TextField)
  public:
   TextField() { pressedScale = 1.0f; }

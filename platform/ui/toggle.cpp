@@ -7,7 +7,7 @@ namespace bw {
 BW_REGISTER_COMPONENT(Toggle)
 
 void Toggle::Describe(TypeBuilder<Toggle>& r) {
-  r.base<Selectable>();
+  r.base<Pressable>();
   r.field("isOn", &Toggle::isOn);
   r.field("graphic", &Toggle::graphic);
   r.field("offGraphic", &Toggle::offGraphic);

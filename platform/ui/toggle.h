@@ -5,11 +5,11 @@
 //   { "type": "Toggle", "isOn": true, "graphic": "./Check",
 //     "onValueChanged": [ { "target": "/UI", "op": "GamplayUIController.DrillSwitch", "useValue": true } ] }
 #include "platform/ui/binding.h"
-#include "platform/ui/selectable.h"
+#include "platform/ui/pressable.h"
 
 namespace bw {
 
-class Toggle : public Selectable {
+class Toggle : public Pressable {
   BW_COMPONENT(Toggle)
  public:
   bool isOn = true;

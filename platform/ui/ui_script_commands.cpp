@@ -17,7 +17,7 @@ std::vector<ScriptedPointer>& Held() { return TheUiState().heldPointers; }
 constexpr int kClickPointer = 99;        // a scripted click, pressed and released at once
 constexpr int kScriptPointerBase = 100;  // pointers held by `down` count up from here
 
-bool Reach(const std::string& target, UiBehaviour*& widget, Vec2& centre, std::string& error) {
+bool Reach(const std::string& target, Widget*& widget, Vec2& centre, std::string& error) {
   UiSystem* ui = UiSystem::Get();
   if (!ui) {
     error = "no UI";
@@ -34,7 +34,7 @@ bool Click(const std::vector<std::string>& args, std::string& error) {
     error = "needs one target";
     return false;
   }
-  UiBehaviour* widget = nullptr;
+  Widget* widget = nullptr;
   Vec2 centre;
   if (!Reach(args[0], widget, centre, error)) return false;
   UiSystem* ui = UiSystem::Get();
@@ -53,7 +53,7 @@ bool Down(const std::vector<std::string>& args, std::string& error) {
       error = args[0] + " is already held down";
       return false;
     }
-  UiBehaviour* widget = nullptr;
+  Widget* widget = nullptr;
   Vec2 centre;
   if (!Reach(args[0], widget, centre, error)) return false;
   int id = kScriptPointerBase;
@@ -97,7 +97,7 @@ bool Set(const std::vector<std::string>& args, std::string& error) {
   }
   error = args[0] + " has no widget with a value";
   for (int i = 0; i < o->componentCount(); ++i) {
-    auto* b = dynamic_cast<UiBehaviour*>(o->component(i));
+    auto* b = dynamic_cast<Widget*>(o->component(i));
     if (!b || !b->enabled()) continue;
     if (b->handlesPointer() && !b->interactableNow()) {
       error = args[0] + " is not interactable";
@@ -121,7 +121,7 @@ SceneObject* ResolveOp(std::string_view typeDotOp, std::string& error) {
   for (const UiNode& n : ui->nodes()) {
     bool bound = false;
     for (int i = 0; i < n.object->componentCount(); ++i) {
-      auto* b = dynamic_cast<UiBehaviour*>(n.object->component(i));
+      auto* b = dynamic_cast<Widget*>(n.object->component(i));
       if (!b || !b->enabled() || !b->handlesPointer() || !b->interactableNow()) continue;
       b->ForEachBinding([&](const UiBinding& binding) { bound = bound || binding.opName() == typeDotOp; });
     }

@@ -10,12 +10,12 @@
 #include "platform/render/window_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/clip_to_rect.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/layout_rect.h"
+#include "platform/ui/painted.h"
+#include "platform/ui/painter.h"
+#include "platform/ui/pressable.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_script_commands.h"
-#include "platform/ui/painter.h"
-#include "platform/ui/layout_rect.h"
-#include "platform/ui/selectable.h"
 
 namespace bw {
 namespace {
@@ -38,9 +38,9 @@ glm::mat3 RotateScale2(float cosA, float sinA, Vec2 s) {
   return m;
 }
 
-UiBehaviour* WidgetOn(const SceneObject* o) {
+Widget* WidgetOn(const SceneObject* o) {
   for (int i = 0; i < o->componentCount(); ++i)
-    if (auto* b = dynamic_cast<UiBehaviour*>(o->component(i)); b && b->enabled() && b->handlesPointer()) return b;
+    if (auto* b = dynamic_cast<Widget*>(o->component(i)); b && b->enabled() && b->handlesPointer()) return b;
   return nullptr;
 }
 
@@ -72,7 +72,7 @@ bool UiNode::Contains(const Vec2& screen) const {
 
 float UiNode::pixelsPerUnit() const { return glm::length(Vec2(toScreen[0])); }
 
-const UiNode* UiBehaviour::node() const {
+const UiNode* Widget::node() const {
   UiSystem* ui = UiSystem::Get();
   return ui ? ui->NodeAt(nodeIndex_, nodeStamp_) : nullptr;
 }
@@ -177,7 +177,7 @@ void UiSystem::Layout() {
     node.canvasIndex = static_cast<int>(ci);
     node.graphic = nullptr;
     for (int i = 0; i < o->componentCount(); ++i)
-      if (auto* g = dynamic_cast<Graphic*>(o->component(i)); g && g->enabled()) {
+      if (auto* g = dynamic_cast<Painted*>(o->component(i)); g && g->enabled()) {
         node.graphic = g;
         break;
       }
@@ -185,7 +185,7 @@ void UiSystem::Layout() {
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back(node);
     for (int i = 0; i < o->componentCount(); ++i)
-      if (auto* b = dynamic_cast<UiBehaviour*>(o->component(i))) {
+      if (auto* b = dynamic_cast<Widget*>(o->component(i))) {
         b->nodeIndex_ = index;
         b->nodeStamp_ = stamp_;
         if (b->enabled()) b->OnLayout(nodes_[static_cast<size_t>(index)]);
@@ -199,23 +199,23 @@ void UiSystem::LayoutObject(SceneObject* o, int parent, const glm::mat3& parentT
                             float alpha, const UiClip& clip, int canvas) {
   if (!o->ownActive() || o->isDestroyed()) return;
   LayoutRect* rt = nullptr;
-  Graphic* graphic = nullptr;
-  Selectable* selectable = nullptr;
+  Painted* graphic = nullptr;
+  Pressable* selectable = nullptr;
   const ClipToRect* clipper = nullptr;
   for (int i = 0; i < o->componentCount(); ++i) {
     Component* c = o->component(i);
     if (!rt) rt = dynamic_cast<LayoutRect*>(c);
     if (!clipper) clipper = dynamic_cast<const ClipToRect*>(c);
     if (!graphic)
-      if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled()) graphic = g;
+      if (auto* g = dynamic_cast<Painted*>(c); g && g->enabled()) graphic = g;
     if (!selectable)
-      if (auto* s = dynamic_cast<Selectable*>(c); s && s->enabled()) selectable = s;
+      if (auto* s = dynamic_cast<Pressable*>(c); s && s->enabled()) selectable = s;
   }
   const UiAnchors anchors = rt ? rt->anchors : UiAnchors{Vec2(0.0f), Vec2(1.0f)};
   const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
-  const Vec2 sizeDelta = rt ? rt->size : Vec2(0.0f);
+  const Vec2 sizeBeyondAnchors = rt ? rt->size : Vec2(0.0f);
   const Vec2 aMin = pmin + (pmax - pmin) * anchors.min, aMax = pmin + (pmax - pmin) * anchors.max;
-  const Vec2 size = (aMax - aMin) + sizeDelta;
+  const Vec2 size = (aMax - aMin) + sizeBeyondAnchors;
   const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + Vec2(o->localPosition());
   const Vec3 xAxis = o->localRotation() * Vec3(1, 0, 0);
   const float angle = std::atan2(xAxis.y, xAxis.x);
@@ -236,7 +236,7 @@ void UiSystem::LayoutObject(SceneObject* o, int parent, const glm::mat3& parentT
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back(node);
   for (int i = 0; i < o->componentCount(); ++i)
-    if (auto* b = dynamic_cast<UiBehaviour*>(o->component(i))) {
+    if (auto* b = dynamic_cast<Widget*>(o->component(i))) {
       b->nodeIndex_ = index;
       b->nodeStamp_ = stamp_;
       if (b->enabled()) b->OnLayout(nodes_[static_cast<size_t>(index)]);
@@ -247,7 +247,7 @@ void UiSystem::LayoutObject(SceneObject* o, int parent, const glm::mat3& parentT
     LayoutObject(o->child(i), index, node.toScreen, node.min, node.max, node.alpha, childClip, canvas);
 }
 
-UiBehaviour* UiSystem::HitTest(const Vec2& screen, const UiNode** hit) const {
+Widget* UiSystem::HitTest(const Vec2& screen, const UiNode** hit) const {
   if (hit) *hit = nullptr;
   for (size_t k = nodes_.size(); k-- > 0;) {
     const UiNode& n = nodes_[k];
@@ -256,13 +256,13 @@ UiBehaviour* UiSystem::HitTest(const Vec2& screen, const UiNode** hit) const {
     if (hit) *hit = &n;
     // The widget on the topmost object or its nearest ancestor takes it.
     for (int j = static_cast<int>(k); j >= 0; j = nodes_[static_cast<size_t>(j)].parent)
-      if (UiBehaviour* w = nodes_[static_cast<size_t>(j)].widget) return w->interactableNow() ? w : nullptr;
+      if (Widget* w = nodes_[static_cast<size_t>(j)].widget) return w->interactableNow() ? w : nullptr;
     return nullptr;
   }
   return nullptr;
 }
 
-PointerEvent UiSystem::MakeEvent(const Pointer& p, UiBehaviour* target) const {
+PointerEvent UiSystem::MakeEvent(const Pointer& p, Widget* target) const {
   PointerEvent e;
   e.pointerId = p.id;
   e.position = p.position;
@@ -274,7 +274,7 @@ PointerEvent UiSystem::MakeEvent(const Pointer& p, UiBehaviour* target) const {
   return e;
 }
 
-UiBehaviour* UiSystem::PointerTarget(int id) const {
+Widget* UiSystem::PointerTarget(int id) const {
   for (const Pointer& p : pointers_)
     if (p.active && p.id == id) return p.target.get();
   return nullptr;
@@ -282,7 +282,7 @@ UiBehaviour* UiSystem::PointerTarget(int id) const {
 
 bool UiSystem::AnyPointerHolds(const SceneObject* object) const {
   for (const Pointer& p : pointers_) {
-    const UiBehaviour* widget = p.active ? p.target.get() : nullptr;
+    const Widget* widget = p.active ? p.target.get() : nullptr;
     if (widget && widget->sceneObject()->IsChildOf(object)) return true;
   }
   return false;
@@ -292,7 +292,7 @@ void UiSystem::PointerDown(int id, const Vec2& screen) {
   // A press on a pointer still held (its release was lost) ends the old press first, without a click.
   for (Pointer& p : pointers_)
     if (p.active && p.id == id) Release(p, screen, false);
-  UiBehaviour* target = HitTest(screen);
+  Widget* target = HitTest(screen);
   if (TextField* f = focused_.get(); f && target != f) f->EndEdit();
   if (!target) return;
   for (Pointer& p : pointers_) {
@@ -311,14 +311,14 @@ void UiSystem::PointerMove(int id, const Vec2& screen) {
   for (Pointer& p : pointers_) {
     if (!p.active || p.id != id) continue;
     p.position = screen;
-    if (UiBehaviour* t = p.target.get()) t->OnDragMove(MakeEvent(p, t));
+    if (Widget* t = p.target.get()) t->OnDragMove(MakeEvent(p, t));
   }
 }
 
 void UiSystem::Release(Pointer& p, const Vec2& screen, bool mayClick) {
   p.position = screen;
   p.active = false;
-  UiBehaviour* t = p.target.get();
+  Widget* t = p.target.get();
   p.target.reset(nullptr);
   if (!t) return;
   --t->pressCount_;
@@ -336,7 +336,7 @@ void UiSystem::ReleaseLostPointers() {
   // A widget hidden or disabled while held lets go, without a click.
   for (Pointer& p : pointers_) {
     if (!p.active) continue;
-    UiBehaviour* t = p.target.get();
+    Widget* t = p.target.get();
     if (t && t->sceneObject()->activeInTree() && t->interactableNow()) continue;
     Release(p, p.position, false);
   }
@@ -350,14 +350,14 @@ void UiSystem::Focus(TextField* field) {
   textInputOn_ = want;
 }
 
-UiBehaviour* UiSystem::ReachableWidget(SceneObject* object, Vec2& centre, std::string& error) {
+Widget* UiSystem::ReachableWidget(SceneObject* object, Vec2& centre, std::string& error) {
   const std::string path = object->path();
   if (!object->activeInTree()) {
     error = path + " is hidden (inactive)";
     return nullptr;
   }
   Layout();
-  UiBehaviour* widget = WidgetOn(object);
+  Widget* widget = WidgetOn(object);
   if (!widget) {
     error = path + " is not a widget (no enabled Button, Slider, Toggle, TextField or other pointer widget)";
     return nullptr;
@@ -378,7 +378,7 @@ UiBehaviour* UiSystem::ReachableWidget(SceneObject* object, Vec2& centre, std::s
     return nullptr;
   }
   const UiNode* hit = nullptr;
-  UiBehaviour* reached = HitTest(centre, &hit);
+  Widget* reached = HitTest(centre, &hit);
   if (reached != widget) {
     error = path + " is covered by " + (hit ? hit->object->path() : std::string("nothing")) + " at " + Where(centre);
     return nullptr;
@@ -472,10 +472,10 @@ void UiSystem::PaintOverlay(UiDrawList& list) {
   UiPainter& painter = *painter_;
   painter.SetList(list);
   for (const UiNode& n : nodes_) {
-    const auto* sel = dynamic_cast<const Selectable*>(n.widget);
+    const auto* sel = dynamic_cast<const Pressable*>(n.widget);
     const Vec4 tint = sel ? sel->stateColor() : Vec4(1.0f);
     for (int i = 0; i < n.object->componentCount(); ++i)
-      if (auto* b = dynamic_cast<UiBehaviour*>(n.object->component(i)); b && b->enabled()) b->Paint(painter, n, tint);
+      if (auto* b = dynamic_cast<Widget*>(n.object->component(i)); b && b->enabled()) b->Paint(painter, n, tint);
   }
   pad_.Paint(painter);
 }

@@ -15,12 +15,12 @@
 #include "platform/core/window_event.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/pad_focus.h"
-#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/widget.h"
 
 namespace bw {
 
 class Canvas;
-class Selectable;
+class Pressable;
 
 class TextField;
 
@@ -45,7 +45,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
   // The widget that a pointer at `screen` would reach: null when nothing
   // takes it or it is blocked; `hit` (when given) receives the topmost
   // pointer-catching node under the point, widget or not.
-  UiBehaviour* HitTest(const Vec2& screen, const UiNode** hit = nullptr) const;
+  Widget* HitTest(const Vec2& screen, const UiNode** hit = nullptr) const;
 
   // Pointer input, in screen pixels (bottom left origin). Ids: -1 the mouse,
   // 0 and up for fingers and scripted pointers.
@@ -53,7 +53,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
   void PointerMove(int id, const Vec2& screen);
   void PointerUp(int id, const Vec2& screen);
   // The widget a pointer holds, or null.
-  UiBehaviour* PointerTarget(int id) const;
+  Widget* PointerTarget(int id) const;
   // Whether any pointer now holds a widget at or below `object`.
   bool AnyPointerHolds(const SceneObject* object) const;
 
@@ -61,11 +61,11 @@ class UiSystem : public Subsystem, public OverlayPainter {
   void Focus(TextField* field);
   TextField* focusedField() const { return focused_.get(); }
   // The button the gamepad's focus is on while it shows, else null.
-  Selectable* padFocused() const { return pad_.focused(); }
+  Pressable* padFocused() const { return pad_.focused(); }
 
   // Scripted sessions: checks that `object`'s widget can be pressed at its
   // centre; false with `error` naming why not.
-  UiBehaviour* ReachableWidget(SceneObject* object, Vec2& centre, std::string& error);
+  Widget* ReachableWidget(SceneObject* object, Vec2& centre, std::string& error);
 
   // Window events are queued here and handled in BeginFrame.
   void QueueWindowEvent(const WindowEvent& event);
@@ -74,7 +74,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
   struct Pointer {
     bool active = false;
     int id = 0;
-    WeakRef<UiBehaviour> target;
+    WeakRef<Widget> target;
     Vec2 press{0.0f}, position{0.0f};
   };
   struct QueuedEvent {
@@ -90,7 +90,7 @@ class UiSystem : public Subsystem, public OverlayPainter {
   void HandleQueued();
   void ReleaseLostPointers();
   void Release(Pointer& p, const Vec2& screen, bool mayClick);
-  PointerEvent MakeEvent(const Pointer& p, UiBehaviour* target) const;
+  PointerEvent MakeEvent(const Pointer& p, Widget* target) const;
   int FingerId(int64_t finger);
 
   [[maybe_unused]] Engine& engine_;

@@ -10,7 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/painted.h"
 #include "services/ads_manager_wrapper.h"
 #include "sound/sound_manager.h"
 #include "tests/flow/game_test.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/scene.h"
-#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/widget.h"
 #include "tests/levels/content_scene.h"
 
 namespace bw::test {
@@ -18,7 +18,7 @@ struct ScreenRect {
 
 ScreenRect RectOf(const std::string& path) {
   const SceneObject* o = SceneObject::FindPath(path, true);
-  const UiBehaviour* ui = o ? o->FindComponent<UiBehaviour>() : nullptr;
+  const Widget* ui = o ? o->FindComponent<Widget>() : nullptr;
   const UiNode* node = ui ? ui->node() : nullptr;
   EXPECT_NE(node, nullptr) << path;
   if (!node) return {};

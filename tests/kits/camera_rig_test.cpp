@@ -1,7 +1,7 @@
 // The camera rig: each mode honours the settings the game writes into it,
 // from the next frame on.
-#include "platform/kits/camera_rig.h"
-#include "platform/kits/screen_drag.h"
+#include "platform/camera/camera_rig.h"
+#include "platform/camera/screen_drag.h"
 #include "tests/kits/kits_bench.h"
 
 namespace bw::test {

@@ -5,15 +5,15 @@
 
 #include <memory>
 
+#include "platform/camera/camera_rig.h"
 #include "platform/core/engine.h"
-#include "tests/support/engine_fixture.h"
 #include "platform/core/scene.h"
+#include "platform/drive/tank_controller.h"
+#include "platform/drive/vehicle_controller.h"
+#include "platform/drive/walking_character.h"
+#include "platform/hud/off_screen_indicator.h"
 #include "platform/input/input.h"
-#include "platform/kits/camera_rig.h"
-#include "platform/kits/off_screen_indicator.h"
-#include "platform/kits/tank_controller.h"
-#include "platform/kits/vehicle_controller.h"
-#include "platform/kits/walking_character.h"
+#include "tests/support/engine_fixture.h"
 #include "tools/alloc_counter/allocation_counter.h"
 
 namespace bw::test {

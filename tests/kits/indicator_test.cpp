@@ -2,7 +2,7 @@
 // marker over what is in view.
 #include <cmath>
 
-#include "platform/kits/off_screen_indicator.h"
+#include "platform/hud/off_screen_indicator.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -197,14 +197,14 @@ TEST_F(IndicatorTest, PointersStayClearOfTheHud) {
   auto* full = screen->Attach<LayoutRect>();
   full->anchors = {Vec2(0), Vec2(1)};
   full->size = Vec2(0);
-  auto Widget = [&](const char* name, Vec2 anchor, Vec2 size) {
+  auto PlaceWidget = [&](const char* name, Vec2 anchor, Vec2 size) {
     SceneObject* o = SceneObject::Create(name, screen);
     auto* rect = o->Attach<LayoutRect>();
     rect->anchors = {anchor, anchor};
     rect->size = size;
     return o->Attach<Image>();
   };
-  const Image* widgets[] = {Widget("Timer", Vec2(0.5f), Vec2(260, 120)), Widget("Gear", Vec2(0.5f, 0.0f), Vec2(200, 200))};
+  const Image* widgets[] = {PlaceWidget("Timer", Vec2(0.5f), Vec2(260, 120)), PlaceWidget("Gear", Vec2(0.5f, 0.0f), Vec2(200, 200))};
   indicators->keepClearOf = {screen};
   SceneObject* ahead = TargetAt(Vec3(0, 0, 20));     // its marker lands on the timer
   SceneObject* behind = TargetAt(Vec3(0, 0, -20));  // its arrow at the bottom edge, on the gear

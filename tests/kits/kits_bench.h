@@ -9,15 +9,15 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "tests/support/engine_fixture.h"
-#include "platform/kits/tank_controller.h"
-#include "platform/kits/vehicle_controller.h"
-#include "platform/kits/walking_character.h"
-#include "platform/kits/wheel.h"
+#include "platform/drive/tank_controller.h"
+#include "platform/drive/vehicle_controller.h"
+#include "platform/drive/walking_character.h"
+#include "platform/drive/wheel.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "platform/render/camera.h"
+#include "tests/support/engine_fixture.h"
 
 namespace bw::test {
 
@@ -67,7 +67,7 @@ class KitsTest : public ::testing::Test {
     SceneObject* root = SceneObject::Create("Truck");
     root->setPosition(at);
     root->setRotation(EulerToQuat(Vec3(0, yaw, 0)));
-    auto* rb = root->Attach<Rigidbody>();
+    auto* rb = root->Attach<PhysicsBody>();
     rb->mass = 9000.0f;
     rb->setCenterOfMass(Vec3(0, 0.8f, 0));
     SceneObject* chassis = SceneObject::Create("Chassis", root);
@@ -91,7 +91,7 @@ class KitsTest : public ::testing::Test {
     SceneObject* root = SceneObject::Create("Tank");
     root->setPosition(at);
     root->setRotation(EulerToQuat(Vec3(0, yaw, 0)));
-    auto* rb = root->Attach<Rigidbody>();
+    auto* rb = root->Attach<PhysicsBody>();
     rb->mass = 20000.0f;
     rb->setCenterOfMass(Vec3(0, 0.7f, 0));
     SceneObject* hull = SceneObject::Create("Hull", root);
@@ -104,7 +104,7 @@ class KitsTest : public ::testing::Test {
   static WalkingCharacter* Worker(const Vec3& at) {
     SceneObject* root = SceneObject::Create("Worker");
     root->setPosition(at);
-    root->Attach<Rigidbody>()->isKinematic = true;
+    root->Attach<PhysicsBody>()->kinematic = true;
     auto* capsule = root->Attach<CapsuleCollider>();
     capsule->radius = 0.3f;
     capsule->height = 1.8f;

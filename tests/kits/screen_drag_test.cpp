@@ -1,7 +1,7 @@
 // Drags over the 3D view: what ScreenDrag makes of the window's pointer
 // events, and which it leaves to the UI.
+#include "platform/camera/screen_drag.h"
 #include "platform/core/window_event.h"
-#include "platform/kits/screen_drag.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

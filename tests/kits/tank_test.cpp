@@ -2,8 +2,8 @@
 // switch and the sounds.
 #include "platform/audio/audio_source.h"
 #include "platform/core/prefs.h"
+#include "platform/drive/tank_sound.h"
 #include "platform/input/input.h"
-#include "platform/kits/tank_sound.h"
 #include "tests/kits/kits_bench.h"
 
 namespace bw::test {

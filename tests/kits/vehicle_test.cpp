@@ -6,9 +6,9 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_volume_source.h"
 #include "platform/core/prefs.h"
+#include "platform/drive/vehicle_engine_sound.h"
+#include "platform/drive/vehicle_standard_input.h"
 #include "platform/input/input.h"
-#include "platform/kits/vehicle_engine_sound.h"
-#include "platform/kits/vehicle_standard_input.h"
 #include "tests/kits/kits_bench.h"
 
 namespace bw::test {

@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "flow/dialog_manager.h"
+#include "game/scene_lookup.h"
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
 #include "levels/timer.h"
 #include "platform/core/time.h"
-#include "game/scene_lookup.h"
-#include "platform/kits/off_screen_indicator.h"
+#include "platform/hud/off_screen_indicator.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_behaviour.h"
+#include "platform/ui/widget.h"
 #include "tests/levels/content_scene.h"
 
 namespace bw::test {
@@ -79,7 +79,7 @@ TEST_F(GameplayContentTest, TwelveLevelsEachWithItsLimitAndTasksInOrder) {
 
 // The screen rectangle of what `o` draws, if it draws something.
 bool DrawnRect(const SceneObject* o, Vec2& lo, Vec2& hi) {
-  const UiBehaviour* ui = o->FindComponent<UiBehaviour>();
+  const Widget* ui = o->FindComponent<Widget>();
   const UiNode* n = ui ? ui->node() : nullptr;
   if (!n || !n->graphic) return false;
   const Vec3 a = n->toScreen * Vec3(n->min, 1.0f), b = n->toScreen * Vec3(n->max, 1.0f);

@@ -11,7 +11,7 @@
 #include "levels/level_menu_controller.h"
 #include "levels/level_row_scroll.h"
 #include "platform/core/prefs.h"
-#include "platform/kits/ads_sdk.h"
+#include "platform/partners/ads_sdk.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "services/ads_manager_wrapper.h"
@@ -279,7 +279,7 @@ TEST_F(LevelMenuTest, ADamagedUnlockCountStillOpensLevelOne) {
 class LevelRowTest : public LevelMenuTest {
  protected:
   static Vec2 Centre(const std::string& path) {
-    const UiNode* n = SceneObject::FindPath(path, true)->FindComponent<UiBehaviour>()->node();
+    const UiNode* n = SceneObject::FindPath(path, true)->FindComponent<Widget>()->node();
     return n ? n->ScreenCentre() : Vec2(-1.0f);
   }
   // A finger from `from` moved by `dx` pixels in `steps` frames, held still

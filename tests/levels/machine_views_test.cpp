@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/kits/camera_rig.h"
+#include "platform/camera/camera_rig.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "tests/levels/content_scene.h"

@@ -10,7 +10,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "tests/machines/machine_rig.h"
 
 namespace bw::test {
@@ -215,7 +215,7 @@ TEST_F(CraneOperatorTest, ArmTriggerTouchingTheGroundHoldsTheArmUntilBackedOut) 
   SceneObject* arm = nullptr;
   CraneOperator* op = MakeOperator(&arm);
   arm->setLocalPosition(Vec3(0, 1, 0));
-  arm->Attach<Rigidbody>()->isKinematic = true;
+  arm->Attach<PhysicsBody>()->kinematic = true;
   arm->Attach<BoxCollider>()->size = Vec3(0.5f);
   arm->FindComponent<BoxCollider>()->isTrigger = true;
   arm->Attach<CraneArmCollision>();

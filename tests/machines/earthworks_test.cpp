@@ -17,7 +17,7 @@
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "platform/ui/image.h"
 #include "tests/machines/machine_rig.h"
 #include "vehicles/multiple_parking_controller.h"
@@ -51,8 +51,8 @@ class EarthworksTest : public MachineTest {
   }
 
   void DressTank() {
-    Rigidbody* body = tank->Attach<Rigidbody>();
-    body->isKinematic = true;
+    PhysicsBody* body = tank->Attach<PhysicsBody>();
+    body->kinematic = true;
     soil = Hidden("Soil", tank);
     pour = Hidden("SoilPour", tank);
     stonesFall = Hidden("StonesFall", tank);
@@ -67,7 +67,7 @@ class EarthworksTest : public MachineTest {
   }
 
   void DressDumper() {
-    dumperBody = dumperObject->Attach<Rigidbody>();
+    dumperBody = dumperObject->Attach<PhysicsBody>();
     dumperBody->useGravity = false;
     dumperObject->Attach<OffScreenPointerItem>()->setEnabled(false);
     Animation* anim = dumperObject->Attach<Animation>();
@@ -141,7 +141,7 @@ class EarthworksTest : public MachineTest {
   SceneObject* pour = nullptr;
   SceneObject* stonesFall = nullptr;
   ScoopController* scoop = nullptr;
-  Rigidbody* dumperBody = nullptr;
+  PhysicsBody* dumperBody = nullptr;
   SceneObject* body = nullptr;
   SceneObject* load = nullptr;
   SceneObject* soilLoaded = nullptr;

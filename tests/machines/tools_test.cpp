@@ -10,9 +10,9 @@
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/field_codec.h"
-#include "platform/kits/vehicle_controller.h"
+#include "platform/drive/vehicle_controller.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "tests/machines/machine_rig.h"
 
 namespace bw::test {
@@ -152,7 +152,7 @@ class TreeCuttingTest : public ToolsTest {
   void Touch(SceneObject* tree) { cutter->OnTriggerBegin(tree->child(0)->FindComponent<Collider>()); }
   void Leave(SceneObject* tree) { cutter->OnTriggerEnd(tree->child(0)->FindComponent<Collider>()); }
   void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5), kFrame); }
-  static Rigidbody* Fallen(SceneObject* tree) { return tree->child(1)->FindComponent<Rigidbody>(); }
+  static PhysicsBody* Fallen(SceneObject* tree) { return tree->child(1)->FindComponent<PhysicsBody>(); }
   void CutterSwitch(bool on) { screen->CutterSwitch(on); }
 
   GamplayUIController* screen = nullptr;
@@ -184,7 +184,7 @@ TEST_F(TreeCuttingTest, CuttingTimeGathersOnlyWithTheSwitchOnAndSurvivesLeavingT
   EXPECT_EQ(Fallen(first), nullptr);
   Seconds(1.25);
   ASSERT_NE(Fallen(first), nullptr) << "the first two seconds were lost";
-  EXPECT_FALSE(Fallen(first)->isKinematic);
+  EXPECT_FALSE(Fallen(first)->kinematic);
 
   CutterSwitch(false);
   Frames(1, kFrame);
@@ -198,9 +198,9 @@ TEST_F(TreeCuttingTest, FelledTreeSettlesAfterFourSecondsAndTheTaskEndsOneSecond
   ASSERT_NE(Fallen(first), nullptr);
   Leave(first);  // leaving while the tree falls changes nothing
   Seconds(3.75);
-  EXPECT_FALSE(Fallen(first)->isKinematic);
+  EXPECT_FALSE(Fallen(first)->kinematic);
   Seconds(0.5);
-  EXPECT_TRUE(Fallen(first)->isKinematic);
+  EXPECT_TRUE(Fallen(first)->kinematic);
   EXPECT_FALSE(first->child(1)->FindComponent<Collider>()->enabled());
   for (int i = 0; i < first->childCount(); ++i) EXPECT_EQ(first->child(i)->layer(), Layer("Default")) << i;
   EXPECT_FALSE(BlinkShown());
@@ -227,7 +227,7 @@ TEST_F(TreeCuttingTest, ATreeReachedWhileOneSettlesIsCutNextAndTheFelledOneStill
   Seconds(1);
   Touch(second);
   Seconds(3.5);
-  EXPECT_TRUE(Fallen(first)->isKinematic) << "the felled tree was left falling";
+  EXPECT_TRUE(Fallen(first)->kinematic) << "the felled tree was left falling";
   EXPECT_EQ(first->child(1)->layer(), Layer("Default"));
   EXPECT_EQ(Fallen(second), nullptr) << "the second tree fell without cutting";
   Seconds(1);
@@ -243,7 +243,7 @@ TEST_F(TreeCuttingTest, ATreeReachedWhileOneSettlesIsCutNextAndTheFelledOneStill
 // on forwards, and may back away.
 TEST_F(TreeCuttingTest, TheCuttingDiscHoldsItsMachineFromDrivingOn) {
   SceneObject* machine = cutter->sceneObject()->parent();
-  Rigidbody* body = machine->Attach<Rigidbody>();
+  PhysicsBody* body = machine->Attach<PhysicsBody>();
   body->useGravity = false;
   VehicleController* drive = machine->Attach<VehicleController>();
   Frames(1, kFrame);

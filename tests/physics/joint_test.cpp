@@ -1,6 +1,6 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/joint.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace bw::test {
@@ -12,7 +12,7 @@ using JointTest = PhysicsTest;
 SceneObject* HangBox(float breakForce) {
   SceneObject* box = SceneObject::Create("Box");
   box->setPosition(Vec3(0, 10, 0));
-  box->Attach<Rigidbody>()->mass = 10.0f;
+  box->Attach<PhysicsBody>()->mass = 10.0f;
   box->Attach<BoxCollider>();
   box->Attach<FixedJoint>()->breakForce = breakForce;
   box->Attach<Recorder>();
@@ -44,7 +44,7 @@ TEST_F(JointTest, AJointBelowItsBreakForceHolds) {
 TEST_F(JointTest, AHingeTurnsOnlyAboutItsAxisWithinItsLimits) {
   SceneObject* door = SceneObject::Create("Door");
   door->setPosition(Vec3(0, 5, 0));
-  auto* rb = door->Attach<Rigidbody>();
+  auto* rb = door->Attach<PhysicsBody>();
   rb->useGravity = false;
   door->Attach<BoxCollider>()->size = Vec3(2, 2, 0.1f);
   auto* hinge = door->Attach<HingeJoint>();
@@ -66,12 +66,12 @@ TEST_F(JointTest, AHingeTurnsOnlyAboutItsAxisWithinItsLimits) {
 TEST_F(JointTest, AFixedJointCarriesAConnectedBody) {
   SceneObject* base = SceneObject::Create("Base");
   base->setPosition(Vec3(0, 10, 0));
-  auto* baseBody = base->Attach<Rigidbody>();
-  baseBody->isKinematic = true;
+  auto* baseBody = base->Attach<PhysicsBody>();
+  baseBody->kinematic = true;
   base->Attach<BoxCollider>();
   SceneObject* load = SceneObject::Create("Load");
   load->setPosition(Vec3(0, 8, 0));
-  load->Attach<Rigidbody>();
+  load->Attach<PhysicsBody>();
   load->Attach<BoxCollider>();
   load->Attach<FixedJoint>()->connectedBody = baseBody;
   Frames(10);

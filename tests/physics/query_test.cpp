@@ -2,7 +2,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/physics/terrain_collider.h"
 #include "tests/physics/physics_fixture.h"
@@ -41,7 +41,7 @@ TEST_F(QueryTest, RaycastsRespectLayersAndTriggers) {
 
 TEST_F(QueryTest, OverlapsFindCompoundChildrenByTheirOwnLayer) {
   SceneObject* cart = SceneObject::Create("Cart");
-  cart->Attach<Rigidbody>()->useGravity = false;
+  cart->Attach<PhysicsBody>()->useGravity = false;
   SceneObject* bin = SceneObject::Create("Bin", cart);
   bin->setLayer(engine->LayerFromName("Trees"));
   bin->setLocalPosition(Vec3(3, 0, 0));
@@ -51,7 +51,7 @@ TEST_F(QueryTest, OverlapsFindCompoundChildrenByTheirOwnLayer) {
   EXPECT_EQ(Physics::OverlapSphere(Vec3(3, 0, 0), 0.2f, found), 1);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->sceneObject(), bin);
-  EXPECT_EQ(found[0]->owningBody(), cart->FindComponent<Rigidbody>());
+  EXPECT_EQ(found[0]->owningBody(), cart->FindComponent<PhysicsBody>());
   EXPECT_EQ(Physics::OverlapBox(Vec3(1.5f, 0, 0), Vec3(2, 1, 1), Quat(1, 0, 0, 0), found), 2);
   EXPECT_EQ(Physics::OverlapBox(Vec3(1.5f, 0, 0), Vec3(2, 1, 1), Quat(1, 0, 0, 0), found, Physics::LayerMask({"Trees"})),
             1);

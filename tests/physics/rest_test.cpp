@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "tests/physics/physics_fixture.h"
 
@@ -20,18 +20,18 @@ class RestTest : public PhysicsTest {
     ground->Attach<BoxCollider>()->size = Vec3(40, 1, 40);
     return ground;
   }
-  Rigidbody* Crate(const char* name, Vec3 at) {
+  PhysicsBody* Crate(const char* name, Vec3 at) {
     SceneObject* o = SceneObject::Create(name);
     o->setPosition(at);
     o->Attach<BoxCollider>();
     o->Attach<Recorder>();
-    return o->Attach<Rigidbody>();
+    return o->Attach<PhysicsBody>();
   }
   // Steps until every body sleeps; false if they never do.
-  bool SleepAll(std::initializer_list<Rigidbody*> bodies) {
+  bool SleepAll(std::initializer_list<PhysicsBody*> bodies) {
     for (int i = 0; i < 600; ++i) {
       Frames(1);
-      if (std::all_of(bodies.begin(), bodies.end(), [](Rigidbody* b) { return b->IsSleeping(); })) return true;
+      if (std::all_of(bodies.begin(), bodies.end(), [](PhysicsBody* b) { return b->IsSleeping(); })) return true;
     }
     return false;
   }
@@ -44,9 +44,9 @@ TEST_F(RestTest, ABodyAsleepInATriggerStaysInsideAndLeavesWhenWokenAndMovedOut) 
     SCOPED_TRACE(carried ? "sensor on a sleeping body" : "static zone");
     Boot();
     Ground();
-    Rigidbody* crate = Crate("Crate", Vec3(0, 0.5f, 0));
+    PhysicsBody* crate = Crate("Crate", Vec3(0, 0.5f, 0));
     Recorder* trigger = nullptr;
-    Rigidbody* carrier = nullptr;
+    PhysicsBody* carrier = nullptr;
     if (carried) {
       carrier = Crate("Carrier", Vec3(-1.6f, 0.5f, 0));
       SceneObject* sensor = SceneObject::Create("Zone", carrier->sceneObject());
@@ -89,11 +89,11 @@ TEST_F(RestTest, WhatCodeChangesAroundASleepingBodyWakesIt) {
     SceneObject* shelf = SceneObject::Create("Shelf");
     shelf->setPosition(Vec3(0, 1.5f, 0));
     shelf->Attach<BoxCollider>()->size = Vec3(2, 0.2f, 2);
-    Rigidbody* crate = Crate("Crate", Vec3(0, 2.1f, 0));
+    PhysicsBody* crate = Crate("Crate", Vec3(0, 2.1f, 0));
     SceneObject* pusher = SceneObject::Create("Pusher");
     pusher->setPosition(Vec3(6, 2.1f, 0));
     pusher->Attach<BoxCollider>();
-    if (c.change == Change::MoveKinematicOnto) pusher->Attach<Rigidbody>()->isKinematic = true;
+    if (c.change == Change::MoveKinematicOnto) pusher->Attach<PhysicsBody>()->kinematic = true;
     ASSERT_TRUE(SleepAll({crate}));
     const Vec3 rested = crate->sceneObject()->position();
 
@@ -114,8 +114,8 @@ TEST_F(RestTest, WhatCodeChangesAroundASleepingBodyWakesIt) {
 
 TEST_F(RestTest, ATriggerSwitchedWhileBodiesSleepInsideGetsTheRightEvents) {
   Ground();
-  Rigidbody* a = Crate("A", Vec3(-0.8f, 0.5f, 0));
-  Rigidbody* b = Crate("B", Vec3(0.8f, 0.5f, 0));
+  PhysicsBody* a = Crate("A", Vec3(-0.8f, 0.5f, 0));
+  PhysicsBody* b = Crate("B", Vec3(0.8f, 0.5f, 0));
   SceneObject* zone = MakeTrigger("Zone", Vec3(0, 1, 0), Vec3(4, 2, 3));
   auto* box = zone->FindComponent<BoxCollider>();
   auto* z = zone->FindComponent<Recorder>();

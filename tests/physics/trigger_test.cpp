@@ -1,6 +1,6 @@
 #include "platform/core/field_codec.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "tests/physics/physics_fixture.h"
 
@@ -22,7 +22,7 @@ void HideOnEnter::Describe(TypeBuilder<HideOnEnter>&) {}
 SceneObject* MakeSled(Vec3 at, float speed) {
   SceneObject* sled = SceneObject::Create("Sled");
   sled->setPosition(at);
-  auto* rb = sled->Attach<Rigidbody>();
+  auto* rb = sled->Attach<PhysicsBody>();
   rb->useGravity = false;
   sled->Attach<Recorder>();
   for (const char* name : {"Front", "Back"}) {
@@ -63,8 +63,8 @@ TEST_F(TriggerTest, AKinematicBodyMovedByCodeCarriesItsTriggers) {
   wall->Attach<BoxCollider>();
   wall->Attach<Recorder>();
   SceneObject* arm = SceneObject::Create("Arm");
-  auto* rb = arm->Attach<Rigidbody>();
-  rb->isKinematic = true;
+  auto* rb = arm->Attach<PhysicsBody>();
+  rb->kinematic = true;
   arm->Attach<Recorder>();
   SceneObject* tip = SceneObject::Create("Tip", arm);
   tip->setLocalPosition(Vec3(2, 0, 0));

@@ -174,8 +174,8 @@ TEST_F(AdPlacementsTest, AppOpenShowsOnReturnAfterThirtySecondsOnly) {
 
 TEST_F(AdPlacementsTest, TopBannerShowsOnceAndAnEarlyHideIsIgnored) {
   BuildAds();
-  ads_->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);  // before the kit started: allowed
-  ads_->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  ads_->ShowBanner(ads::BannerPlace::Top, ads::BannerShape::FullWidth);  // before the kit started: allowed
+  ads_->ShowBanner(ads::BannerPlace::Top, ads::BannerShape::FullWidth);
   RunFor(0.3);
   EXPECT_EQ(ads::Testing::ShowingBannerCount(), 1);
   EXPECT_EQ(Requests("banner-a"), 1);
@@ -187,7 +187,7 @@ TEST_F(AdPlacementsTest, TopBannerShowsOnceAndAnEarlyHideIsIgnored) {
   ads_->HideBanner();
   engine().Frame(kFrame);
   EXPECT_EQ(ads::Testing::ShowingBannerCount(), 0);
-  ads_->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  ads_->ShowBanner(ads::BannerPlace::Top, ads::BannerShape::FullWidth);
   RunFor(0.3);
   EXPECT_EQ(ads::Testing::ShowingBannerCount(), 1);
 }
@@ -195,7 +195,7 @@ TEST_F(AdPlacementsTest, TopBannerShowsOnceAndAnEarlyHideIsIgnored) {
 TEST_F(AdPlacementsTest, ABannerHiddenWhileLoadingNeverStaysOnScreen) {
   BuildAds();
   StartAds();
-  ads_->ShowRectBanner(ads::AdPosition::BottomLeft, ads::AdSize::MediumRectangle);
+  ads_->ShowRectBanner(ads::BannerPlace::BottomLeft, ads::BannerShape::Rectangle);
   EXPECT_TRUE(ads_->_rectBanner->AdLoading);
   ads_->HideRectBanner();
   RunFor(0.5);
@@ -204,7 +204,7 @@ TEST_F(AdPlacementsTest, ABannerHiddenWhileLoadingNeverStaysOnScreen) {
 
   // The same when the hide only reaches the placement's flag before the load lands.
   BannerAd* banner = ads_->_rectBanner;
-  banner->ShowAd(ads::AdPosition::BottomLeft, ads::AdSize::MediumRectangle);
+  banner->ShowAd(ads::BannerPlace::BottomLeft, ads::BannerShape::Rectangle);
   banner->AdHideCalled = true;
   RunFor(0.5);
   EXPECT_EQ(ads::Testing::ShowingBannerCount(), 0);
@@ -214,14 +214,14 @@ TEST_F(AdPlacementsTest, ABannerHiddenWhileLoadingNeverStaysOnScreen) {
 
 TEST_F(AdPlacementsTest, BannerFallsBackThroughItsUnitsThenGivesUp) {
   BuildAds({"banner-a"});
-  ads_->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  ads_->ShowBanner(ads::BannerPlace::Top, ads::BannerShape::FullWidth);
   RunFor(0.5);
   EXPECT_EQ(ads::Testing::ShowingBannerCount(), 1);
   EXPECT_EQ(ads_->_banner->AdCount, 1);
 
   ads::Testing::SetUnitFails("rect-a", true);
   StartAds();
-  ads_->ShowRectBanner(ads::AdPosition::BottomLeft, ads::AdSize::MediumRectangle);
+  ads_->ShowRectBanner(ads::BannerPlace::BottomLeft, ads::BannerShape::Rectangle);
   RunFor(0.5);
   EXPECT_FALSE(ads_->_rectBanner->AdLoading);
   EXPECT_EQ(ads_->_rectBanner->AdCount, 0);

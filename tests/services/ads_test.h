@@ -1,7 +1,7 @@
 #pragma once
 // An ad manager with all its placements and panels, built in code over the
 // flow fixture (fast kit timings; the first two interstitial units fail).
-#include "platform/kits/ads_sdk.h"
+#include "platform/partners/ads_sdk.h"
 #include "services/ads_manager_wrapper.h"
 #include "services/app_open.h"
 #include "services/banner_ad.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_codec.h"
-#include "platform/kits/analytics_sdk.h"
+#include "platform/partners/analytics_sdk.h"
 #include "services/analytics_initialization.h"
 #include "tests/flow/game_test.h"
 

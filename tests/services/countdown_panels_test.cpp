@@ -107,7 +107,7 @@ TEST_F(CountdownPanelsTest, UnlockPanelRefusedShowsNothingAndStartsOverAtFive) {
 }
 
 TEST_F(CountdownPanelsTest, AdShowerSwapsTheBannersWhileItsScreenIsOpen) {
-  ads_->ShowBanner(ads::AdPosition::Top, ads::AdSize::SmartBanner);
+  ads_->ShowBanner(ads::BannerPlace::Top, ads::BannerShape::FullWidth);
   RunFor(0.3);
   SceneObject* screen = SceneObject::Create("LevelComplete");
   screen->SetActive(false);

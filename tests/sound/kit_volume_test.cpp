@@ -3,7 +3,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/prefs.h"
-#include "platform/kits/kit_audio.h"
+#include "platform/drive/kit_audio.h"
 #include "sound/sound_manager.h"
 #include "tests/support/engine_fixture.h"
 

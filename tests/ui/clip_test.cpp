@@ -84,8 +84,8 @@ TEST_F(ClipTest, AnInnerClipIsCutToTheOuterOne) {
 TEST_F(ClipTest, TheClipReachesTheDrawListButNotItsOwnObject) {
   MakeViewport(false, 60.0f);
   ui().Layout();
-  const UiNode* viewport = SceneObject::FindPath("/Canvas/Viewport", true)->FindComponent<UiBehaviour>()->node();
-  const UiNode* big = SceneObject::FindPath("/Canvas/Viewport/Big", true)->FindComponent<UiBehaviour>()->node();
+  const UiNode* viewport = SceneObject::FindPath("/Canvas/Viewport", true)->FindComponent<Widget>()->node();
+  const UiNode* big = SceneObject::FindPath("/Canvas/Viewport/Big", true)->FindComponent<Widget>()->node();
   ASSERT_TRUE(viewport && big);
   EXPECT_FALSE(viewport->clip.enabled);
   ASSERT_TRUE(big->clip.enabled);

@@ -141,7 +141,7 @@ class PadFocusTest : public UiTest, public ::testing::WithParamInterface<FocusCa
   }
 
   std::string Focused() {
-    const Selectable* s = ui().padFocused();
+    const Pressable* s = ui().padFocused();
     return s ? s->sceneObject()->name() : "";
   }
 

@@ -9,8 +9,8 @@
 #include "flow/scene_controller.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/script_hooks.h"
+#include "platform/drive/vehicle_controller.h"
 #include "platform/input/input.h"
-#include "platform/kits/vehicle_controller.h"
 #include "platform/ui/button.h"
 #include "tests/ui/ui_fixture.h"
 

@@ -1,7 +1,7 @@
 // Pointer routing: which widget a press reaches, and widgets held by fingers.
 #include <ostream>
 #include "platform/core/field_codec.h"
-#include "platform/kits/steering_wheel.h"
+#include "platform/hud/steering_wheel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "tests/ui/ui_fixture.h"

@@ -1,9 +1,9 @@
 // Stepping through a vehicle's camera views and writing them into the rig.
 #include <gtest/gtest.h>
 
+#include "platform/camera/camera_rig.h"
+#include "platform/hud/off_screen_indicator.h"
 #include "platform/input/input.h"
-#include "platform/kits/camera_rig.h"
-#include "platform/kits/off_screen_indicator.h"
 #include "platform/ui/text.h"
 #include "tests/vehicles/vehicle_rig.h"
 #include "vehicles/multiple_camera_angles_ui.h"

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "flow/scene_controller.h"
+#include "platform/drive/vehicle_controller.h"
+#include "platform/drive/vehicle_standard_input.h"
+#include "platform/drive/wheel.h"
+#include "platform/hud/steering_wheel.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
-#include "platform/kits/steering_wheel.h"
-#include "platform/kits/vehicle_controller.h"
-#include "platform/kits/vehicle_standard_input.h"
-#include "platform/kits/wheel.h"
 #include "tests/vehicles/vehicle_rig.h"
 #include "vehicles/my_vehicle_ui_controller.h"
 #include "vehicles/road_roller_steer.h"

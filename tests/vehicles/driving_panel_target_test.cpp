@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/core/field_codec.h"
+#include "platform/drive/vehicle_controller.h"
+#include "platform/drive/vehicle_standard_input.h"
+#include "platform/hud/steering_wheel.h"
 #include "platform/input/input.h"
-#include "platform/kits/steering_wheel.h"
-#include "platform/kits/vehicle_controller.h"
-#include "platform/kits/vehicle_standard_input.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -91,10 +91,10 @@ class DrivingPanelTargetTest : public VehicleTest {
     b.arg = value;
     return b;
   }
-  static Vec2 Centre(SceneObject* o) { return o->FindComponent<UiBehaviour>()->node()->ScreenCentre(); }
+  static Vec2 Centre(SceneObject* o) { return o->FindComponent<Widget>()->node()->ScreenCentre(); }
   // A third of the way out from the centre, in pixels: off the wheel's hub.
   static float Reach(SceneObject* o) {
-    const UiNode* n = o->FindComponent<UiBehaviour>()->node();
+    const UiNode* n = o->FindComponent<Widget>()->node();
     return (n->max.x - n->min.x) * n->pixelsPerUnit() / 3.0f;
   }
   Vec2 PedalCentre() const { return Centre(pedal); }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "flow/scene_controller.h"
+#include "platform/camera/camera_rig.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/time.h"
-#include "platform/kits/camera_rig.h"
-#include "platform/kits/off_screen_indicator.h"
-#include "vehicles/my_vehicle_ui_controller.h"
+#include "platform/hud/off_screen_indicator.h"
 #include "tests/vehicles/vehicle_rig.h"
+#include "vehicles/my_vehicle_ui_controller.h"
 
 namespace bw::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "platform/ui/image.h"
 #include "tests/vehicles/vehicle_rig.h"
 #include "vehicles/multiple_parking_controller.h"
@@ -170,7 +170,7 @@ TEST_F(SpotSequenceTest, AMachineWithTwoCollidersCountsOncePerSpot) {
   std::vector<Collider*> parts;
   Build("Dumper", nullptr, [&](SceneObject* o) {
     o->setPosition(Vec3(500, 0, 0));  // away from the spots: the test says when it arrives
-    o->Attach<Rigidbody>()->isKinematic = true;
+    o->Attach<PhysicsBody>()->kinematic = true;
     for (const char* name : {"Cab", "Bed"}) {
       SceneObject* part = Make(name, o);
       part->setTag("Player");

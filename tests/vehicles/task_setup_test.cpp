@@ -3,10 +3,10 @@
 // that hold the vehicle; screen-edge pointers.
 #include <gtest/gtest.h>
 
-#include "platform/kits/camera_rig.h"
-#include "platform/kits/off_screen_indicator.h"
+#include "platform/camera/camera_rig.h"
+#include "platform/hud/off_screen_indicator.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "tests/vehicles/vehicle_rig.h"
 #include "vehicles/driving_task_controller.h"
 #include "vehicles/multiple_camera_angles_ui.h"
@@ -59,7 +59,7 @@ class TaskSetupTest : public VehicleTest {
   void DressVehicle(P name, C panel, int viewCount) {
     SceneObject* v = roster->getVehicle(name);
     v->Attach<BoxCollider>();
-    v->Attach<Rigidbody>()->useGravity = false;
+    v->Attach<PhysicsBody>()->useGravity = false;
     v->Attach<PlayerUIController>()->controlNames = {panel};
     Build("Views", v, [&](SceneObject* list) {
       for (int i = 0; i < viewCount; ++i) Make("View" + std::to_string(i), list)->Attach<MyVehicleViewConfig>();
@@ -188,7 +188,7 @@ TEST_F(TaskSetupTest, HeldVehicleCannotMoveAndShowsItsSecondView) {
     free.driving = 1;
     Start({{"DrivingTask A", held}, {"DrivingTask B", free}});
     Frames(3);
-    Rigidbody* body = V(c.vehicle)->FindComponent<Rigidbody>();
+    PhysicsBody* body = V(c.vehicle)->FindComponent<PhysicsBody>();
     EXPECT_EQ(body->frozenAxes, FrozenAxes::All);
     EXPECT_EQ(views->currentCameraIndex, c.expectedView);
     const Vec3 before = V(c.vehicle)->position();
@@ -214,8 +214,8 @@ TEST_F(TaskSetupTest, ATaskShownAgainHoldsItsOwnVehicleNotTheOneCurrentMeanwhile
   Start({{"DrivingTask A", plan}});
   Frames(2);
   SceneObject* task = SceneObject::FindByName("DrivingTask A", true);
-  Rigidbody* dumper = V(P::Dumper)->FindComponent<Rigidbody>();
-  Rigidbody* roller = V(P::RoadRoller)->FindComponent<Rigidbody>();
+  PhysicsBody* dumper = V(P::Dumper)->FindComponent<PhysicsBody>();
+  PhysicsBody* roller = V(P::RoadRoller)->FindComponent<PhysicsBody>();
   ASSERT_EQ(dumper->frozenAxes, FrozenAxes::All);
 
   task->SetActive(false);

@@ -6,11 +6,11 @@
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/time.h"
+#include "platform/drive/vehicle_controller.h"
 #include "platform/input/input.h"
-#include "platform/kits/vehicle_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "services/analytics_initialization.h"
@@ -99,7 +99,7 @@ class FloaterTest : public VehicleTest {
     Build("Pontoon", nullptr, [&](SceneObject* o) {
       o->setPosition(Vec3(0.0f, height, 0.0f));
       o->Attach<BoxCollider>();
-      body = o->Attach<Rigidbody>();
+      body = o->Attach<PhysicsBody>();
       body->useGravity = false;
       body->mass = 1.0f;
       floater = o->Attach<TankFloater>();
@@ -109,7 +109,7 @@ class FloaterTest : public VehicleTest {
     });
     return floater;
   }
-  Rigidbody* body = nullptr;
+  PhysicsBody* body = nullptr;
   TankFloater* floater = nullptr;
 };
 

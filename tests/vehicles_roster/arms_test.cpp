@@ -14,7 +14,7 @@
 #include "machines/tree_cutting_controller.h"
 #include "platform/core/math.h"
 #include "platform/input/input.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/physics_body.h"
 #include "tests/support/engine_fixture.h"
 #include "vehicles/player_controller.h"
 
@@ -347,17 +347,17 @@ TEST_F(ArmsTest, CutterSwungIntoATreeStopsThereAndFellsItOnlyWithTheCutterSwitch
   EXPECT_LT(Heading(m, turret), 20.0f) << "the swing stopped at the trunk, not at a limit";
 
   Frames(3 * kSecond);
-  EXPECT_EQ(trunk->FindComponent<Rigidbody>(), nullptr) << "touching alone cuts nothing";
+  EXPECT_EQ(trunk->FindComponent<PhysicsBody>(), nullptr) << "touching alone cuts nothing";
   tool->isCutting = true;
   Frames(2 * kSecond);
-  EXPECT_EQ(trunk->FindComponent<Rigidbody>(), nullptr) << "not yet: the trunk takes three seconds";
+  EXPECT_EQ(trunk->FindComponent<PhysicsBody>(), nullptr) << "not yet: the trunk takes three seconds";
   // The shaking head must not lose the trunk: the cut runs on without a break.
-  for (int i = 0; i < kSecond && !trunk->FindComponent<Rigidbody>(); ++i) {
+  for (int i = 0; i < kSecond && !trunk->FindComponent<PhysicsBody>(); ++i) {
     Frames(1);
     ASSERT_GT(op_->noOfCollidingObjects, 0) << "frame " << i;
   }
   Frames(5);
-  EXPECT_NE(trunk->FindComponent<Rigidbody>(), nullptr) << "felled: the trunk comes loose to fall";
+  EXPECT_NE(trunk->FindComponent<PhysicsBody>(), nullptr) << "felled: the trunk comes loose to fall";
 }
 
 TEST_F(ArmsTest, CutterDiscSpinsAndItsHeadShakesOnlyWhileASwitchIsOn) {
