@@ -32,8 +32,10 @@ void AddTree(const SceneObject& o, bool insideMachine, PoseHash& hash, int64_t& 
 }  // namespace
 
 int64_t Quantise(float value, double unit) {
-  if (!std::isfinite(value)) return std::numeric_limits<int64_t>::min();
-  return std::llround(static_cast<double>(value) / unit);
+  const double units = static_cast<double>(value) / unit;
+  // Past +-2^62 units (far outside any level) a whole number would not hold it.
+  if (!std::isfinite(units) || std::fabs(units) > 4.6e18) return std::numeric_limits<int64_t>::min();
+  return std::llround(units);
 }
 
 void PoseHash::AddWhole(int64_t value) {

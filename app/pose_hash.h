@@ -29,8 +29,8 @@ class PoseHash {
   uint64_t state_ = 0xcbf29ce484222325ull;
 };
 
-// The quantised whole number of `value` in `unit`s; non-finite ones map to
-// one marker so a broken pose still hashes the same way everywhere.
+// The quantised whole number of `value` in `unit`s; non-finite and absurdly
+// large ones map to one marker so a broken pose still hashes alike everywhere.
 int64_t Quantise(float value, double unit);
 
 // The hash of the live scene: every active object that carries a rigid body

@@ -34,7 +34,7 @@ TEST(PoseHashTest, QuantisesToTheNearestUnitAlike) {
     int64_t whole;
   } cases[] = {
       {0.0f, 0}, {1.23456f, 12346}, {-1.23456f, -12346}, {0.00004f, 0}, {-0.00004f, 0},
-      {2500.5f, 25005000}, {std::nanf(""), broken}, {inf, broken}, {-inf, broken},
+      {2500.5f, 25005000}, {std::nanf(""), broken}, {inf, broken}, {-inf, broken}, {1e30f, broken},
   };
   for (const auto& c : cases) EXPECT_EQ(Quantise(c.value, 1e-4), c.whole) << c.value;
 }
