@@ -121,6 +121,7 @@ const LaunchSetting kLaunchSettings[] = {
     {"screenshot", "a file name", [](const std::string& v) { return !v.empty(); }},
     {"record", "a file name", [](const std::string& v) { return !v.empty(); }},
     {"analytics.dependencies", "a dependency state", [](const std::string& v) { return !v.empty(); }},
+    {"posehash", "0 or 1", [](const std::string& v) { return IsOneOf(v, {"0", "1"}); }},
     {"autoplay", "0, 1 or keys", [](const std::string& v) { return IsOneOf(v, {"0", "1", "keys"}); }},
 };
 }  // namespace

@@ -50,10 +50,20 @@ struct FrameCosts {
 };
 FrameCosts gCosts;
 
+// A headless run (a test's) has no picture to wait for: it takes frames for
+// up to this long per animation frame, and the page stays free to answer.
+constexpr double kHeadlessSliceMs = 8.0;
+
+bool RunHeadless() {
+  const Engine* engine = Engine::Current();
+  return engine && engine->options().headless;
+}
+
 void OneFrame(void* arg) {
   auto* run = static_cast<FrameDriver*>(arg);
   const double start = emscripten_get_now();
-  const bool goesOn = run->Frame(false);
+  bool goesOn = run->Frame(false);
+  while (goesOn && RunHeadless() && emscripten_get_now() - start < kHeadlessSliceMs) goesOn = run->Frame(false);
   if (Engine* engine = Engine::Current()) gCosts.Add(engine->activeSceneName(), start, emscripten_get_now() - start);
   if (goesOn) return;
   emscripten_cancel_main_loop();

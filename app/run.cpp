@@ -16,6 +16,7 @@
 
 #include "app/cli.h"
 #include "app/frame_loop.h"
+#include "app/pose_hash.h"
 #include "app/script.h"
 #include "autoplay/autoplay_driver.h"
 #include "game/stored_keys.h"
@@ -175,6 +176,18 @@ bool UseScratchDataDir(ScratchDataDir& scratch, const char* kind, LaunchOptions&
   return true;
 }
 
+// A windowed run that must take the frames a headless one takes (a recording
+// and its headless replay, a pose hash and its pinned value).
+void PlayAsHeadless(EngineOptions& engine) {
+  engine.lockstep = true;
+  // Workers that poll unless the run is headless would finish in other
+  // frames; run inline, they take the frames a headless run's join takes.
+  engine.threads = false;
+  // A sound device ends clips by its own clock, not the game's; silent
+  // voices last their length in game time, as in a headless run.
+  engine.settings.emplace("audio", "silent");
+}
+
 // Frames per second a windowed run is held to: the game's target rate, else
 // the frame step's, so a run without vsync does not spin.
 int PacedFrameRate(const Engine& engine, double dt) {
@@ -206,6 +219,7 @@ class GameRun final : public FrameDriver {
   bool scripted_ = false;
   bool autoplay_ = false;
   bool fixedStep_ = false;
+  bool poseHash_ = false;
   std::string recordFile_;
   ScratchDataDir scratch_;
   std::unique_ptr<Engine> engine_;
@@ -258,14 +272,12 @@ bool GameRun::Start() {
                    std::strerror(errno));
       return Fail(2);
     }
-    options.engine.lockstep = true;
-    // Workers that poll unless the run is headless would finish in other
-    // frames; run inline, they take the frames a headless run's join takes.
-    options.engine.threads = false;
-    // A sound device ends clips by its own clock, not the game's; silent
-    // voices last their length in game time, as in the headless replay.
-    options.engine.settings.emplace("audio", "silent");
+    PlayAsHeadless(options.engine);
   }
+  // A run that reports its pose hash plays as a headless one would, so a
+  // window or a browser page hashes alike.
+  poseHash_ = options.engine.Setting("posehash") == "1";
+  if (poseHash_) PlayAsHeadless(options.engine);
   if (options.freshDataDir && !UseScratchDataDir(scratch_, RunKind(options), options)) return Fail(1);
   if (!HostHasThreads()) options.engine.threads = false;
 
@@ -298,8 +310,9 @@ bool GameRun::Start() {
   }
   if (!engine.LoadSceneNow(start) || engine.contentRefused()) return Fail(1);
 
-  // A recording plays at the fixed step whatever the clock does, as its replay will.
-  fixedStep_ = options.engine.headless || (recorder_ && recorder_->recording());
+  // A recording plays at the fixed step whatever the clock does, as its replay
+  // will; so does a pose hash, as its pinned headless value did.
+  fixedStep_ = options.engine.headless || poseHash_ || (recorder_ && recorder_->recording());
   last_ = std::chrono::steady_clock::now();
   if (scripted) session.Tick(engine);  // its `frame 0` lines
   return true;
@@ -340,6 +353,10 @@ int GameRun::Finish() {
     std::string error;
     recorded = recorder_->Finish(error);
     if (!recorded) std::fprintf(stderr, "bridgeworks: %s: %s\n", recordFile_.c_str(), error.c_str());
+  }
+  if (poseHash_ && !engine.contentRefused()) {
+    std::printf("%s\n", PoseHashLine(ScenePoseHash(engine)).c_str());
+    std::fflush(stdout);
   }
   engine.Shutdown();
   // A dialog waits for a person: only a plain play, whose progress it is, shows one.

@@ -111,7 +111,7 @@ void AutoplayDrive::Drive(const AutoplayTask& task, const Vec3& target, bool alo
   const Vec3 to = OnGround(Vec3(aim.x, 0.0f, aim.y) - at);
   const float ahead = glm::dot(to, OnGround(task.player->forward()));
   const float side = glm::dot(to, OnGround(task.player->right()));
-  const float heading = glm::degrees(std::atan2(side, ahead));
+  const float heading = glm::degrees(PortableAtan2(side, ahead));
   bool forBend = false;
   const float wanted =
       roads ? SpeedAlongRoute(heading, forBend) : SpeedFor(glm::length(OnGround(target - at)), heading);
@@ -251,7 +251,7 @@ void AutoplayDrive::SteerWithWheel(float steer) {
   const float radius = 0.35f * std::min(n->max.x - n->min.x, n->max.y - n->min.y) * n->pixelsPerUnit();
   auto onRim = [&](float degrees) {
     const float r = glm::radians(degrees);
-    return centre + radius * Vec2(std::cos(r), std::sin(r));
+    return centre + radius * Vec2(PortableCos(r), PortableSin(r));
   };
   if (!wheelFinger_.held) {
     wheelFingerAngle_ = 90.0f;

@@ -67,7 +67,7 @@ float HangingBelow(const LifterController& lifter, const Vec3& hook) {
 }
 
 float SignedDegrees(const Vec3& from, const Vec3& to) {
-  return glm::degrees(std::atan2(glm::cross(from, to).y, glm::dot(from, to)));
+  return glm::degrees(PortableAtan2(glm::cross(from, to).y, glm::dot(from, to)));
 }
 
 float Ramp(float error, float fullAt, float deadBand) {

@@ -299,7 +299,7 @@ bool AutoplayScoop::DriveIntoReach(const AutoplayTask& task, const Goal& goal) {
   if (!tooFar && InPlaneReach(goal, goalYZ, 1.0f) > now - kBetterBy) return false;
   const Vec3 way = OnGround(goal.at - task.player->position());
   const float heading = glm::degrees(
-      std::atan2(glm::dot(way, OnGround(task.player->right())), glm::dot(way, OnGround(task.player->forward()))));
+      PortableAtan2(glm::dot(way, OnGround(task.player->right())), glm::dot(way, OnGround(task.player->forward()))));
   int turn = std::fabs(heading) > kAimTurn ? (heading > 0.0f ? 1 : -1) : 0;
   int drive = std::fabs(heading) < kDriveCone ? 1 : 0;
   if (!tooFar) {
@@ -318,7 +318,7 @@ bool AutoplayScoop::WorkArm(const Goal& goal, float ground, float dt) {
   const Vec3 p = house->WorldToLocalPoint(goal.at);
   const float side = PlaneSide(shape);
   const float r = std::max(std::sqrt(p.x * p.x + p.z * p.z), std::fabs(side) + 0.01f);
-  const float turn = glm::degrees(std::atan2(p.x, p.z) - std::asin(side / r));
+  const float turn = glm::degrees(PortableAtan2(p.x, p.z) - PortableAsin(side / r));
   const bool swinging = std::fabs(turn) > kSwungRound;
   const bool tipping = goal.tip && !swinging;
   Vec2 goalYZ(p.y, std::sqrt(std::max(r * r - side * side, 0.0f)));

@@ -14,7 +14,7 @@ namespace {
 
 // An arrow is held while the way points within 67.5 degrees of it, so that
 // two arrows together cover the diagonals.
-const float kArrowCone = std::sin(glm::radians(22.5f));
+const float kArrowCone = PortableSin(glm::radians(22.5f));
 
 }  // namespace
 

@@ -27,7 +27,7 @@ Vec2 NearestOnSegment(Vec2 p, Vec2 a, Vec2 b) {
 
 float HeadingChange(Vec2 in, Vec2 out) {
   const float cross = in.x * out.y - in.y * out.x;
-  return std::fabs(glm::degrees(std::atan2(cross, glm::dot(in, out))));
+  return std::fabs(glm::degrees(PortableAtan2(cross, glm::dot(in, out))));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ constexpr float kStandingTilt = 1.0f;  // degrees, at most
 
 float TiltDegrees(const SceneObject& trunk) {
   const float cosine = std::clamp(trunk.up().y, -1.0f, 1.0f);
-  return std::acos(cosine) * 180.0f / 3.14159265f;
+  return PortableAcos(cosine) * 180.0f / 3.14159265f;
 }
 
 // Empty when the tree lies felled; otherwise what is wrong with it.

@@ -47,7 +47,7 @@ namespace {
 // points straight up or down.
 bool Heading(const Vec3& direction, float& degrees) {
   if (direction.x * direction.x + direction.z * direction.z < 1e-8f) return false;
-  degrees = glm::degrees(std::atan2(direction.x, direction.z));
+  degrees = glm::degrees(PortableAtan2(direction.x, direction.z));
   return true;
 }
 
@@ -115,7 +115,7 @@ void CameraRig::PlaceFollow(float dt, bool jump) {
     followHeight_ += (wantedHeight - followHeight_) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
   }
   const float radians = glm::radians(followYaw_);
-  const Vec3 behind(-std::sin(radians), 0.0f, -std::cos(radians));
+  const Vec3 behind(-PortableSin(radians), 0.0f, -PortableCos(radians));
   Vec3 place = at + behind * smoothFollowDistance;
   place.y = followHeight_;
   const Vec3 aim = at + kUp() * height;

@@ -278,7 +278,7 @@ void SceneObject::Rotate(const Vec3& eulerDegrees, Axes space) {
 }
 
 void SceneObject::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
-  const Quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  const Quat r = PortableAngleAxis(glm::radians(degrees), glm::normalize(axis));
   setPosition(point + r * (position() - point));
   setRotation(r * rotation());
 }

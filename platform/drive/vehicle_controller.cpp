@@ -198,7 +198,7 @@ void VehicleController::DriveWheels(float dt) {
   const float pace = std::max(0.0f, forwardSpeed_ * Sign(drive)) / TopSpeedFor(drive);
   const float push = std::max(0.0f, 1.0f - pace * pace) * maxAcceleration;
   // Uphill the engine adds what the slope takes, up to maxClimbAngle.
-  const float climbReach = std::sin(glm::radians(std::clamp(maxClimbAngle, 0.0f, 89.0f))) * glm::length(gravity);
+  const float climbReach = PortableSin(glm::radians(std::clamp(maxClimbAngle, 0.0f, 89.0f))) * glm::length(gravity);
   const float uphill = pace <= 1.0f ? std::clamp(-glm::dot(gravity, self->forward()) * Sign(drive), 0.0f, climbReach) : 0.0f;
   const float driveForce = against ? 0.0f : drive * mass * (push + uphill) * (1.0f - held);
   const bool coasting = std::fabs(drive) < 0.01f;
@@ -212,7 +212,7 @@ void VehicleController::DriveWheels(float dt) {
     if (!c.grounded) continue;
     const float weight = c.load / totalLoad;
     SceneObject* wo = w->sceneObject();
-    const Vec3 heading = glm::angleAxis(glm::radians(w->steerAngle), wo->up()) * wo->forward();
+    const Vec3 heading = PortableAngleAxis(glm::radians(w->steerAngle), wo->up()) * wo->forward();
     Vec3 along = heading - c.normal * glm::dot(heading, c.normal);
     const float alongLength = glm::length(along);
     if (alongLength < 1e-4f) continue;

@@ -106,12 +106,12 @@ void WalkingCharacter::Face(const Vec3& direction, float dt) {
   if (glm::length(direction) < 0.05f) return;
   SceneObject* self = sceneObject();
   const Vec3 f = Flat(self->forward());
-  const float current = glm::length(f) > 1e-6f ? std::atan2(f.x, f.z) : 0.0f;
-  const float wanted = std::atan2(direction.x, direction.z);
+  const float current = glm::length(f) > 1e-6f ? PortableAtan2(f.x, f.z) : 0.0f;
+  const float wanted = PortableAtan2(direction.x, direction.z);
   const float delta = std::remainder(wanted - current, 2.0f * kPi);
   const float step = glm::radians(std::max(turnSpeed, 0.0f)) * dt;
   const float yaw = current + std::clamp(delta, -step, step);
-  self->setRotation(glm::angleAxis(yaw, kUp()));
+  self->setRotation(PortableAngleAxis(yaw, kUp()));
 }
 
 // Moves the capsule centre by `motion`, sliding along what it meets.
@@ -171,7 +171,7 @@ void WalkingCharacter::OnPhysicsStep() {
   // Then down onto the ground: back down the step, plus the fall.
   const float falling = std::max(-velocity_.y * dt, 0.0f);
   const float drop = lift + (grounded_ ? stepHeight : 0.0f) + falling + kSkin;
-  const float minUp = std::cos(glm::radians(std::clamp(maxSlope, 0.0f, 89.0f)));
+  const float minUp = PortableCos(glm::radians(std::clamp(maxSlope, 0.0f, 89.0f)));
   const float footReach = glm::dot(offset, up);
   bool onGround = false;
   if (kits::SweepCapsule(centre, centre - up * drop, r, h, self, hit)) {
@@ -196,7 +196,7 @@ void WalkingCharacter::OnPhysicsStep() {
 
 void WalkingCharacter::Swing(const Limb& limb, float degrees) const {
   if (!limb.object) return;
-  limb.object->setLocalRotation(limb.rotation * glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0)));
+  limb.object->setLocalRotation(limb.rotation * PortableAngleAxis(glm::radians(degrees), Vec3(1, 0, 0)));
 }
 
 void WalkingCharacter::OnFrame() {
@@ -211,14 +211,14 @@ void WalkingCharacter::OnFrame() {
   Remember(rightLegRest_, rightLeg);
   Remember(leftArmRest_, leftArm);
   Remember(rightArmRest_, rightArm);
-  const float swing = std::sin(phase_) * stride_;
+  const float swing = PortableSin(phase_) * stride_;
   Swing(leftLegRest_, swing * legSwing);
   Swing(rightLegRest_, -swing * legSwing);
   Swing(leftArmRest_, -swing * armSwing);
   Swing(rightArmRest_, swing * armSwing);
   if (bodyRest_.object)
     bodyRest_.object->setLocalPosition(bodyRest_.position +
-                                       Vec3(0.0f, std::fabs(std::sin(phase_)) * bobHeight * stride_, 0.0f));
+                                       Vec3(0.0f, std::fabs(PortableSin(phase_)) * bobHeight * stride_, 0.0f));
 }
 
 }  // namespace bw

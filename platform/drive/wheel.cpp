@@ -40,8 +40,8 @@ void Wheel::ShowPose() {
   if (!bound_) Bind();
   if (!shown_) return;
   SceneObject* self = sceneObject();
-  const Quat turn = glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) *
-                    glm::angleAxis(glm::radians(spinAngle), Vec3(1, 0, 0));
+  const Quat turn = PortableAngleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) *
+                    PortableAngleAxis(glm::radians(spinAngle), Vec3(1, 0, 0));
   const Quat frame = self->rotation();
   shown_->setPosition(self->position() + frame * (restPosition_ + Vec3(0.0f, offset, 0.0f)));
   shown_->setRotation(frame * turn * restRotation_);

@@ -30,7 +30,7 @@ bool SteeringWheel::PointerAngle(const Vec2& screen, float& degrees) const {
   // Too close to the hub the direction jumps about; wait until the finger moves out.
   const float hub = 0.12f * std::min(n->max.x - n->min.x, n->max.y - n->min.y) * n->pixelsPerUnit();
   if (glm::length(d) < hub) return false;
-  degrees = glm::degrees(std::atan2(d.y, d.x));
+  degrees = glm::degrees(PortableAtan2(d.y, d.x));
   return true;
 }
 

@@ -30,7 +30,7 @@ constexpr float kPi = 3.14159265f;
 void AddRing(std::vector<Vec3>& out, float y, float r, int segments) {
   for (int i = 0; i < segments; ++i) {
     const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    out.emplace_back(r * std::cos(a), y, r * std::sin(a));
+    out.emplace_back(r * PortableCos(a), y, r * PortableSin(a));
   }
 }
 
@@ -46,7 +46,7 @@ bool PrimitivePoints(const std::string& name, std::vector<Vec3>& out) {
     out.emplace_back(0.0f, -0.5f, 0.0f);
     for (int ring = 1; ring < 6; ++ring) {
       const float t = kPi * static_cast<float>(ring) / 6.0f;
-      AddRing(out, 0.5f * std::cos(t), 0.5f * std::sin(t), 12);
+      AddRing(out, 0.5f * PortableCos(t), 0.5f * PortableSin(t), 12);
     }
   } else if (name == "cylinder") {
     AddRing(out, 1.0f, 0.5f, 16);
@@ -56,8 +56,8 @@ bool PrimitivePoints(const std::string& name, std::vector<Vec3>& out) {
     out.emplace_back(0.0f, -1.0f, 0.0f);
     for (int ring = 1; ring <= 3; ++ring) {
       const float t = 0.5f * kPi * static_cast<float>(ring) / 3.0f;
-      AddRing(out, 0.5f + 0.5f * std::cos(t), 0.5f * std::sin(t), 12);
-      AddRing(out, -0.5f - 0.5f * std::cos(t), 0.5f * std::sin(t), 12);
+      AddRing(out, 0.5f + 0.5f * PortableCos(t), 0.5f * PortableSin(t), 12);
+      AddRing(out, -0.5f - 0.5f * PortableCos(t), 0.5f * PortableSin(t), 12);
     }
   } else if (name == "plane") {
     for (int i = 0; i < 4; ++i) out.emplace_back((i & 1) ? 5.0f : -5.0f, 0.0f, (i & 2) ? 5.0f : -5.0f);

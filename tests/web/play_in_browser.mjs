@@ -3,9 +3,11 @@
 // the consent prompt, the app-open ad, the main menu and the level menu into
 // level 1, which the game's driver (autoplay=1 in the address) finishes through
 // the on-screen controls, then reloads and checks the progress is still there. A screenshot of every screen goes to
-// the output folder; any page error fails the run.
+// the output folder; any page error fails the run. Then it plays every case of
+// the pose hash table (tests/determinism/cases.txt) in a fresh page and
+// compares the hash the page prints with the one the native build pinned.
 //
-//   node play_in_browser.mjs PAGE_URL OUT_DIR CHROMIUM
+//   node play_in_browser.mjs PAGE_URL OUT_DIR CHROMIUM HASH_TABLE
 // Prints one JSON line with the gameplay frame cost in the browser.
 import fs from "node:fs";
 import os from "node:os";
@@ -15,9 +17,9 @@ import { createRequire } from "node:module";
 // puppeteer-core is installed outside the clone (tests/web/run.sh).
 const puppeteer = createRequire(path.join(process.env.BW_NODE_MODULES || ".", "noop.js"))("puppeteer-core");
 
-const [url, outDir, chromium] = process.argv.slice(2);
-if (!url || !outDir || !chromium) {
-  console.error("usage: node play_in_browser.mjs PAGE_URL OUT_DIR CHROMIUM");
+const [url, outDir, chromium, hashTable] = process.argv.slice(2);
+if (!url || !outDir || !chromium || !hashTable) {
+  console.error("usage: node play_in_browser.mjs PAGE_URL OUT_DIR CHROMIUM HASH_TABLE");
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
@@ -66,8 +68,9 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(outDir, `${name}.png`) });
 }
 
-async function openPage(browser) {
-  const page = await browser.newPage();
+// A phone-sized page of `owner` (the browser, or a context with storage of its own).
+async function openPage(owner) {
+  const page = await owner.newPage();
   await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
                            isLandscape: true });
   page.on("pageerror", (e) => pageErrors.push(String(e && e.message ? e.message : e)));
@@ -86,6 +89,62 @@ const playUrl = `${url}${url.includes("?") ? "&" : "?"}autoplay=1&scene=0`;
 async function load(page) {
   await page.goto(playUrl, { waitUntil: "load" });
   await waitFor(page, "the game starting", () => page.evaluate(() => !!(window.Module && Module.calledRun)), 60);
+}
+
+// The pose hash table's cases, as tools/pose_hashes.py reads them.
+function readHashTable(file) {
+  const columns = ["level", "steering", "dt", "seed", "frames", "hash"];
+  const cases = [];
+  for (const line of fs.readFileSync(file, "utf8").split("\n")) {
+    const words = line.trim().split(/\s+/);
+    if (!words[0] || words[0].startsWith("#")) continue;
+    if (words.length !== columns.length) fail(`${file}: "${line}" needs the columns ${columns.join(" ")}`);
+    cases.push(Object.fromEntries(columns.map((c, i) => [c, words[i]])));
+  }
+  return cases;
+}
+
+// "1/60" as the nearest double, written out as the native test passes it to --dt.
+function stepSeconds(dt) {
+  const [num, den] = dt.split("/");
+  return String(den === undefined ? Number(num) : Number(num) / Number(den));
+}
+
+const describe = (c) => `level ${c.level}, steering ${c.steering}, dt ${c.dt}, seed ${c.seed}, ${c.frames} frames`;
+
+// One case in a page of its own storage: the run ends after its frames and
+// prints its hash on the console. It runs headless in the page, as the
+// native test does: the same 1280x720 layout for the driver's fingers, and
+// frames as fast as the page takes them instead of one per animation frame
+// (a software-drawn page would take minutes per case).
+async function pageHash(browser, c) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openPage(context);
+    let hash = null;
+    page.on("console", (m) => {
+      const found = /^pose hash: ([0-9a-f]{16})$/.exec(m.text());
+      if (found) hash = found[1];
+    });
+    const query = new URLSearchParams({ autoplay: "1", level: c.level, steering: c.steering, dt: stepSeconds(c.dt),
+                                        seed: c.seed, frames: c.frames, posehash: "1", headless: "1" });
+    await page.goto(`${url}${url.includes("?") ? "&" : "?"}${query}`, { waitUntil: "load" });
+    return await waitFor(page, "the pose hash", () => hash, 300);
+  } finally {
+    await context.close();
+  }
+}
+
+async function comparePoseHashes(browser) {
+  const wrong = [];
+  for (const c of readHashTable(hashTable)) {
+    step = `the pose hash of ${describe(c)}`;
+    const got = await pageHash(browser, c);
+    process.stderr.write(`pose hash of ${describe(c)}: browser ${got}, native ${c.hash}\n`);
+    if (got !== c.hash) wrong.push(`${describe(c)}: native ${c.hash}, browser ${got}`);
+  }
+  step = "the pose hashes";
+  if (wrong.length) fail(`the page played differently from the native build:\n  ${wrong.join("\n  ")}`);
 }
 
 async function main() {
@@ -184,6 +243,8 @@ async function main() {
     }), 5);
     if (await turnShown()) fail("the ask to turn the phone stays in landscape");
     if (pageErrors.length) fail(`page error: ${pageErrors[0]}`);
+
+    await comparePoseHashes(browser);
     console.log(JSON.stringify({ browser_gameplay_frame_ms: frames.mean_ms, frame_interval_ms: frames.interval_ms,
                                  frames: frames.frames,
                                  levels_unlocked_after_reload: unlocked }));

@@ -49,7 +49,8 @@ done
 [ -n "$url" ] || { cat "$out/server.log" >&2; echo "the page server did not start" >&2; exit 1; }
 
 echo "playing $url in headless Chromium (screenshots in $out)"
-result="$(BW_NODE_MODULES="$modules/node_modules" node "$BW_ROOT/tests/web/play_in_browser.mjs" "$url" "$out" "$chromium")" || {
+result="$(BW_NODE_MODULES="$modules/node_modules" node "$BW_ROOT/tests/web/play_in_browser.mjs" "$url" "$out" "$chromium" \
+  "$BW_ROOT/tests/determinism/cases.txt")" || {
   echo "$result"
   echo "the browser test failed; the page's console is in $out/console.log" >&2
   exit 1

@@ -8,12 +8,16 @@
   const fill = document.getElementById("fill");
   const status = document.getElementById("status");
 
-  // ?autoplay=1&level=3 -> --set autoplay=1 --set level=3; ?scene=NAME starts there.
+  // ?autoplay=1&level=3 -> --set autoplay=1 --set level=3; ?scene=NAME starts
+  // there; the run's own flags (?dt=0.05&seed=7&frames=600) are passed as they
+  // are, and ?headless=1 is --headless (a test's run with nothing drawn).
+  const runFlags = ["scene", "dt", "seed", "frames"];
   function launchArguments() {
     const args = ["--content", "/content", "--data-dir", "/data"];
     const query = new URLSearchParams(window.location.search);
     for (const [key, value] of query) {
-      if (key === "scene") args.push("--scene", value);
+      if (runFlags.includes(key)) args.push("--" + key, value);
+      else if (key === "headless") { if (value === "1") args.push("--headless"); }
       else args.push("--set", key + "=" + value);
     }
     return args;
