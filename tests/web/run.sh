@@ -3,15 +3,26 @@
 # loopback, plays it in headless Chromium (play_in_browser.mjs) and puts its
 # frame cost beside the native headless one. Screenshots and the page's
 # console go to build-web/test-out/. Skips with one line when the browser
-# tools cannot be had.
+# tools cannot be had; in CI (CI=true) a skip fails the run, unless no
+# package source can be reached at all.
 set -euo pipefail
 BW_ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$BW_ROOT/tools/setup.sh"
+# skip REASON [offline]
 skip() {
-  echo "browser test skipped: $*"
+  echo "browser test skipped: $1"
+  if [ "${CI:-}" = "true" ] && [ "${2:-}" != "offline" ]; then
+    echo "in CI the browser test must run: only unreachable package sources excuse a skip" >&2
+    exit 1
+  fi
   exit 0
 }
-bw_ensure_packages web >/dev/null 2>&1 || skip "emscripten, chromium or node cannot be installed here"
+if ! bw_ensure_packages web >/dev/null; then
+  if [ "$(id -u)" -eq 0 ] && ! apt-get update -qq >/dev/null 2>&1; then
+    skip "no Debian package source is reachable to install emscripten, chromium, node and npm" offline
+  fi
+  skip "emscripten, chromium, node or npm cannot be installed here (not root: see the apt-get line above)"
+fi
 chromium="$(command -v chromium || true)"
 [ -n "$chromium" ] || skip "no chromium on PATH"
 command -v npm >/dev/null || skip "no npm beside node"
@@ -20,7 +31,7 @@ modules="${XDG_CACHE_HOME:-$HOME/.cache}/bridgeworks/npm"
 if [ ! -f "$modules/node_modules/puppeteer-core/package.json" ]; then
   mkdir -p "$modules"
   npm install --no-audit --no-fund --prefix "$modules" puppeteer-core@23 >"$modules/install.log" 2>&1 ||
-    skip "puppeteer-core cannot be installed from npm (see $modules/install.log)"
+    skip "puppeteer-core cannot be fetched from the npm registry (see $modules/install.log)" offline
 fi
 
 page="$("$BW_ROOT/tools/web/build.sh" "$BW_ROOT/build-web")"
