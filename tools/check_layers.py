@@ -50,33 +50,38 @@ def module_of(folder):
     return "bw_" + folder.rsplit("/", 1)[-1]
 
 
+def own_files(root, folder, ranks, free):
+    """(path, path from the root) of each source file of `folder` itself, not of a
+    nested folder with a place of its own."""
+    for base, _, names in os.walk(os.path.join(root, folder)):
+        for name in sorted(names):
+            if name.endswith(SOURCE_SUFFIXES):
+                path = os.path.join(base, name)
+                rel = os.path.relpath(path, root)
+                if folder_of(rel, ranks, free) == folder:
+                    yield path, rel
+
+
 def check_includes(root, folder, ranks, free, errors):
     """The ordered folders `folder` includes, checking each include against the order."""
     used = set()
-    for base, _, names in os.walk(os.path.join(root, folder)):
-        for name in sorted(names):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(base, name)
-            rel = os.path.relpath(path, root)
-            if folder_of(rel, ranks, free) != folder:
-                continue  # a nested folder with a place of its own
-            with open(path, errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if not m:
-                        continue
-                    target = folder_of(m.group(1), ranks, free)
-                    if target is None or target == folder:
-                        continue
-                    if target == "":
-                        errors.append(f"{rel}:{number}: {folder} includes {m.group(1)}, outside the order")
-                    elif ranks[target] >= ranks[folder]:
-                        where = "beside" if ranks[target] == ranks[folder] else "above"
-                        errors.append(f"{rel}:{number}: {folder} includes {target}, which is {where} it "
-                                      f"in tools/layers.txt")
-                    else:
-                        used.add(target)
+    for path, rel in own_files(root, folder, ranks, free):
+        with open(path, errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                target = folder_of(m.group(1), ranks, free)
+                if target is None or target == folder:
+                    continue
+                if target == "":
+                    errors.append(f"{rel}:{number}: {folder} includes {m.group(1)}, outside the order")
+                elif ranks[target] >= ranks[folder]:
+                    where = "beside" if ranks[target] == ranks[folder] else "above"
+                    errors.append(f"{rel}:{number}: {folder} includes {target}, which is {where} it "
+                                  f"in tools/layers.txt")
+                else:
+                    used.add(target)
     return used
 
 
@@ -135,20 +140,13 @@ def code_of(line):
 
 def check_by_name_calls(root, folder, ranks, free, errors):
     """Fails on each call by a registered name, written as a literal, in `folder`."""
-    for base, _, names in os.walk(os.path.join(root, folder)):
-        for name in sorted(names):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(base, name)
-            rel = os.path.relpath(path, root)
-            if folder_of(rel, ranks, free) != folder:
-                continue
-            with open(path, errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    if BY_NAME_CALL.search(code_of(line)):
-                        errors.append(f"{rel}:{number}: {folder} calls a component by its registered name; "
-                                      f"give {folder} an interface that the component implements and reach "
-                                      f"it by type (as vehicles/gameplay_hub.h does)")
+    for path, rel in own_files(root, folder, ranks, free):
+        with open(path, errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                if BY_NAME_CALL.search(code_of(line)):
+                    errors.append(f"{rel}:{number}: {folder} calls a component by its registered name; "
+                                  f"give {folder} an interface that the component implements and reach "
+                                  f"it by type (as vehicles/gameplay_hub.h does)")
 
 
 FRAME_ORDER_FILE = "platform/core/frame_order.h"
