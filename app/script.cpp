@@ -1,7 +1,5 @@
 #include "app/script.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +10,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 #include "platform/core/script_hooks.h"
 
 namespace bw {
@@ -236,11 +234,7 @@ bool Session::Parse(const std::string& label, const std::string& text, std::stri
 
 bool Session::Load(const std::string& file, std::string& error) {
   std::string text;
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadTextFile(file, text)) {
-    error = file + ": cannot be read as a session file";
-    return false;
-  }
+  if (!ReadOutsideFile(file, FileKind::session, text, error)) return false;
   if (!Parse(file, text, error)) return false;
   if (lines_.empty()) {
     error = file + ": the session holds no commands";

@@ -1,25 +1,14 @@
 #include "platform/core/scene_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
+#include "platform/core/outside_file.h"
 
 namespace bw {
-
-bool ReadTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
-  return true;
-}
 
 namespace {
 
@@ -255,8 +244,10 @@ struct SceneBuilder::Impl : LoadContext {
     if (it != prefabCache.end()) return it->second;
     if (name.empty() || !StaysInContent(name)) Fail("prefab", "'" + name + "' is outside the content folder");
     const std::string file = contentDir + "/prefabs/" + name + ".json";
-    std::string text;
-    if (!ReadTextFile(file, text)) Fail("prefab", "no prefab '" + name + "' (" + file + ")");
+    std::string text, readError;
+    bool missing = false;
+    if (!ReadOutsideFile(file, FileKind::content, text, readError, &missing))
+      Fail("prefab", missing ? "no prefab '" + name + "' (" + file + ")" : readError);
     nlohmann::json doc;
     std::string error;
     if (!ParseJson(text, file, doc, error)) throw BuildFailure{error};

@@ -9,7 +9,7 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 #include "platform/render/material.h"
 #include "platform/render/render_state.h"
 
@@ -247,8 +247,9 @@ struct ModelReader {
         return false;
       }
     std::string text;
-    if (!ReadTextFile(file, text)) {
-      error = "no primitive or model '" + name + "' (" + file + ")";
+    bool missing = false;
+    if (!ReadOutsideFile(file, FileKind::content, text, error, &missing)) {
+      if (missing) error = "no primitive or model '" + name + "' (" + file + ")";
       return false;
     }
     nlohmann::json doc;
