@@ -83,6 +83,9 @@ bool ChangesPlay(const std::string& c) {
   return c != "expect" && c != "wait-until" && c != "dump" && c != "screenshot";
 }
 
+// Commands whose one argument is a file they write.
+bool WritesFile(const std::string& c) { return c == "dump" || c == "screenshot"; }
+
 }  // namespace
 
 bool Session::SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -235,6 +238,8 @@ bool Session::Parse(const std::string& label, const std::string& text, std::stri
 bool Session::Load(const std::string& file, std::string& error) {
   std::string text;
   if (!ReadOutsideFile(file, FileKind::session, text, error)) return false;
+  const size_t slash = file.find_last_of('/');
+  SetOutputFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash));
   if (!Parse(file, text, error)) return false;
   if (lines_.empty()) {
     error = file + ": the session holds no commands";
@@ -408,8 +413,17 @@ bool Session::Check(Engine& engine, const std::vector<std::string>& w, size_t fr
 }
 
 bool Session::Run(Engine& engine, const ScriptLine& line, bool& pending) {
-  const std::vector<std::string>& w = line.words;
-  const std::string& cmd = w[0];
+  const std::string& cmd = line.words[0];
+  std::vector<std::string> resolved;
+  if (WritesFile(cmd) && line.words.size() == 2) {
+    resolved = line.words;
+    std::string why;
+    if (!output_.Resolve(line.words[1], resolved[1], why)) {
+      Fail(line, cmd + ": " + why);
+      return false;
+    }
+  }
+  const std::vector<std::string>& w = resolved.empty() ? line.words : resolved;
   std::string expected, found;
   if (cmd == "expect") {
     if (w.size() < 2) {

@@ -262,6 +262,17 @@ struct SceneBuilder::Impl : LoadContext {
   // parser's own limit keeps a single file well inside it.
   static constexpr int kMaxObjectDepth = 64;
   int depth = 0;
+  // Prefabs repeat each other, so a few kilobytes could build millions of
+  // objects: one scene builds at most this many (ours have a few thousand).
+  static constexpr size_t kMaxSceneObjects = 200000;
+  size_t objectCount = 0;
+  std::string scene;  // the file being built, for the line that refuses it
+
+  std::string PrefabChain() const {
+    std::string chain;
+    for (const std::string& p : prefabStack) chain += (chain.empty() ? "" : " -> ") + p;
+    return chain.empty() ? std::string() : " (prefabs " + chain + ")";
+  }
 
   std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& node, const std::string& parentPath) {
     struct Deeper {
@@ -269,7 +280,10 @@ struct SceneBuilder::Impl : LoadContext {
       explicit Deeper(int& d) : depth(++d) {}
       ~Deeper() { --depth; }
     } deeper(depth);
-    if (depth > kMaxObjectDepth) Fail("children", "objects nested deeper than " + std::to_string(kMaxObjectDepth));
+    if (depth > kMaxObjectDepth)
+      Fail("children", "objects nested deeper than " + std::to_string(kMaxObjectDepth) + PrefabChain());
+    if (++objectCount > kMaxSceneObjects)
+      throw BuildFailure{scene + ": builds more than " + std::to_string(kMaxSceneObjects) + " objects" + PrefabChain()};
     if (!node.is_object()) Fail("", "expected an object");
     if (!node.contains("name") || !node["name"].is_string()) {
       where.objectPath = parentPath + "/?";
@@ -384,6 +398,8 @@ struct SceneBuilder::Impl : LoadContext {
     reading = nullptr;
     prefabStack.clear();
     depth = 0;
+    objectCount = 0;
+    scene = label;
     where = {label, "", "", nullptr, nullptr};
     try {
       if (!doc.is_object()) Fail("", "a scene file is a JSON object");
