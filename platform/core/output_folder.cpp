@@ -24,6 +24,23 @@ bool IsInside(const fs::path& inner, const fs::path& outer) {
   return true;
 }
 
+// Where writing to `p` lands: links on the way are followed, and so is the
+// file itself when it is a link, even one to a file not there yet (which
+// weakly_canonical alone would leave as it is).
+fs::path Followed(fs::path p, std::error_code& ec) {
+  for (int hops = 0; hops < 40; ++hops) {
+    p = fs::weakly_canonical(p, ec);
+    if (ec) return p;
+    std::error_code absent;  // a file not there yet is no link
+    if (!fs::is_symlink(fs::symlink_status(p, absent))) return p;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  return p;
+}
+
 }  // namespace
 
 OutputFolder::OutputFolder(std::string dir) : dir_(dir.empty() ? "." : std::move(dir)) {}
@@ -45,8 +62,7 @@ bool OutputFolder::Resolve(const std::string& written, std::string& path, std::s
     why = "the output folder " + dir_ + " cannot be used (" + ec.message() + ")";
     return false;
   }
-  // Links on the way, the file itself included, are followed before the check.
-  const fs::path target = fs::weakly_canonical(asWritten.is_absolute() ? asWritten : folder / asWritten, ec);
+  const fs::path target = Followed(asWritten.is_absolute() ? asWritten : folder / asWritten, ec);
   if (ec || !IsInside(target, folder) || target == folder) {
     why = outside;
     return false;
