@@ -98,8 +98,13 @@ std::string RefusedWithin(double seconds, size_t megabytes, const std::function<
     const struct rlimit limit = {cap, cap};
     ::setrlimit(RLIMIT_AS, &limit);
 #endif
-    const std::string error = read();
-    if (::write(out[1], error.data(), error.size()) < 0) _exit(3);
+    // Nothing may leave the child but its exit: the test's own clean-up runs in the parent.
+    try {
+      const std::string error = read();
+      if (::write(out[1], error.data(), error.size()) < 0) _exit(3);
+    } catch (...) {
+      _exit(2);
+    }
     _exit(0);
   }
   ::close(out[1]);
@@ -118,6 +123,7 @@ std::string RefusedWithin(double seconds, size_t megabytes, const std::function<
   char buffer[4096];
   for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<size_t>(n));
   ::close(out[0]);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return "the reader threw (out of memory under the cap?)";
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the reader died (status " + std::to_string(status) + ")";
   if (error.empty()) return "read without a refusal";
   if (error.find(says) == std::string::npos) return "refused as '" + error + "'";
