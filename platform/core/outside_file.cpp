@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace bw {
@@ -38,11 +37,6 @@ const FileLimit& LimitOf(FileKind kind) {
   return kLimits[0];
 }
 
-std::string Megabytes(size_t bytes, int decimals) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f MB", decimals, static_cast<double>(bytes) / static_cast<double>(kMB));
-  return text;
-}
 
 class Descriptor {
  public:
@@ -81,8 +75,8 @@ bool ReadOutsideFile(const std::string& path, FileKind kind, std::string& out, s
   }
   const size_t size = static_cast<size_t>(st.st_size);
   if (st.st_size < 0 || size > limit.maxBytes) {
-    error = path + ": " + Megabytes(size, 1) + " is over the " + Megabytes(limit.maxBytes, 0) + " limit for " +
-            limit.name;
+    error = path + ": " + std::to_string(st.st_size) + " bytes is over the " + std::to_string(limit.maxBytes / kMB) +
+            " MB limit for " + limit.name;
     return false;
   }
   out.resize(size);

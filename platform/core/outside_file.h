@@ -4,7 +4,7 @@
 // read), no larger than the limit for their kind, read once into the caller's
 // buffer. Every refusal is one line naming the file and the kind (and the
 // limit when the file is over it):
-//   "content/sounds/horn.wav: 80.0 MB is over the 64 MB limit for a sound file"
+//   "content/sounds/horn.wav: 83886080 bytes is over the 64 MB limit for a sound file"
 #include <cstddef>
 #include <string>
 

@@ -59,7 +59,7 @@ TEST(OutsideFileTest, OnlyRegularFilesWithinTheirLimitAreRead) {
       {"zero.json", FileKind::content, "zero.json: cannot be read as a content file (not a regular file)", false},
       {"fifo.json", FileKind::settings, "fifo.json: cannot be read as a settings file (not a regular file)", false},
       {"folder.json", FileKind::heightmap, "folder.json: cannot be read as a heightmap (not a regular file)", false},
-      {"big.wav", FileKind::sound, "big.wav: 64.0 MB is over the 64 MB limit for a sound file", false},
+      {"big.wav", FileKind::sound, "big.wav: 67108865 bytes is over the 64 MB limit for a sound file", false},
   };
   for (const auto& c : cases) {
     std::string text = "stale", error;
