@@ -41,6 +41,8 @@ std::string UsageText() {
          "  --frames N          stop after N frames\n"
          "  --dt SECONDS        frame step of headless runs and recordings (default 1/60)\n"
          "  --script FILE       play a scripted session; the exit code says whether it held\n"
+         "  --out DIR           the folder a session's dump and screenshot lines write into\n"
+         "                      (default: the session file's folder); nothing is written outside\n"
          "  --scene N|NAME      start in this scene of the build list (default 0)\n"
          "  --content DIR       content folder (default: the game's content/)\n"
          "  --data-dir DIR      stored settings and logs (default $XDG_DATA_HOME/bridgeworks;\n"
@@ -176,6 +178,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
       }
     }
     else if (a == "--script") { if (!value(out.script)) return false; }
+    else if (a == "--out") { if (!value(out.outDir)) return false; }
     else if (a == "--screenshot" || a == "--record" || a == "--window") {
       if (!value(v)) return false;
       out.engine.settings[a.substr(2)] = v;

@@ -13,6 +13,7 @@ struct LaunchOptions {
   long long frames = -1;      // stop after this many frames (-1: run on)
   double dt = 1.0 / 60.0;     // headless frame step
   std::string script;         // scripted session file
+  std::string outDir;         // where the session writes; empty: the session file's folder
   // The run keeps its settings and logs in a fresh folder of its own, removed
   // at exit: every run but a plain windowed play (scripted, recorded,
   // headless, self-play) that names no --data-dir.

@@ -30,14 +30,21 @@ namespace bw {
 namespace {
 
 // What the session's opening lines ask for, where the command line left it open.
-bool ApplyHeader(const SessionHeader& h, LaunchOptions& o, std::string& error) {
+// Files it asks to be written stay inside its output folder.
+bool ApplyHeader(const Session& session, LaunchOptions& o, std::string& error) {
+  const SessionHeader& h = session.header();
   if (!h.content.empty() && !o.Given("--content")) o.engine.contentDir = h.content;
   if (!h.scene.empty() && !o.Given("--scene")) o.scene = h.scene;
   if (h.seed && !o.Given("--seed")) o.engine.seed = *h.seed;
   if (h.dt && !o.Given("--dt")) o.dt = *h.dt;
   for (const auto& [key, value] : h.settings) {
     if (!CheckLaunchSetting(key, value, error)) return false;
-    o.engine.settings.emplace(key, value);
+    std::string path = value;
+    if ((key == "record" || key == "screenshot") && !session.outputFolder().Resolve(value, path, error)) {
+      error = "# set: " + key + ": " + error;
+      return false;
+    }
+    o.engine.settings.emplace(key, path);
   }
   return true;
 }
@@ -240,7 +247,8 @@ bool GameRun::Start() {
       Log::Error(error);
       return Fail(1);
     }
-    if (!ApplyHeader(session.header(), options, error)) {
+    if (!options.outDir.empty()) session.SetOutputFolder(options.outDir);
+    if (!ApplyHeader(session, options, error)) {
       Log::Error(options.script + ": " + error);
       return Fail(1);
     }

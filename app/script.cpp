@@ -1,7 +1,5 @@
 #include "app/script.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +10,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 #include "platform/core/script_hooks.h"
 
 namespace bw {
@@ -84,6 +82,9 @@ bool IsModuleCommand(const std::string& c) {
 bool ChangesPlay(const std::string& c) {
   return c != "expect" && c != "wait-until" && c != "dump" && c != "screenshot";
 }
+
+// Commands whose one argument is a file they write.
+bool WritesFile(const std::string& c) { return c == "dump" || c == "screenshot"; }
 
 }  // namespace
 
@@ -236,11 +237,9 @@ bool Session::Parse(const std::string& label, const std::string& text, std::stri
 
 bool Session::Load(const std::string& file, std::string& error) {
   std::string text;
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadTextFile(file, text)) {
-    error = file + ": cannot be read as a session file";
-    return false;
-  }
+  if (!ReadOutsideFile(file, FileKind::session, text, error)) return false;
+  const size_t slash = file.find_last_of('/');
+  SetOutputFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash));
   if (!Parse(file, text, error)) return false;
   if (lines_.empty()) {
     error = file + ": the session holds no commands";
@@ -414,8 +413,17 @@ bool Session::Check(Engine& engine, const std::vector<std::string>& w, size_t fr
 }
 
 bool Session::Run(Engine& engine, const ScriptLine& line, bool& pending) {
-  const std::vector<std::string>& w = line.words;
-  const std::string& cmd = w[0];
+  const std::string& cmd = line.words[0];
+  std::vector<std::string> resolved;
+  if (WritesFile(cmd) && line.words.size() == 2) {
+    resolved = line.words;
+    std::string why;
+    if (!output_.Resolve(line.words[1], resolved[1], why)) {
+      Fail(line, cmd + ": " + why);
+      return false;
+    }
+  }
+  const std::vector<std::string>& w = resolved.empty() ? line.words : resolved;
   std::string expected, found;
   if (cmd == "expect") {
     if (w.size() < 2) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/output_folder.h"
+
 namespace bw {
 
 class Engine;
@@ -35,7 +37,13 @@ class Session {
  public:
   // Parses `text`; false with `error` ("FILE:LINE: reason") when malformed.
   bool Parse(const std::string& label, const std::string& text, std::string& error);
+  // Reads `file`; what it writes goes into the file's own folder unless
+  // SetOutputFolder names another.
   bool Load(const std::string& file, std::string& error);
+  // The only folder `dump` and `screenshot` write into (relative names are
+  // taken from it; a name leading outside fails its line).
+  void SetOutputFolder(std::string dir) { output_ = OutputFolder(std::move(dir)); }
+  const OutputFolder& outputFolder() const { return output_; }
 
   const SessionHeader& header() const { return header_; }
 
@@ -62,6 +70,7 @@ class Session {
 
   std::string label_;
   SessionHeader header_;
+  OutputFolder output_;
   std::function<void(const std::vector<std::string>&)> echo_;
   std::vector<ScriptLine> lines_;
   size_t next_ = 0;

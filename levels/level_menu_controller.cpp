@@ -7,6 +7,7 @@
 #include "levels/playable_levels.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
@@ -66,7 +67,11 @@ void LevelMenuController::OnFirstFrame() {
   SetActive(VideoNotAvailableScreen, false);
   SetActive(UnlockPreviousLevelScreen, false);
   if (!Prefs::HasKey(StoredKeys::LevelsUnlocked)) Prefs::WriteInt(StoredKeys::LevelsUnlocked, 1);
-  if (const Engine* engine = Engine::Current()) playable_ = ReadPlayableLevels(engine->options().contentDir);
+  if (const Engine* engine = Engine::Current()) {
+    std::string error;
+    playable_ = ReadPlayableLevels(engine->options().contentDir, error);
+    if (!error.empty()) Log::Error(error);
+  }
   contentLevels.clear();
   if (content)
     for (int i = 0; i < content->childCount(); ++i) contentLevels.push_back(content->child(i));

@@ -22,7 +22,8 @@ bool LevelIsPlayable(const SceneObject& level);
 
 // Entry i tells whether level i + 1 of the gameplay scene file in
 // `contentDir` is playable. Empty (nothing known) when the file or its
-// levels cannot be read; callers then treat every level as playable.
-std::vector<bool> ReadPlayableLevels(const std::string& contentDir);
+// levels cannot be read, with `error` saying why in one line; callers then
+// treat every level as playable.
+std::vector<bool> ReadPlayableLevels(const std::string& contentDir, std::string& error);
 
 }  // namespace bw

@@ -4,7 +4,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 #include "services/services_state.h"
 
 namespace bw {
@@ -68,8 +68,8 @@ const ServicesConfig& ServicesConfig::Get() {
   state.configFrom = file;
   config = ServicesConfig{};
   std::string text, error;
-  if (!ReadTextFile(file, text)) {
-    Log::Error(file + ": cannot be read; links and ad units are empty");
+  if (!ReadOutsideFile(file, FileKind::content, text, error)) {
+    Log::Error(error + "; links and ad units are empty");
   } else if (!Parse(text, config, error)) {
     App::RefuseContent(file + ": " + error);
     config = ServicesConfig{};

@@ -6,7 +6,7 @@ set(content ${SOURCE}/content)
 if(first MATCHES "^# content: *(.+)$")
   set(content ${SOURCE}/${CMAKE_MATCH_1})
 endif()
-execute_process(COMMAND ${GAME} --headless --data-dir ${WORK}/data --content ${content} --script ${SESSION}
+execute_process(COMMAND ${GAME} --headless --data-dir ${WORK}/data --content ${content} --script ${SESSION} --out ${WORK}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "session ${SESSION} failed (exit ${rc})")

@@ -7,7 +7,7 @@
 #include "platform/anim/anim_state.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 
 namespace bw {
 
@@ -221,10 +221,7 @@ AnimationClip* AnimationClip::Load(const std::string& file, std::string& error) 
   auto it = cache.find(file);
   if (it != cache.end()) return it->second.get();
   std::string text;
-  if (!ReadTextFile(file, text)) {
-    error = file + ": cannot be read";
-    return nullptr;
-  }
+  if (!ReadOutsideFile(file, FileKind::content, text, error)) return nullptr;
   Json doc;
   if (!ParseJson(text, file, doc, error)) return nullptr;
   std::string base = file.substr(file.find_last_of('/') + 1);

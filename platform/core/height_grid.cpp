@@ -15,7 +15,7 @@ bool HeightGrid::Read(const std::string& file, std::string& error) {
   heights.clear();
   zones.clear();
   nlohmann::json doc;
-  if (!ReadJsonFile(file, doc, error)) {
+  if (!ReadJsonFile(file, doc, error, FileKind::heightmap)) {
     error += "; using flat ground";
     Fit();
     return false;

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/scene_file.h"
 
 namespace bw {
 namespace {
@@ -118,10 +117,9 @@ bool ParseJson(std::string_view text, const std::string& label, Json& doc, std::
   return true;
 }
 
-bool ReadJsonFile(const std::string& path, Json& doc, std::string& error) {
+bool ReadJsonFile(const std::string& path, Json& doc, std::string& error, FileKind kind) {
   std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot be read";
+  if (!ReadOutsideFile(path, kind, text, error)) {
     doc = Json();
     return false;
   }

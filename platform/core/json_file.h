@@ -8,6 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/outside_file.h"
+
 namespace bw {
 
 // Deeper than any of our files (they stay below 20) and shallow enough for
@@ -18,8 +20,9 @@ constexpr int kMaxJsonDepth = 64;
 // it is empty and the caller names the file) when it is not valid JSON,
 // holds a number out of range or nests too deep. `doc` is then null.
 bool ParseJson(std::string_view text, const std::string& label, nlohmann::json& doc, std::string& error);
-// Reads and parses a file; `error` names the file.
-bool ReadJsonFile(const std::string& path, nlohmann::json& doc, std::string& error);
+// Reads (within the limit for `kind`) and parses a file; `error` names the file.
+bool ReadJsonFile(const std::string& path, nlohmann::json& doc, std::string& error,
+                  FileKind kind = FileKind::content);
 
 }  // namespace bw
 

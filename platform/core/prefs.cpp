@@ -21,7 +21,7 @@
 #include "platform/core/host.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 
 namespace bw {
 
@@ -257,7 +257,15 @@ class SaveLock {
 std::string UnreadableReason(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return "a folder is in its place";
   if (!S_ISREG(st.st_mode)) return "it is not a regular file but a device, pipe or socket";
+  if (static_cast<size_t>(st.st_size) > MaxFileBytes(FileKind::settings))
+    return "it is over the " + std::to_string(MaxFileBytes(FileKind::settings) >> 20) + " MB limit for " +
+           FileKindName(FileKind::settings);
   return std::strerror(errno);
+}
+
+bool ReadSettingsFile(const std::string& file, const struct stat& st, std::string& text) {
+  std::string error;
+  return S_ISREG(st.st_mode) && ReadOutsideFile(file, FileKind::settings, text, error);
 }
 
 }  // namespace
@@ -296,7 +304,7 @@ void PrefsStore::Open(std::string file) {
   struct stat st {};
   if (::stat(file_.c_str(), &st) != 0 && errno == ENOENT) return;  // first start: no file yet
   std::string text, error;
-  if (!S_ISREG(st.st_mode) || !ReadTextFile(file_, text)) {
+  if (!ReadSettingsFile(file_, st, text)) {
     // Unreadable is not damaged: the progress may all be there.
     keepFile_ = true;
     Log::Error("stored settings " + file_ + " cannot be read (" + UnreadableReason(st) +
@@ -351,7 +359,7 @@ void PrefsStore::MergeSavedChanges() {
   std::string text, error;
   struct stat st {};
   Map theirs;
-  if (::stat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadTextFile(file_, text) ||
+  if (::stat(file_.c_str(), &st) != 0 || !ReadSettingsFile(file_, st, text) ||
       !Parse(text, theirs, error) || theirs == base_)
     return;
   Map merged = theirs;

@@ -1,25 +1,14 @@
 #include "platform/core/scene_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
+#include "platform/core/outside_file.h"
 
 namespace bw {
-
-bool ReadTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
-  return true;
-}
 
 namespace {
 
@@ -255,8 +244,10 @@ struct SceneBuilder::Impl : LoadContext {
     if (it != prefabCache.end()) return it->second;
     if (name.empty() || !StaysInContent(name)) Fail("prefab", "'" + name + "' is outside the content folder");
     const std::string file = contentDir + "/prefabs/" + name + ".json";
-    std::string text;
-    if (!ReadTextFile(file, text)) Fail("prefab", "no prefab '" + name + "' (" + file + ")");
+    std::string text, readError;
+    bool missing = false;
+    if (!ReadOutsideFile(file, FileKind::content, text, readError, &missing))
+      Fail("prefab", missing ? "no prefab '" + name + "' (" + file + ")" : readError);
     nlohmann::json doc;
     std::string error;
     if (!ParseJson(text, file, doc, error)) throw BuildFailure{error};
@@ -271,6 +262,17 @@ struct SceneBuilder::Impl : LoadContext {
   // parser's own limit keeps a single file well inside it.
   static constexpr int kMaxObjectDepth = 64;
   int depth = 0;
+  // Prefabs repeat each other, so a few kilobytes could build millions of
+  // objects: one scene builds at most this many (ours have a few thousand).
+  static constexpr size_t kMaxSceneObjects = 200000;
+  size_t objectCount = 0;
+  std::string scene;  // the file being built, for the line that refuses it
+
+  std::string PrefabChain() const {
+    std::string chain;
+    for (const std::string& p : prefabStack) chain += (chain.empty() ? "" : " -> ") + p;
+    return chain.empty() ? std::string() : " (prefabs " + chain + ")";
+  }
 
   std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& node, const std::string& parentPath) {
     struct Deeper {
@@ -278,7 +280,10 @@ struct SceneBuilder::Impl : LoadContext {
       explicit Deeper(int& d) : depth(++d) {}
       ~Deeper() { --depth; }
     } deeper(depth);
-    if (depth > kMaxObjectDepth) Fail("children", "objects nested deeper than " + std::to_string(kMaxObjectDepth));
+    if (depth > kMaxObjectDepth)
+      Fail("children", "objects nested deeper than " + std::to_string(kMaxObjectDepth) + PrefabChain());
+    if (++objectCount > kMaxSceneObjects)
+      throw BuildFailure{scene + ": builds more than " + std::to_string(kMaxSceneObjects) + " objects" + PrefabChain()};
     if (!node.is_object()) Fail("", "expected an object");
     if (!node.contains("name") || !node["name"].is_string()) {
       where.objectPath = parentPath + "/?";
@@ -393,6 +398,8 @@ struct SceneBuilder::Impl : LoadContext {
     reading = nullptr;
     prefabStack.clear();
     depth = 0;
+    objectCount = 0;
+    scene = label;
     where = {label, "", "", nullptr, nullptr};
     try {
       if (!doc.is_object()) Fail("", "a scene file is a JSON object");

@@ -49,7 +49,4 @@ class SceneBuilder {
   std::unique_ptr<Impl> impl_;
 };
 
-// Reads a whole file; false when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& out);
-
 }  // namespace bw

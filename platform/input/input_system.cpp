@@ -7,7 +7,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 #include "platform/core/script_hooks.h"
 #include "platform/input/input.h"
 #include "platform/render/window_input.h"
@@ -135,10 +135,13 @@ InputSystem* InputSystem::Get() {
 }
 
 bool InputSystem::LoadBindings(const std::string& file) {
-  std::string text;
-  if (!ReadTextFile(file, text)) return false;  // no bindings: virtual axes and keys only
+  std::string text, error;
+  bool missing = false;
+  if (!ReadOutsideFile(file, FileKind::content, text, error, &missing)) {
+    if (!missing) engine_.RefuseContent(error);
+    return false;  // no bindings: virtual axes and keys only
+  }
   Json doc;
-  std::string error;
   if (!ParseJson(text, file, doc, error)) {
     engine_.RefuseContent(error);
     return false;

@@ -5,6 +5,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
+#include "platform/core/outside_file.h"
 #include "platform/core/scene_file.h"
 #include "platform/partners/ads_banner_strip.h"
 #include "platform/partners/ads_overlay.h"
@@ -33,10 +34,13 @@ double AdsService::now() const { return engine_.realTime(); }
 
 void AdsService::LoadConfig() {
   const std::string file = engine_.options().contentDir + "/config/ads_sdk.json";
-  std::string text;
-  if (!ReadTextFile(file, text)) return;  // defaults: every unit fills
+  std::string text, error;
+  bool missing = false;
+  if (!ReadOutsideFile(file, FileKind::content, text, error, &missing)) {
+    if (!missing) engine_.RefuseContent(error);
+    return;  // defaults: every unit fills
+  }
   Json doc;
-  std::string error;
   if (!ParseJson(text, file, doc, error)) return engine_.RefuseContent(error);
   auto fail = [&](const std::string& why) { engine_.RefuseContent(file + ": " + why); };
   if (!doc.is_object()) return fail("not a JSON object");

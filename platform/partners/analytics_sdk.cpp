@@ -11,7 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 #include "platform/core/script_hooks.h"
 
 namespace bw::analytics {
@@ -142,8 +142,9 @@ bool CheckEventCommand(const std::vector<std::string>& args, std::string& error)
   }
   const std::string path = EventFilePath();
   std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = "no event " + args[0] + ": " + path + " has no events";
+  bool missing = false;
+  if (!ReadOutsideFile(path, FileKind::session, text, error, &missing)) {
+    if (missing) error = "no event " + args[0] + ": " + path + " has no events";
     return false;
   }
   int count = 0;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/core/outside_file.h"
+
 // Our own copy of the stb implementations, kept private to this file so that
 // another module using stb cannot clash with it.
 #define STB_IMAGE_STATIC
@@ -39,9 +41,21 @@ bool WritePng(const std::string& path, const Bitmap& image, std::string& error) 
   return true;
 }
 
+// A header may claim any size; pictures we read stay below this many pixels.
+constexpr long long kMaxImagePixels = 4096LL * 4096LL;
+
 bool ReadPng(const std::string& path, Bitmap& image, std::string& error) {
+  std::string bytes;
+  if (!ReadOutsideFile(path, FileKind::image, bytes, error)) return false;
+  const auto* encoded = reinterpret_cast<const unsigned char*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, c = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &c, 4);
+  if (stbi_info_from_memory(encoded, length, &w, &h, &c) && static_cast<long long>(w) * h > kMaxImagePixels) {
+    error = path + ": " + std::to_string(w) + "x" + std::to_string(h) + " is over the " +
+            std::to_string(kMaxImagePixels) + " pixels an image may hold";
+    return false;
+  }
+  unsigned char* data = stbi_load_from_memory(encoded, length, &w, &h, &c, 4);
   if (!data) {
     error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read");
     return false;

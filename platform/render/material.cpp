@@ -5,7 +5,7 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 #include "platform/render/render_state.h"
 
 namespace bw {
@@ -184,8 +184,9 @@ MaterialRef LoadMaterial(const std::string& contentDir, const std::string& name,
   std::lock_guard<std::mutex> lock(state.materialsLock);
   if (auto it = cache.find(file); it != cache.end()) return it->second;
   std::string text;
-  if (!ReadTextFile(file, text)) {
-    error = "no material '" + name + "' (" + file + ")";
+  bool missing = false;
+  if (!ReadOutsideFile(file, FileKind::content, text, error, &missing)) {
+    if (missing) error = "no material '" + name + "' (" + file + ")";
     return nullptr;
   }
   nlohmann::json doc;

@@ -9,7 +9,7 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
-#include "platform/core/scene_file.h"
+#include "platform/core/outside_file.h"
 #include "platform/render/material.h"
 #include "platform/render/render_state.h"
 
@@ -230,9 +230,25 @@ std::unique_ptr<Mesh> MakePrimitive(const std::string& name, int segments) {
 
 namespace {
 
+// Models may nest and repeat each other, so a few kilobytes could ask for
+// gigabytes: a model bakes at most this many vertices (the largest we ship
+// has a few thousand) through at most this many nested model files.
+constexpr size_t kMaxModelVertices = size_t{1} << 20;
+constexpr size_t kMaxModelDepth = 16;
+
 struct ModelReader {
   std::string contentDir;
   std::vector<std::string> stack;  // model files being read, to refuse loops
+  std::map<std::string, nlohmann::json> parsed;  // each file read once, however often it is used
+
+  std::string Chain() const {
+    std::string chain;
+    for (const std::string& s : stack) {
+      const size_t start = contentDir.size() + sizeof("/models/") - 1;
+      chain += (chain.empty() ? "" : " -> ") + s.substr(start, s.size() - start - 5);
+    }
+    return chain;
+  }
 
   // Bakes the parts of model `name` into `out`, with slot `slotBase` for its first material.
   bool Read(const std::string& name, Mesh& out, const Mat4& transform, std::string& error) {
@@ -246,17 +262,27 @@ struct ModelReader {
         error = file + ": a model cannot contain itself";
         return false;
       }
-    std::string text;
-    if (!ReadTextFile(file, text)) {
-      error = "no primitive or model '" + name + "' (" + file + ")";
+    if (stack.size() >= kMaxModelDepth) {
+      error = "models nested deeper than " + std::to_string(kMaxModelDepth) + " (" + Chain() + ")";
       return false;
     }
-    nlohmann::json doc;
-    if (!ParseJson(text, file, doc, error)) return false;
-    if (!doc.is_object()) {
-      error = file + ": not a valid JSON object";
-      return false;
+    auto known = parsed.find(file);
+    if (known == parsed.end()) {
+      std::string text;
+      bool missing = false;
+      if (!ReadOutsideFile(file, FileKind::content, text, error, &missing)) {
+        if (missing) error = "no primitive or model '" + name + "' (" + file + ")";
+        return false;
+      }
+      nlohmann::json doc;
+      if (!ParseJson(text, file, doc, error)) return false;
+      if (!doc.is_object()) {
+        error = file + ": not a valid JSON object";
+        return false;
+      }
+      known = parsed.emplace(file, std::move(doc)).first;
     }
+    const nlohmann::json& doc = known->second;
     stack.push_back(file);
     const bool ok = ReadDoc(doc, file, out, transform, error);
     stack.pop_back();
@@ -351,6 +377,9 @@ struct ModelReader {
       if (!p.contains("mesh")) return fail(where, "a part needs a \"mesh\" (a primitive) or a \"model\"");
       std::unique_ptr<Mesh> prim = MakePrimitive(p["mesh"].get<std::string>(), segments);
       if (!prim) return fail(where + ".mesh", "unknown primitive '" + p["mesh"].get<std::string>() + "'");
+      if (out.vertices.size() + prim->vertices.size() > kMaxModelVertices)
+        return fail(where, "the model bakes more than " + std::to_string(kMaxModelVertices) + " vertices (" +
+                               Chain() + ")");
       out.Append(*prim, transform * local, slot);
     }
     return true;

@@ -80,6 +80,62 @@ TEST_F(SessionTest, FailedExpectationNamesTheLineAndBothValues) {
   }
 }
 
+// A session handed around cannot write over the player's files: dump and
+// screenshot stay inside its output folder.
+TEST_F(SessionTest, WritesStayInsideTheOutputFolder) {
+  TempDir outside;
+  TempDir out;
+  std::filesystem::create_directories(out / "sub");
+  std::filesystem::create_symlink(outside.path(), out / "away");
+  std::filesystem::create_symlink(outside / "victim.json", out / "bait.json");
+  const struct {
+    std::string line;
+    std::string written;  // "" when the line must fail
+  } cases[] = {
+      {"dump state.json", out / "state.json"},
+      {"dump sub/state.json", out / "sub/state.json"},
+      {"dump " + (out / "abs.json"), out / "abs.json"},
+      {"dump ../state.json", ""},
+      {"dump sub/../../state.json", ""},
+      {"dump " + (outside / "victim.json"), ""},
+      {"dump away/victim.json", ""},  // a folder link that points out
+      {"dump bait.json", ""},         // a file link that points out
+      {"screenshot ../shot.png", ""},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    std::string error;
+    ASSERT_TRUE(s.Parse(out / "t.session", c.line + "\nquit\n", error)) << error;
+    s.SetOutputFolder(out.path());
+    for (int i = 0; i < 5 && !s.finished(); ++i) {
+      engine().Frame(1.0 / 60.0);
+      s.Tick(engine());
+    }
+    if (!c.written.empty()) {
+      EXPECT_EQ(s.failure(), "") << c.line;
+      EXPECT_TRUE(std::filesystem::exists(c.written)) << c.line;
+    } else {
+      EXPECT_NE(s.failure().find(out / "t.session:1: "), std::string::npos) << c.line << ": " << s.failure();
+      EXPECT_NE(s.failure().find("is outside the output folder " + out.path()), std::string::npos) << s.failure();
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+  EXPECT_FALSE(std::filesystem::exists(out.path() + "/../state.json"));
+}
+
+// By default a session writes beside itself.
+TEST_F(SessionTest, TheOutputFolderIsTheSessionsOwnUnlessGiven) {
+  TempDir dir;
+  std::ofstream(dir / "here.session") << "dump here.json\nquit\n";
+  Session s;
+  std::string error;
+  ASSERT_TRUE(s.Load(dir / "here.session", error)) << error;
+  std::string path, why;
+  EXPECT_TRUE(s.outputFolder().Resolve("here.json", path, why)) << why;
+  EXPECT_EQ(std::filesystem::path(path), std::filesystem::weakly_canonical(dir / "here.json"));
+  EXPECT_FALSE(s.outputFolder().Resolve("/etc/passwd", path, why));
+}
+
 TEST_F(SessionTest, LinesRunAtTheirTimes) {
   // `at` is real time since the run began, `+T` after the previous line.
   Session s;
@@ -179,6 +235,7 @@ TEST(GameBinaryTest, BadInputIsRefusedWithOneLine) {
   std::ofstream(badInput + "/input.json") << R"({"axes": {"Horizontal": {"deadZone": "wide"}}})";
   std::ofstream(dir / "far.session") << "frame 1e65 quit\n";
   std::ofstream(dir / "empty.session") << "# nothing to do\n";
+  std::ofstream(dir / "away.session") << "# set: record=../away.session\nquit\n";
   const std::string run = " --headless --frames 5 --content " + content;
   struct Case {
     std::string args;
@@ -198,6 +255,8 @@ TEST(GameBinaryTest, BadInputIsRefusedWithOneLine) {
       {run + " --screenshot " + dir.path() + "/no/such/folder/x.png", 2, "cannot write the screenshot"},
       {run + " --script " + dir.path(), 1, "cannot be read as a session file"},
       {run + " --script " + (dir / "empty.session"), 1, "the session holds no commands"},
+      {run + " --script " + (dir / "away.session"), 1,
+       "away.session: # set: record: '../away.session' is outside the output folder"},
       {run + " --script " + (dir / "far.session"), 1, "far.session:1: 'frame' needs a frame number"},
       {run + " --scene far", 1, content + "/scenes/far.json: objects[0].position[0]: number out of range (1e999)"},
       {run + " --scene ground", 1, content + "/terrain/valley.json: columns: expected int, found string"},

@@ -48,12 +48,60 @@ TEST(PlayableLevelsTest, TheSceneFileTellsEachLevelInPlaceOrFromItsPrefab) {
           { "name": "Level1", "children": [ { "name": "DrivingTask", "components": [ { "type": "PlayerConfig" } ] } ] },
           { "name": "Level2", "prefab": "levels/two", "active": false },
           { "name": "Level3", "children": [ { "name": "ScoopTask" } ] } ] } ] } ] } ] })");
-  EXPECT_EQ(ReadPlayableLevels(content.path()), (std::vector<bool>{true, true, false}));
-  EXPECT_TRUE(ReadPlayableLevels(content / "nowhere").empty());
+  std::string error;
+  EXPECT_EQ(ReadPlayableLevels(content.path(), error), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(ReadPlayableLevels(content / "nowhere", error).empty());
+  EXPECT_NE(error.find("nowhere/scenes/gameplay.json: cannot be read"), std::string::npos) << error;
+}
+
+// Files that once aborted the menu, overflowed its stack, read outside the
+// content folder or hung it: each is refused with one line.
+TEST(PlayableLevelsTest, ABadSceneFileIsRefusedWithOneLine) {
+  const std::string levels = R"("name": "Levels", "components": [ { "type": "LevelsController" } ])";
+  const struct {
+    const char* name;
+    std::string scene;
+    const char* says;
+  } cases[] = {
+      {"a number for a level", "{ \"objects\": [ { " + levels + ", \"children\": [ 7 ] } ] }",
+       "/Levels/?: expected an object"},
+      {"a number for a level's children",
+       "{ \"objects\": [ { " + levels + ", \"children\": [ { \"name\": \"L\", \"children\": 3 } ] } ] }",
+       "children: expected array"},
+      {"a number for an entry",
+       "{ \"objects\": [ { " + levels + ", \"children\": [ { \"name\": \"L\", \"children\": [ 1 ] } ] } ] }",
+       "children: expected objects"},
+      {"a number for a root", R"({ "objects": [ 5 ] })", "/?: expected an object"},
+      {"objects not a list", R"({ "objects": 5 })", "objects: expected array"},
+      {"a number for the components", R"({ "objects": [ { "name": "A", "components": 1 } ] })",
+       "/A: components: expected array"},
+      {"nesting 200k deep", R"({ "objects": [ )" + std::string(200000, '[') + std::string(200000, ']') + " ] }",
+       "nested deeper than"},
+      {"a prefab outside the content folder",
+       "{ \"objects\": [ { " + levels + ", \"children\": [ { \"name\": \"L\", \"prefab\": \"../../x\" } ] } ] }",
+       "prefab: '../../x' is outside the content folder"},
+      {"a prefab that is a device",
+       "{ \"objects\": [ { " + levels + ", \"children\": [ { \"name\": \"L\", \"prefab\": \"zero\" } ] } ] }",
+       "prefabs/zero.json: cannot be read as a content file (not a regular file)"},
+  };
+  for (const auto& c : cases) {
+    TempDir content;
+    std::filesystem::create_directories(content / "scenes");
+    std::filesystem::create_directories(content / "prefabs");
+    std::filesystem::create_symlink("/dev/zero", content / "prefabs/zero.json");
+    Write(content / "scenes/gameplay.json", c.scene);
+    std::string error;
+    EXPECT_TRUE(ReadPlayableLevels(content.path(), error).empty()) << c.name;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+  }
 }
 
 TEST(PlayableLevelsTest, TheGamesOwnSceneReadsItsFinishedLevelsAsPlayable) {
-  const std::vector<bool> playable = ReadPlayableLevels(BW_DEFAULT_CONTENT_DIR);
+  std::string error;
+  const std::vector<bool> playable = ReadPlayableLevels(BW_DEFAULT_CONTENT_DIR, error);
+  EXPECT_EQ(error, "");
   ASSERT_EQ(playable.size(), 12u);
   for (int level : {1, 2, 3, 10, 11, 12}) EXPECT_TRUE(playable[static_cast<size_t>(level - 1)]) << level;
 }

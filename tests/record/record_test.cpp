@@ -83,7 +83,7 @@ TEST(RecordTest, ARecordingReplaysToTheSameStateOnItsOwn) {
   TempDir dir;
   // Not the defaults, so the replay only gets them from the recording.
   ASSERT_EQ(Game(dir, "--content " + FixturePath("record") + " --data-dir " + (dir / "data1") + " --script " + kPlay +
-                          " --dt 0.02 --seed 7 --record recorded.session"),
+                          " --out . --dt 0.02 --seed 7 --record recorded.session"),
             0)
       << Read(dir / "stderr.txt");
   const std::string played = Read(dir / "state.json");

@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/outside_file.h"
 
 namespace bw::test {
 
@@ -72,5 +73,11 @@ class EngineTest : public ::testing::Test {
   TempDir data_;
   std::unique_ptr<Engine> engine_;
 };
+
+// A whole file a test wrote or a run left behind; false when it is not there.
+inline bool ReadTextFile(const std::string& path, std::string& out) {
+  std::string error;
+  return ReadOutsideFile(path, FileKind::session, out, error);
+}
 
 }  // namespace bw::test
