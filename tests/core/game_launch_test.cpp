@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/core/prefs.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bw::test {
@@ -86,6 +87,34 @@ TEST(GameLaunchTest, AWindowedStartWithoutADisplaySaysSoInOneLine) {
   EXPECT_EQ(run.exitCode, 1) << run.stderrText;
   EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
   EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+}
+
+}  // namespace
+}  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+// Two games finishing levels at the same time on one data folder, twenty
+// times over: every level's stars and time and every reward stay stored.
+TEST(GameLaunchTest, TwoGamesFinishingLevelsOnOneDataFolderLoseNothing) {
+  constexpr int kRounds = 20;
+  TempDir dir;
+  const std::string data = dir / "data";
+  auto play = [&](int level) {
+    return std::string(BW_GAME_BINARY) + " --headless --autoplay --set level=" + std::to_string(level) +
+           " --data-dir " + data + " --content " + BW_DEFAULT_CONTENT_DIR + " >/dev/null 2>&1";
+  };
+  for (int round = 1; round <= kRounds; ++round) {
+    const std::string both = "(" + play(1) + " & " + play(2) + " & wait)";
+    ASSERT_EQ(std::system(both.c_str()), 0);
+    PrefsStore stored;
+    stored.Open(data + "/settings.json");
+    ASSERT_EQ(stored.ReadInt("PlayerCash", 0), round * 2 * 5000) << "round " << round;
+    ASSERT_EQ(stored.ReadInt("LevelsUnlocked", 0), 3) << "round " << round;
+    for (const char* key : {"StarLevel1", "StarLevel2", "levelTimeValue1", "levelTimeValue2"})
+      ASSERT_GT(stored.ReadInt(key, 0), 0) << key << ", round " << round;
+  }
 }
 
 }  // namespace
