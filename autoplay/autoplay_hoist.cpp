@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "machines/arm_steps.h"
 #include "machines/crane_operator.h"
 #include "machines/lifter_controller.h"
 #include "platform/core/object.h"
@@ -77,6 +78,9 @@ float Ramp(float error, float fullAt, float deadBand) {
 
 float SignedEuler(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
 
+// How far a control moves in this frame at full deflection.
+float StepNow(const Crane& c) { return std::fabs(c.movementSpeed) * ArmStepsThisFrame(); }
+
 // Whether the telescope can run further out (`out`) or in, section by section.
 bool TelescopeCanGo(const Crane& t, bool out) {
   const int n = static_cast<int>(t.armObjects.size());
@@ -85,7 +89,7 @@ bool TelescopeCanGo(const Crane& t, bool out) {
   const auto at = static_cast<size_t>(i);
   const int axis = static_cast<int>(t.directionAxis);
   const float pos = t.armObjects[at]->localPosition()[axis];
-  const float step = std::fabs(t.movementSpeed);
+  const float step = StepNow(t);
   if (out) return i < n - 1 || pos + step <= t.maxValue[at];
   return i > 0 || pos - step >= t.minValue[at];
 }
@@ -95,7 +99,7 @@ bool TelescopeCanGo(const Crane& t, bool out) {
 bool BoomCanGo(const Crane& b, bool up) {
   if (b.armObjects.empty() || b.minValue.empty() || b.maxValue.empty()) return false;
   const float angle = SignedEuler(b.armObjects[0]->localEuler()[static_cast<int>(b.directionAxis)]);
-  const float step = std::fabs(b.movementSpeed);
+  const float step = StepNow(b);
   return up ? angle - step >= b.minValue[0] : angle + step <= b.maxValue[0];
 }
 
@@ -103,7 +107,7 @@ bool BoomCanGo(const Crane& b, bool up) {
 bool RopeCanShorten(const Crane& r) {
   if (r.armObjects.empty() || r.minValue.empty()) return false;
   const float length = r.armObjects[0]->localScale()[static_cast<int>(r.directionAxis)];
-  return length - std::fabs(r.movementSpeed) >= r.minValue[0];
+  return length - StepNow(r) >= r.minValue[0];
 }
 
 // The deflection that moves a control by `sense` (+1: the way its step is

@@ -41,7 +41,8 @@ constexpr float kLimitMargin = 1.0f;  // degrees
 constexpr float kOnAngle = 0.4f;      // degrees
 constexpr float kSwungRound = 2.0f;   // degrees
 // Levers: pushed in proportion to the angle left so a joint arrives in about
-// this many frames, never less than the least push.
+// this many of its 1/60 s steps (a tenth of a second at any frame rate),
+// never less than the least push.
 constexpr float kSettleFrames = 6.0f;
 constexpr float kLeastPush = 0.12f;
 // A joint that stops coming nearer for this long stands against the work.

@@ -1,5 +1,6 @@
 #include "machines/arm_movement.h"
 
+#include "machines/arm_steps.h"
 #include "machines/tree_cutting_controller.h"
 #include "platform/core/field_codec.h"
 
@@ -28,8 +29,9 @@ void ArmMovement::OnFrame() {
   if (treeCuttingController) treeCuttingController->SetIsCutting(isCutting);
   if (!isDrilling && !isCutting) return;
   if (!armObject) return;
-  if (SceneObject* head = armObject->parent()) Vibrate(head);
-  Spin();
+  const float steps = ArmStepsThisFrame();
+  if (SceneObject* head = armObject->parent()) Vibrate(head, steps);
+  Spin(steps);
 }
 
 namespace {
@@ -56,8 +58,15 @@ bool ArmMovement::IsActiveBelow(const Component* c) const {
   return true;
 }
 
-// Fixed steps per frame: the step itself swings between the band's edges.
-void ArmMovement::Vibrate(SceneObject* head) {
+// The head's pattern is made of whole 1/60 s steps (the step itself swings
+// between the band's edges), so a longer frame runs several of them and a
+// shorter one waits for a whole step: the same shake per second, in the band.
+void ArmMovement::Vibrate(SceneObject* head, float steps) {
+  vibrationDue_ += steps;
+  for (; vibrationDue_ >= 1.0f; vibrationDue_ -= 1.0f) VibrationStep(head);
+}
+
+void ArmMovement::VibrationStep(SceneObject* head) {
   Vec3 local = head->localPosition();
   const float next = local.z + movementValue;
   if (next > maxMovementValue - kEdgeSlack) direction = -1.0f;
@@ -67,11 +76,11 @@ void ArmMovement::Vibrate(SceneObject* head) {
   head->setLocalPosition(local);
 }
 
-void ArmMovement::Spin() {
+void ArmMovement::Spin(float steps) {
   const int axis = static_cast<int>(coordinateAxis);
   if (axis < 0 || axis > 2) return;
   Vec3 turn(0.0f);
-  turn[axis] = speed;
+  turn[axis] = speed * steps;
   armObject->Rotate(turn, Axes::Own);
 }
 

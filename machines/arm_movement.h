@@ -27,12 +27,12 @@ class ArmMovement : public Component, public ArmTool {
   // The spinning tool; its parent is the head that vibrates.
   SceneObject* armObject = nullptr;
   CoordinateAxis coordinateAxis = CoordinateAxis::x;
-  // Spin per frame, degrees.
+  // Spin per 1/60 s of game time, degrees.
   float speed = 5.0f;
   // The head's local z band.
   float minMovementValue = -0.7f;
   float maxMovementValue = -0.6f;
-  // Change of the head's step per frame.
+  // Change of the head's step per 1/60 s step.
   float movementSpeed = 0.05f;
 
   void OnCreate() override;
@@ -41,11 +41,14 @@ class ArmMovement : public Component, public ArmTool {
 
  private:
   bool IsActiveBelow(const Component* c) const;
-  void Vibrate(SceneObject* head);
-  void Spin();
+  void Vibrate(SceneObject* head, float steps);
+  void VibrationStep(SceneObject* head);
+  void Spin(float steps);
 
   float movementValue = 0.0f;
   float direction = 1.0f;
+  // Game time not yet turned into head steps, in 1/60 s steps.
+  float vibrationDue_ = 0.0f;
   TreeCuttingController* treeCuttingController = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "machines/arm_steps.h"
 #include "platform/core/field_codec.h"
 #include "platform/input/input.h"
 #include "sound/game_play_sound_manager.h"
@@ -52,9 +53,10 @@ void CraneOperator::Describe(TypeBuilder<CraneOperator>& r) {
 
 void CraneOperator::OnFrame() {
   bool anyInput = false;
+  const float steps = ArmStepsThisFrame();
   for (Crane& crane : craneParts) {
     const float value = std::clamp(Input::ReadAxis(crane.virtualInputName), -1.0f, 1.0f);
-    Operate(crane, value);
+    Operate(crane, value, crane.movementSpeed * steps);
     if (value != 0.0f) anyInput = true;
   }
   // Every frame, so the motor loop stops in the first frame without input.
@@ -62,7 +64,7 @@ void CraneOperator::OnFrame() {
     SoundManager::instance->gamePlaySoundManager->PlayCraneOperateSound(anyInput);
 }
 
-void CraneOperator::Operate(Crane& crane, float value) {
+void CraneOperator::Operate(Crane& crane, float value, float speed) {
   const int i = crane.currentArmIndex;
   const size_t at = static_cast<size_t>(i);
   if (i < 0 || at >= crane.armObjects.size() || at >= crane.minValue.size() || at >= crane.maxValue.size())
@@ -73,17 +75,15 @@ void CraneOperator::Operate(Crane& crane, float value) {
   const float hi = crane.maxValue[at];
   switch (crane.m_MovementType) {
     case MovementType::Scale:
-      Scale(arm, value, crane.hasDirectionChanged, crane.previousDirection, lo, hi, crane.movementSpeed,
-            crane.directionAxis);
+      Scale(arm, value, crane.hasDirectionChanged, crane.previousDirection, lo, hi, speed, crane.directionAxis);
       break;
     case MovementType::Translate:
       crane.totalArms = static_cast<int>(crane.armObjects.size());
       Translate(crane.currentArmIndex, crane.totalArms, arm, value, crane.hasDirectionChanged,
-                crane.previousDirection, lo, hi, crane.movementSpeed, crane.directionAxis, true);
+                crane.previousDirection, lo, hi, speed, crane.directionAxis, true);
       break;
     case MovementType::Rotate:
-      Rotate(arm, value, crane.hasDirectionChanged, crane.previousDirection, lo, hi, crane.movementSpeed,
-             crane.directionAxis);
+      Rotate(arm, value, crane.hasDirectionChanged, crane.previousDirection, lo, hi, speed, crane.directionAxis);
       break;
   }
 }

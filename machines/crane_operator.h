@@ -32,7 +32,8 @@ struct Crane {
   std::string virtualInputName;
   // A panel object of this control; only the scene content uses it.
   SceneObject* armUI = nullptr;
-  // Step per frame at full deflection: degrees, local units or scale units.
+  // Step at full deflection per 1/60 s of game time (so per frame at 60
+  // frames a second): degrees, local units or scale units.
   float movementSpeed = 2.0f;
   // Limits per arm, indexed like armObjects.
   std::vector<float> minValue;
@@ -83,7 +84,8 @@ class CraneOperator : public Component, public HeldArm {
   void OnFrame() override;
 
  private:
-  void Operate(Crane& crane, float value);
+  // `speed` is the control's step for this frame at full deflection.
+  void Operate(Crane& crane, float value, float speed);
   // True when the control may move this frame (see the class comment).
   bool PassesCollisionGate(float value, bool& directionChanged, int& previousDirection) const;
 };

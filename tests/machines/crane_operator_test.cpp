@@ -2,12 +2,14 @@
 // contact gate, the rope and hook, the motor sound and the arm triggers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "machines/crane_arm_collision.h"
 #include "machines/crane_operator.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_body.h"
@@ -46,7 +48,7 @@ class CraneOperatorTest : public MachineTest {
   int made_ = 0;
 };
 
-TEST_F(CraneOperatorTest, RotationStepsAreFixedPerFrameAndDroppedAtTheLimits) {
+TEST_F(CraneOperatorTest, RotationStepsFollowTheInputAndAreDroppedAtTheLimits) {
   const struct {
     CoordinateAxis axis;
     float start, lo, hi, input, expected;
@@ -209,6 +211,55 @@ TEST_F(CraneOperatorTest, MotorRunsInEveryFrameWithAnySliderDeflected) {
   EXPECT_NEAR(Signed(arm->localEuler().x), 0.0f, 1e-4f);
 }
 
+// The speeds are steps per 1/60 s: a slow phone moves an arm as far in a
+// second as a fast one, its longer steps still stop inside the limits, and
+// a paused game moves nothing.
+TEST_F(CraneOperatorTest, ArmsMoveTheSamePerSecondAtAnyFrameStepAndStayInsideTheirLimits) {
+  const double steps[] = {1.0 / 20, 1.0 / 30, 1.0 / 60, 1.0 / 120};
+  const struct {
+    MovementType kind;
+    CoordinateAxis axis;
+    float speed, start, hi, perSecond;
+  } kinds[] = {
+      {MovementType::Rotate, CoordinateAxis::x, 0.5f, 0.0f, 50.0f, 30.0f},
+      {MovementType::Translate, CoordinateAxis::z, 0.01f, 0.0f, 1.0f, 0.6f},
+      {MovementType::Scale, CoordinateAxis::y, 0.01f, 1.0f, 2.0f, 0.6f},
+  };
+  for (const double dt : steps) {
+    const int perSecond = static_cast<int>(std::lround(1.0 / dt));
+    for (const auto& k : kinds) {
+      SceneObject* arm = nullptr;
+      CraneOperator* op = MakeOperator(&arm);
+      const int axis = static_cast<int>(k.axis);
+      auto at = [&] {
+        if (k.kind == MovementType::Rotate) return Signed(arm->localEuler()[axis]);
+        if (k.kind == MovementType::Translate) return arm->localPosition()[axis];
+        return arm->localScale()[axis];
+      };
+      if (k.kind == MovementType::Scale) arm->setLocalScale(Vec3(k.start));
+      op->craneParts = {Control(k.kind, {arm}, k.speed, -k.hi, k.hi, k.axis)};
+      const std::string what = std::to_string(static_cast<int>(k.kind)) + " at 1/" + std::to_string(perSecond);
+
+      Input::SetVirtualAxis(kAxis, 1.0f);
+      Frames(perSecond, dt);
+      EXPECT_NEAR(at() - k.start, k.perSecond, k.perSecond * 1e-3f) << what;
+
+      Clocks::setTimeScale(0.0f);
+      Frames(10, dt);
+      EXPECT_NEAR(at() - k.start, k.perSecond, k.perSecond * 1e-3f) << what << ", paused";
+      Clocks::setTimeScale(1.0f);
+
+      // Held on, it ends at most one of this frame step's moves short of the limit.
+      Frames(4 * perSecond, dt);
+      const float step = k.speed * static_cast<float>(dt * 60.0);
+      EXPECT_LE(at(), k.hi + 1e-4f) << what;
+      EXPECT_GT(at(), k.hi - step - 1e-4f) << what;
+      Input::SetVirtualAxis(kAxis, 0.0f);
+      SceneObject::Destroy(op->sceneObject());
+    }
+  }
+}
+
 // Real triggers: an arm lowered onto the ground stops there, lifts off, and
 // ignores colliders on other layers.
 TEST_F(CraneOperatorTest, ArmTriggerTouchingTheGroundHoldsTheArmUntilBackedOut) {
@@ -242,7 +293,7 @@ TEST_F(CraneOperatorTest, ArmTriggerTouchingTheGroundHoldsTheArmUntilBackedOut) 
 
   Input::SetVirtualAxis(kAxis, 1.0f);
   Frames(1, kStep);
-  EXPECT_NEAR(arm->position().y, rest + 0.1f, 1e-4f);
+  EXPECT_NEAR(arm->position().y, rest + 0.1f * static_cast<float>(kStep * 60.0), 1e-4f);  // speed per 1/60 s
   Frames(10, kStep);
   EXPECT_EQ(op->noOfCollidingObjects, 0);
   EXPECT_FALSE(op->craneParts[0].hasDirectionChanged);

@@ -2,6 +2,7 @@
 // and the panel switches that reach the current machine.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "machines/arm_movement.h"
@@ -10,6 +11,7 @@
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/time.h"
 #include "platform/drive/vehicle_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_body.h"
@@ -55,6 +57,33 @@ TEST_F(ToolsTest, EitherSwitchSpinsTheToolAndVibratesItsHead) {
     tool->sceneObject()->SetActive(false);
     tool->sceneObject()->SetActive(true);
     EXPECT_FALSE(tool->isDrilling || tool->isCutting);
+    SceneObject::Destroy(tool->sceneObject());
+  }
+}
+
+// The spin and the head's shake are made of 1/60 s steps: every frame step
+// turns the tool as far in a second, the head stays in its band and ends a
+// second where it does at 60 frames a second; a paused game keeps it still.
+TEST_F(ToolsTest, TheToolSpinsAndShakesTheSamePerSecondAtAnyFrameStep) {
+  const double steps[] = {1.0 / 20, 1.0 / 30, 1.0 / 60, 1.0 / 120};
+  for (const double dt : steps) {
+    const int perSecond = static_cast<int>(std::lround(1.0 / dt));
+    ArmMovement* tool = MakeTool("Machine");
+    tool->speed = 1.0f;
+    tool->isDrilling = true;
+    SceneObject* head = tool->armObject->parent();
+    for (int frame = 0; frame < perSecond; ++frame) {
+      Frames(1, dt);
+      EXPECT_GE(head->localPosition().z, -0.7f - 1e-4f) << "1/" << perSecond << " frame " << frame;
+      EXPECT_LE(head->localPosition().z, -0.6f + 1e-4f) << "1/" << perSecond << " frame " << frame;
+    }
+    EXPECT_NEAR(head->localPosition().z, -0.65f, 1e-4f) << "1/" << perSecond;
+    EXPECT_NEAR(tool->armObject->localEuler().y, 60.0f, 1e-2f) << "1/" << perSecond;
+    Clocks::setTimeScale(0.0f);
+    Frames(10, dt);
+    Clocks::setTimeScale(1.0f);
+    EXPECT_NEAR(head->localPosition().z, -0.65f, 1e-4f) << "1/" << perSecond << ", paused";
+    EXPECT_NEAR(tool->armObject->localEuler().y, 60.0f, 1e-2f) << "1/" << perSecond << ", paused";
     SceneObject::Destroy(tool->sceneObject());
   }
 }

@@ -1,8 +1,8 @@
 // The machines' arms on the drive pad, worked from their panel sliders the way
-// a player holds them: every part goes the way its slider says, at the slow
-// pace of heavy hydraulics, and comes to rest at the end of its travel still
-// on its joint; telescopic parts run out stage by stage; the hook hangs plumb
-// and unstretched; an arm that runs into the ground can only be backed out.
+// a player holds them: every part goes the way its slider says, at the steady
+// pace of hydraulics (a whole sweep in a few seconds), and comes to rest at
+// the end of its travel still on its joint; telescopic parts run out stage by
+// stage; the hook hangs plumb and unstretched; an arm that runs into the ground can only be backed out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,16 +126,16 @@ class ArmsTest : public EngineTest {
 
 TEST_F(ArmsTest, EverySliderMovesItsPartAtAHydraulicPaceUntilTheEndOfItsTravel) {
   const SliderCase cases[] = {
-      {PlayerName::ScoopTank, "ScoopSwing", "House", Heading, +1, 10, 40, 0},
+      {PlayerName::ScoopTank, "ScoopSwing", "House", Heading, +1, 40, 80, 0},
       {PlayerName::ScoopTank, "ScoopBoom", "House/Boom", Raise, +1, 8, 30, 15},
       {PlayerName::ScoopTank, "ScoopArm", "House/Boom/Arm", Raise, +1, 8, 30, 40},
       {PlayerName::ScoopTank, "ScoopBucket", "House/Boom/Arm/Bucket", Raise, -1, 10, 40, 40},
-      {PlayerName::LifterCrane, "LifterSwing", "Upper", Heading, +1, 8, 30, 0},
+      {PlayerName::LifterCrane, "LifterSwing", "Upper", Heading, +1, 40, 80, 0},
       {PlayerName::LifterCrane, "LifterBoom", "Upper/Boom", Raise, +1, 8, 30, 40},
       {PlayerName::LifterCrane, "LifterTelescope", "Upper/Boom/Section1/Section2/Rope", ReachFromBoomPivot,
-       +1, 0.5f, 1.5f, 8},
-      {PlayerName::LifterCrane, "LifterRope", "Upper/Boom/Section1/Section2/Rope/Hook", Height, -1, 0.5f, 1.6f, 1.5f},
-      {PlayerName::CutterCrane, "CutterSwing", "Turret", Heading, +1, 8, 30, 0},
+       +1, 1.2f, 2.5f, 8},
+      {PlayerName::LifterCrane, "LifterRope", "Upper/Boom/Section1/Section2/Rope/Hook", Height, -1, 1.2f, 2.6f, 1.5f},
+      {PlayerName::CutterCrane, "CutterSwing", "Turret", Heading, +1, 40, 80, 0},
       {PlayerName::CutterCrane, "CutterBoom", "Turret/Boom", Raise, +1, 8, 30, 25},
       {PlayerName::CutterCrane, "CutterArm", "Turret/Boom/Arm", Raise, +1, 8, 30, 40},
       {PlayerName::ForkLifter, "ForkLift", "Mast/Carriage/ForkL", Height, +1, 0.2f, 1.0f, 1.2f},
