@@ -95,6 +95,16 @@ const std::vector<Damage>& Damages() {
        "lies outside table 'glyf'"},
       {"zero units per em", [](Bytes& d) { Put16(d, TableAt(d, "head") + 18, 0); }, "units per em"},
       {"glyph cut off", [](Bytes& d) { Put16(d, GlyphAt(d, 36) + 10, 0xFFFF); }, "glyph 36 "},
+      {"composite glyph made of itself",
+       [](Bytes& d) {
+         for (int g = 0; g < U16(d, TableAt(d, "maxp") + 4); ++g) {
+           if (static_cast<int16_t>(U16(d, GlyphAt(d, g))) >= 0 || GlyphAt(d, g) == GlyphAt(d, g + 1)) continue;
+           Put16(d, GlyphAt(d, g) + 12, static_cast<uint16_t>(g));  // its first component
+           return;
+         }
+         ADD_FAILURE() << "no composite glyph";
+       },
+       "nests components too deeply"},
   };
   return cases;
 }
