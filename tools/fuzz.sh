@@ -9,7 +9,7 @@ BW_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(scene prefab prefs session cli heightmap)
+[ ${#targets[@]} -eq 0 ] && targets=(scene prefab prefs session cli heightmap font)
 
 if ! command -v clang++ >/dev/null || ! clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a | grep -q /; then
   echo "fuzzing skipped: clang++ with libFuzzer (libclang-rt-14-dev) is not installed"

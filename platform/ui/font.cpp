@@ -1,6 +1,7 @@
 #include "platform/ui/font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,39 +20,31 @@ namespace {
 constexpr int kPadding = 8;
 constexpr unsigned char kOnEdge = 160;
 constexpr float kDistanceScale = 16.0f;
-constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
-
-bool PlaceInAtlas(GlyphAtlasCursor& c, int w, int h, int& outX, int& outY) {
-  if (c.x + w + 1 > kAtlasWidth) {
-    c.x = 1;
-    c.y += c.rowHeight + 1;
-    c.rowHeight = 0;
-  }
-  if (c.y + h + 1 > kAtlasHeight) return false;
-  outX = c.x;
-  outY = c.y;
-  c.x += w + 1;
-  c.rowHeight = std::max(c.rowHeight, h);
-  return true;
-}
+constexpr int kAtlasWidth = kGlyphAtlasWidth, kAtlasHeight = kGlyphAtlasHeight;
+// A glyph image larger than this is a damaged font, not text: it is left out
+// rather than spending seconds on its distance field and half the atlas.
+constexpr int kMaxGlyphPixels = 512;
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
+  return !in.bad();
 }
 
-std::string FindFontFile(const std::string& name) {
+// The font files there are, in the order they are preferred: the game's
+// content, then the system's fonts-dejavu-core as the fallback.
+std::vector<std::string> FontFiles(const std::string& name) {
   std::vector<std::string> places;
   if (Engine::Current()) places.push_back(App::ContentPath("fonts/" + name + ".ttf"));
   places.push_back(std::string(BW_DEFAULT_CONTENT_DIR) + "/fonts/" + name + ".ttf");
   places.push_back("/usr/share/fonts/truetype/dejavu/" + name + ".ttf");
+  std::vector<std::string> found;
   for (const std::string& p : places) {
     std::ifstream in(p);
-    if (in) return p;
+    if (in && std::find(found.begin(), found.end(), p) == found.end()) found.push_back(p);
   }
-  return {};
+  return found;
 }
 
 }  // namespace
@@ -67,13 +60,17 @@ const TextureRef& Font::Atlas() {
   return atlas;
 }
 
-std::unique_ptr<Font> Font::Load(const std::string& file) {
+std::unique_ptr<Font> Font::Load(const std::string& file, std::string& problem) {
   std::vector<uint8_t> data;
-  if (!ReadFile(file, data)) return nullptr;
-  ttf::FontFile* f = ttf::Open(std::move(data));
+  if (!ReadFile(file, data)) {
+    problem = "it cannot be read";
+    return nullptr;
+  }
+  ttf::FontFile* f = ttf::Open(std::move(data), problem);
   if (!f) return nullptr;
   std::unique_ptr<Font> font(new Font());
   font->file_ = f;
+  font->path_ = file;
   font->scale_ = ttf::ScaleForEm(f, kBaseSize);
   int a = 0, d = 0, g = 0;
   ttf::VerticalMetrics(f, &a, &d, &g);
@@ -94,11 +91,28 @@ Font* Font::Get(FontStyle style) {
   if (!tried[i]) {
     tried[i] = true;
     const std::string name = i ? "DejaVuSans-Bold" : "DejaVuSans";
-    const std::string file = FindFontFile(name);
-    if (!file.empty()) fonts[i] = Load(file);
-    if (!fonts[i]) Log::Error("font " + name + ".ttf not found in content/fonts or the system fonts (fonts-dejavu-core)");
+    const std::vector<std::string> files = FontFiles(name);
+    if (files.empty())
+      Log::Error("font " + name + ".ttf not found in content/fonts or the system fonts (fonts-dejavu-core)");
+    else
+      fonts[i] = LoadFirstUsable(files);
   }
   return fonts[i].get();
+}
+
+std::unique_ptr<Font> Font::LoadFirstUsable(const std::vector<std::string>& files) {
+  std::string refused;  // the first file that cannot be used, and why
+  for (const std::string& file : files) {
+    std::string problem;
+    std::unique_ptr<Font> font = Load(file, problem);
+    if (font) {
+      if (!refused.empty()) Log::Error(refused + "; using " + file + " instead");
+      return font;
+    }
+    if (refused.empty()) refused = "font " + file + " cannot be used: " + problem;
+  }
+  Log::Error(refused + (files.size() > 1 ? "; nor can the other copies, so" : ";") + " text is not drawn");
+  return nullptr;
 }
 
 Glyph& Font::glyph(uint32_t codepoint) {
@@ -119,8 +133,25 @@ float Font::Kerning(const Glyph& a, const Glyph& b) const {
   return static_cast<float>(ttf::Kerning(file_, a.index, b.index)) * scale_;
 }
 
+bool Font::ImageSizeAllowed(const Glyph& g) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ttf::GlyphBox(file_, g.index, &x0, &y0, &x1, &y1);
+  const int w = static_cast<int>(std::ceil(static_cast<float>(x1) * scale_) - std::floor(static_cast<float>(x0) * scale_));
+  const int h = static_cast<int>(std::ceil(static_cast<float>(y1) * scale_) - std::floor(static_cast<float>(y0) * scale_));
+  if (w + 2 * kPadding <= kMaxGlyphPixels && h + 2 * kPadding <= kMaxGlyphPixels) return true;
+  if (!oversizeReported_)
+    Log::Error("font " + path_ + ": glyph " + std::to_string(g.index) + " is " + std::to_string(w) + "x" +
+               std::to_string(h) + " pixels, too large to draw; it is left out");
+  oversizeReported_ = true;
+  return false;
+}
+
 bool Font::EnsureImage(Glyph& g) {
   if (g.inAtlas || !g.hasImage) return g.inAtlas;
+  if (!ImageSizeAllowed(g)) {
+    g.hasImage = false;
+    return false;
+  }
   int w = 0, h = 0, xoff = 0, yoff = 0;
   unsigned char* sdf = ttf::GlyphSdf(file_, scale_, g.index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
   if (!sdf) {
@@ -129,7 +160,7 @@ bool Font::EnsureImage(Glyph& g) {
   }
   int ax = 0, ay = 0;
   UiState& state = TheUiState();
-  if (!PlaceInAtlas(state.atlasCursor, w, h, ax, ay)) {
+  if (!state.atlasPacker.Place(w, h, ax, ay)) {
     ttf::FreeSdf(sdf);
     if (!state.atlasFullReported) Log::Error("the glyph atlas is full; some characters are not drawn");
     state.atlasFullReported = true;

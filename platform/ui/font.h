@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
@@ -35,23 +36,33 @@ class Font {
   static constexpr float kBaseSize = 48.0f;  // pixels per em of the atlas images
 
   // The shared font of a style; null (with an error line, once) when missing.
+  // A damaged font file is refused with one error line, and the next copy
+  // (the system's) is used instead.
   static Font* Get(FontStyle style);
+  // The first of `files` that is a usable font; one error line when one of
+  // them is refused, null when none can be used.
+  static std::unique_ptr<Font> LoadFirstUsable(const std::vector<std::string>& files);
   // The atlas all glyph images live in (one channel).
   static const TextureRef& Atlas();
 
   ~Font();
+  const std::string& path() const { return path_; }
   float ascent() const { return ascent_; }  // base pixels
   float descent() const { return descent_; }
   float lineHeight() const { return ascent_ - descent_ + lineGap_; }
   Glyph& glyph(uint32_t codepoint);
   float Kerning(const Glyph& a, const Glyph& b) const;
-  // Puts the glyph's image in the atlas; false when the atlas is full.
+  // Puts the glyph's image in the atlas; false when the atlas is full or the
+  // image would be too large (then the glyph is left out, with one line per font).
   bool EnsureImage(Glyph& g);
 
  private:
   Font() = default;
-  static std::unique_ptr<Font> Load(const std::string& file);
+  static std::unique_ptr<Font> Load(const std::string& file, std::string& problem);
+  bool ImageSizeAllowed(const Glyph& g);
   ttf::FontFile* file_ = nullptr;
+  std::string path_;
+  bool oversizeReported_ = false;
   float scale_ = 1.0f;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::unordered_map<uint32_t, Glyph> glyphs_;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ui/font_check.h"
 #include "platform/ui/ttf.h"
 
 #define STBTT_STATIC
@@ -14,10 +15,12 @@ struct FontFile {
   stbtt_fontinfo info;
 };
 
-FontFile* Open(std::vector<uint8_t> data) {
+FontFile* Open(std::vector<uint8_t> data, std::string& problem) {
+  problem = CheckFontFile(data.data(), data.size());
+  if (!problem.empty()) return nullptr;
   auto* f = new FontFile{std::move(data), {}};
-  const int offset = stbtt_GetFontOffsetForIndex(f->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
+  if (!stbtt_InitFont(&f->info, f->data.data(), 0)) {
+    problem = "stb_truetype cannot read it";
     delete f;
     return nullptr;
   }
@@ -25,11 +28,17 @@ FontFile* Open(std::vector<uint8_t> data) {
 }
 
 void Close(FontFile* font) { delete font; }
+int GlyphCount(const FontFile* font) { return font->info.numGlyphs; }
 float ScaleForEm(const FontFile* font, float pixels) { return stbtt_ScaleForMappingEmToPixels(&font->info, pixels); }
 void VerticalMetrics(const FontFile* font, int* ascent, int* descent, int* lineGap) {
   stbtt_GetFontVMetrics(&font->info, ascent, descent, lineGap);
 }
-int GlyphIndex(const FontFile* font, int codepoint) { return stbtt_FindGlyphIndex(&font->info, codepoint); }
+int GlyphIndex(const FontFile* font, int codepoint) {
+  // A character map may name glyphs the font does not have; the other calls
+  // read glyph tables by index, so those become the missing glyph.
+  const int glyph = stbtt_FindGlyphIndex(&font->info, codepoint);
+  return glyph >= 0 && glyph < font->info.numGlyphs ? glyph : 0;
+}
 void HorizontalMetrics(const FontFile* font, int glyph, int* advance, int* leftBearing) {
   stbtt_GetGlyphHMetrics(&font->info, glyph, advance, leftBearing);
 }

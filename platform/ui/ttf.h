@@ -3,17 +3,21 @@
 // one file: font metrics, signed-distance glyphs, and its polygon
 // rasteriser (used for the procedural icons).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace bw::ttf {
 
 struct FontFile;
 
-FontFile* Open(std::vector<uint8_t> data);  // null when the data is not a font
+// Null, with what is wrong in `problem`, unless the data is a font that
+// every call below reads within bounds (see font_check.h).
+FontFile* Open(std::vector<uint8_t> data, std::string& problem);
 void Close(FontFile* font);
+int GlyphCount(const FontFile* font);
 float ScaleForEm(const FontFile* font, float pixels);
 void VerticalMetrics(const FontFile* font, int* ascent, int* descent, int* lineGap);
-int GlyphIndex(const FontFile* font, int codepoint);
+int GlyphIndex(const FontFile* font, int codepoint);  // 0 (the missing glyph) for none
 void HorizontalMetrics(const FontFile* font, int glyph, int* advance, int* leftBearing);
 bool GlyphBox(const FontFile* font, int glyph, int* x0, int* y0, int* x1, int* y1);
 int Kerning(const FontFile* font, int glyph1, int glyph2);

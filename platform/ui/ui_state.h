@@ -8,6 +8,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
+#include "platform/ui/atlas_packer.h"
 
 namespace bw {
 
@@ -17,10 +18,8 @@ struct ScriptedPointer {
   Vec2 at;
 };
 
-// Where the next glyph goes in the atlas: rows filled left to right.
-struct GlyphAtlasCursor {
-  int x = 1, y = 1, rowHeight = 0;
-};
+// One channel, 2 MB, shared by every font.
+inline constexpr int kGlyphAtlasWidth = 2048, kGlyphAtlasHeight = 1024;
 
 class Font;
 
@@ -31,7 +30,7 @@ struct UiState {
   std::unique_ptr<Font> fonts[2];           // regular, bold
   bool fontsLookedFor[2] = {false, false};  // each is looked for once
   TextureRef glyphAtlas;                    // made with the first glyph
-  GlyphAtlasCursor atlasCursor;
+  AtlasPacker atlasPacker{kGlyphAtlasWidth, kGlyphAtlasHeight};
   bool atlasFullReported = false;
 
   std::vector<ScriptedPointer> heldPointers;
