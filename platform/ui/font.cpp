@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <iterator>
 
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/outside_file.h"
 #include "platform/ui/ttf.h"
 #include "platform/ui/ui_state.h"
 
@@ -25,11 +26,13 @@ constexpr int kAtlasWidth = kGlyphAtlasWidth, kAtlasHeight = kGlyphAtlasHeight;
 // rather than spending seconds on its distance field and half the atlas.
 constexpr int kMaxGlyphPixels = 512;
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// Through the one reader of outside files: a device or a huge file in a
+// font's place is refused, not read for ever.
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& problem) {
+  std::string bytes;
+  if (!ReadOutsideFile(path, FileKind::font, bytes, problem)) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 // The font files there are, in the order they are preferred: the game's
@@ -40,10 +43,9 @@ std::vector<std::string> FontFiles(const std::string& name) {
   places.push_back(std::string(BW_DEFAULT_CONTENT_DIR) + "/fonts/" + name + ".ttf");
   places.push_back("/usr/share/fonts/truetype/dejavu/" + name + ".ttf");
   std::vector<std::string> found;
-  for (const std::string& p : places) {
-    std::ifstream in(p);
-    if (in && std::find(found.begin(), found.end(), p) == found.end()) found.push_back(p);
-  }
+  std::error_code ec;
+  for (const std::string& p : places)
+    if (std::filesystem::exists(p, ec) && std::find(found.begin(), found.end(), p) == found.end()) found.push_back(p);
   return found;
 }
 
@@ -62,10 +64,7 @@ const TextureRef& Font::Atlas() {
 
 std::unique_ptr<Font> Font::Load(const std::string& file, std::string& problem) {
   std::vector<uint8_t> data;
-  if (!ReadFile(file, data)) {
-    problem = "it cannot be read";
-    return nullptr;
-  }
+  if (!ReadFile(file, data, problem)) return nullptr;
   ttf::FontFile* f = ttf::Open(std::move(data), problem);
   if (!f) return nullptr;
   std::unique_ptr<Font> font(new Font());
