@@ -14,6 +14,10 @@ class AtlasPacker {
   bool Place(int w, int h, int& x, int& y);
   int width() const { return width_; }
   int height() const { return height_; }
+  // More rows below the ones placed so far (the atlas grew); never shrinks.
+  void Grow(int height) {
+    if (height > height_) height_ = height;
+  }
 
  private:
   int width_, height_;

@@ -159,7 +159,9 @@ bool Font::EnsureImage(Glyph& g) {
   }
   int ax = 0, ay = 0;
   UiState& state = TheUiState();
-  if (!state.atlasPacker.Place(w, h, ax, ay)) {
+  bool placed = state.atlasPacker.Place(w, h, ax, ay);
+  while (!placed && GrowAtlas()) placed = state.atlasPacker.Place(w, h, ax, ay);
+  if (!placed) {
     ttf::FreeSdf(sdf);
     if (!state.atlasFullReported) Log::Error("the glyph atlas is full; some characters are not drawn");
     state.atlasFullReported = true;
@@ -172,10 +174,37 @@ bool Font::EnsureImage(Glyph& g) {
   ttf::FreeSdf(sdf);
   Atlas()->MarkChanged();
   // Atlas rows run top to bottom like the bitmap; the image's top is at -yoff above the pen.
-  g.uv = {static_cast<float>(ax) / kAtlasWidth, static_cast<float>(ay) / kAtlasHeight,
-          static_cast<float>(ax + w) / kAtlasWidth, static_cast<float>(ay + h) / kAtlasHeight};
+  const float atlasHeight = static_cast<float>(atlas.height);
+  g.uv = {static_cast<float>(ax) / kAtlasWidth, static_cast<float>(ay) / atlasHeight,
+          static_cast<float>(ax + w) / kAtlasWidth, static_cast<float>(ay + h) / atlasHeight};
   g.box = {static_cast<float>(xoff), static_cast<float>(-(yoff + h)), static_cast<float>(xoff + w), static_cast<float>(-yoff)};
   g.inAtlas = true;
+  return true;
+}
+
+void Font::AtlasGrewTaller(float factor) {
+  for (auto& [codepoint, g] : glyphs_) {
+    if (!g.inAtlas) continue;
+    g.uv.y /= factor;
+    g.uv.w /= factor;
+  }
+}
+
+// The atlas is full: it doubles its height, up to kGlyphAtlasMaxHeight. The
+// rows placed so far keep their pixels, so only the glyphs' v coordinates
+// change; false when it may grow no more.
+bool Font::GrowAtlas() {
+  UiState& state = TheUiState();
+  Bitmap& atlas = Atlas()->mutableImage();
+  const int taller = atlas.height * 2;
+  if (taller > kGlyphAtlasMaxHeight) return false;
+  Bitmap grown(atlas.width, taller, atlas.channels);
+  std::copy(atlas.pixels.begin(), atlas.pixels.end(), grown.pixels.begin());
+  atlas = std::move(grown);
+  state.atlasPacker.Grow(taller);
+  for (const std::unique_ptr<Font>& font : state.fonts)
+    if (font) font->AtlasGrewTaller(2.0f);
+  Atlas()->MarkChanged();
   return true;
 }
 

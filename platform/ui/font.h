@@ -55,11 +55,15 @@ class Font {
   // Puts the glyph's image in the atlas; false when the atlas is full or the
   // image would be too large (then the glyph is left out, with one line per font).
   bool EnsureImage(Glyph& g);
+  // The atlas grew taller by `factor`: the images stay at their pixels, so
+  // their v coordinates shrink by it.
+  void AtlasGrewTaller(float factor);
 
  private:
   Font() = default;
   static std::unique_ptr<Font> Load(const std::string& file, std::string& problem);
   bool ImageSizeAllowed(const Glyph& g);
+  static bool GrowAtlas();
   ttf::FontFile* file_ = nullptr;
   std::string path_;
   bool oversizeReported_ = false;

@@ -18,8 +18,9 @@ struct ScriptedPointer {
   Vec2 at;
 };
 
-// One channel, 2 MB, shared by every font.
-inline constexpr int kGlyphAtlasWidth = 2048, kGlyphAtlasHeight = 1024;
+// One channel, 2 MB, shared by every font; a full atlas doubles its height
+// up to kGlyphAtlasMaxHeight (16 MB) before glyphs are left out.
+inline constexpr int kGlyphAtlasWidth = 2048, kGlyphAtlasHeight = 1024, kGlyphAtlasMaxHeight = 8192;
 
 class Font;
 

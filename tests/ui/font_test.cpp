@@ -2,6 +2,7 @@
 // glyph atlas never hands out a place outside itself.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -202,6 +203,40 @@ TEST_F(DamagedFontTest, GlyphWiderThanTheAtlasIsLeftOut) {
   EXPECT_NE(Errors()[0].text.find("too large"), std::string::npos) << Errors()[0].text;
   EXPECT_TRUE(font->EnsureImage(font->glyph('A')));
   EXPECT_EQ(Errors().size(), 1u);
+}
+
+// A full atlas grows taller instead of leaving glyphs out: the glyphs
+// placed before keep their pixels, and their coordinates still find them.
+TEST(FontAtlasTest, AFullAtlasGrowsAndEarlierGlyphsStillFindTheirPixels) {
+  TempDir content, data;
+  Engine engine(HeadlessOptions(content.path(), data.path()));
+  Font* font = Font::Get(FontStyle::Normal);
+  ASSERT_TRUE(font);
+  Glyph& a = font->glyph('A');
+  ASSERT_TRUE(font->EnsureImage(a));
+  const Bitmap& atlas = Font::Atlas()->image();
+  const int startHeight = atlas.height;
+  auto pixelsOf = [&](const Glyph& g) {
+    const int x0 = static_cast<int>(std::lround(g.uv.x * atlas.width));
+    const int y0 = static_cast<int>(std::lround(g.uv.y * atlas.height));
+    const int y1 = static_cast<int>(std::lround(g.uv.w * atlas.height));
+    std::vector<uint8_t> rows;
+    for (int y = y0; y < y1; ++y) rows.insert(rows.end(), atlas.at(x0, y), atlas.at(x0, y) + 8);
+    return rows;
+  };
+  const std::vector<uint8_t> before = pixelsOf(a);
+  Log::ClearRecent();
+  // Enough different glyphs to fill the first atlas several times over.
+  int placed = 0;
+  for (uint32_t c = 0x21; c < 0x3000 && atlas.height == startHeight; ++c) {
+    Glyph& g = font->glyph(c);
+    if (g.index != 0 && g.hasImage && font->EnsureImage(g)) ++placed;
+  }
+  ASSERT_GT(atlas.height, startHeight) << placed << " glyphs placed and the atlas never grew";
+  EXPECT_LE(atlas.height, kGlyphAtlasMaxHeight);
+  EXPECT_EQ(pixelsOf(a), before) << "'A' no longer finds its image";
+  EXPECT_LE(a.uv.w, 1.0f);
+  EXPECT_TRUE(Errors().empty()) << Errors()[0].text;
 }
 
 struct Rect {
