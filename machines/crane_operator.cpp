@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -51,9 +52,12 @@ void CraneOperator::Describe(TypeBuilder<CraneOperator>& r) {
 }
 
 void CraneOperator::OnFrame() {
+  // A finished task holds its arms where they are, lever held or not.
+  const GameplayHub* hub = GameplayHub::Live();
+  const bool held = hub && hub->TaskIsFinished();
   bool anyInput = false;
   for (Crane& crane : craneParts) {
-    const float value = std::clamp(Input::ReadAxis(crane.virtualInputName), -1.0f, 1.0f);
+    const float value = held ? 0.0f : std::clamp(Input::ReadAxis(crane.virtualInputName), -1.0f, 1.0f);
     Operate(crane, value);
     if (value != 0.0f) anyInput = true;
   }
