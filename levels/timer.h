@@ -54,8 +54,8 @@ class Timer final : public LevelClock {
   void SetLevelCompleteTime();
   // The best time; a level never completed shows kNoRecordText.
   void ShowLevelCompleteTime();
-  // This run's time (the elapsed whole seconds) and the best, for the screen
-  // that ends the run; stores nothing.
+  // This run's time (the elapsed whole seconds; the whole limit once the
+  // time is up) and the best, for the screen that ends the run; stores nothing.
   void ShowEndTimes();
   void ShowLevelCompleteTime(Text* m_text);
   // The watch-video extension: 120 s from now, and time-up can fire again.
