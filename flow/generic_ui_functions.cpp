@@ -110,6 +110,7 @@ void GenericUIFunctions::GotoNextLevel() {
 }
 
 void GenericUIFunctions::timeupclose() {
+  if (LevelClock* clock = LevelClock::Live()) clock->GiveUp();
   Open(ScreenName::LevelFail, 0.5f);
   AnalyticsInitialization::LogLevelEvent(SceneController::LiveLevel(), "Failed");
 }

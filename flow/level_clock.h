@@ -21,6 +21,8 @@ class LevelClock : public Component {
 
   // Grants the watch-video extension from now on.
   virtual void ResetTime() = 0;
+  // The player gave up at the time-up offer: the level is failed.
+  virtual void GiveUp() = 0;
 
  protected:
   // The clock created last is the live one (a reloaded scene's replaces the old).

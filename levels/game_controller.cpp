@@ -50,6 +50,11 @@ void GameController::ChangeTask() {
 
 bool GameController::LevelIsDone() const { return m_levelController && m_levelController->LevelIsDone(); }
 
+bool GameController::TaskIsFinished() const { return m_levelController && m_levelController->TaskIsFinished(); }
+
+// Without a level sequence (a showroom) a fall still ends the run.
+bool GameController::FailLevel() { return !m_levelController || m_levelController->LevelFail(); }
+
 // The hub's object comes alive before the levels below it, so this runs
 // before the levels controller copies the current level.
 void GameController::OnFirstFrame() { LockModes(); }

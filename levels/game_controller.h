@@ -65,6 +65,8 @@ class GameController final : public GameplayHub {
   void TaskComplete(float delay) override;
   void ChangeTask() override;
   bool LevelIsDone() const override;
+  bool TaskIsFinished() const override;
+  bool FailLevel() override;
 
   void OnCreate() override;
   void OnFirstFrame() override;

@@ -60,6 +60,25 @@ bool LevelsController::LiveLevelIsDone() {
   return levels && levels->LevelIsDone();
 }
 
+bool LevelsController::LiveLevelIsOver() {
+  const LevelsController* levels = Live();
+  return levels && levels->LevelIsOver();
+}
+
+bool LevelsController::TaskIsFinished() const {
+  if (LevelIsOver()) return true;
+  return m_level.currentTaskNo >= 0 && finishedTaskNo_ == m_level.currentTaskNo;
+}
+
+bool LevelsController::LevelFail() {
+  if (levelFailed_) return true;
+  if (LevelIsDone() || lastTaskFinished_) return false;
+  levelFailed_ = true;
+  GameController* hub = GameController::instance;
+  if (hub && hub->timerScript) hub->timerScript->ShowEndTimes();
+  return true;
+}
+
 void LevelsController::ActivateLevel() {
   SceneObject* self = sceneObject();
   SceneObject* chosen = currentLevel >= 1 && currentLevel <= self->childCount() ? self->child(currentLevel - 1) : nullptr;
@@ -89,6 +108,9 @@ void LevelsController::SetTasks(SceneObject* currentLevelObject) {
   m_level.m_TaskObjects.assign(static_cast<size_t>(count) + 1, nullptr);
   m_level.currentTaskNo = -1;
   reportedTaskNo_ = -1;
+  finishedTaskNo_ = -1;
+  lastTaskFinished_ = false;
+  levelFailed_ = false;
   tasksReported_ = 0;
   for (int k = 0; k < count; ++k) {
     SceneObject* entry = currentLevelObject->child(k);
@@ -107,8 +129,8 @@ void LevelsController::ActivateEntry(bool active) {
 }
 
 void LevelsController::ChangeTask() {
-  // No level was built, or the level is done: nothing is left to advance.
-  if (m_level.m_Tasks.empty() || LevelIsDone()) return;
+  // No level was built, or the level is over: nothing is left to advance.
+  if (m_level.m_Tasks.empty() || LevelIsOver()) return;
   if (m_level.currentTaskNo != -1 && !m_level.isACharacter()) ActivateEntry(false);
   ++m_level.currentTaskNo;
   while (m_level.isACharacter()) ++m_level.currentTaskNo;
@@ -119,12 +141,18 @@ void LevelsController::ChangeTask() {
   ActivateEntry(true);
 }
 
-void LevelsController::TaskComplete(float delay) { StartRoutine(WaitTaskComplete(delay)); }
+void LevelsController::TaskComplete(float delay) {
+  if (!m_level.m_Tasks.empty() && !LevelIsOver() && m_level.currentTaskNo >= 0) {
+    finishedTaskNo_ = m_level.currentTaskNo;
+    if (m_level.isLastTask()) lastTaskFinished_ = true;
+  }
+  StartRoutine(WaitTaskComplete(delay));
+}
 
 Routine LevelsController::WaitTaskComplete(float delay) {
   co_await WaitSeconds(delay);
-  // Reports whose wait ends after the level is done change nothing.
-  if (m_level.m_Tasks.empty() || LevelIsDone()) co_return;
+  // Reports whose wait ends after the level is over change nothing.
+  if (m_level.m_Tasks.empty() || LevelIsOver()) co_return;
   CountReport();
   if (m_level.isLastTask()) ChangeTask();
   else ShowBlinkPanel();

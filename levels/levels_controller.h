@@ -60,6 +60,18 @@ class LevelsController : public Component {
   bool LevelIsDone() const { return m_level.areAllTasksComplete(); }
   // The same for the live gameplay scene; false when it has no levels.
   static bool LiveLevelIsDone();
+  // Completed or failed: its outcome is final.
+  bool LevelIsOver() const { return LevelIsDone() || levelFailed_; }
+  static bool LiveLevelIsOver();
+  bool LevelIsFailed() const { return levelFailed_; }
+  // The current task has reported success (its end is pending or the blink
+  // panel shows), or the level is over: the machine in use must stand still.
+  bool TaskIsFinished() const;
+  // Fails the level (a machine in the river, giving up at time-up). Of a
+  // fall and the last task's report, the first wins: once the last task has
+  // reported, the level is as good as complete and cannot fail. Returns
+  // whether the level is failed now.
+  bool LevelFail();
   // How many of the level's tasks have ended through their own report; one
   // that a stray ChangeTask moved past (or a second report) is not counted,
   // so a level played through has one for each of its tasks.
@@ -77,6 +89,9 @@ class LevelsController : public Component {
   float levelCompleteWaitTime = kLevelCompleteWaitTime;
   bool levelTaken_ = false;  // currentLevel holds the scene controller's by now
   int reportedTaskNo_ = -1;  // the entry whose report was last counted
+  int finishedTaskNo_ = -1;  // the entry whose report came in last, as it came in
+  bool lastTaskFinished_ = false;
+  bool levelFailed_ = false;
   int tasksReported_ = 0;
 };
 

@@ -25,6 +25,7 @@ Timer* LiveTimer::operator->() const { return *this; }
 void Timer::Describe(TypeBuilder<Timer>& r) {
   r.base<LevelClock>();
   r.field("LevelCompletelevelTime", &Timer::LevelCompletelevelTime);
+  r.field("runTimePlaces", &Timer::runTimePlaces);
   r.field("_timeMinutes", &Timer::_timeMinutes);
   r.field("_timeSeconds", &Timer::_timeSeconds);
   r.field("LevelTime", &Timer::LevelTime);
@@ -96,7 +97,9 @@ void Timer::OnFirstFrame() {
 // Shown again (the gameplay screen after a pause or the time-up offer): the
 // text is brought up to date before the screen is drawn.
 void Timer::OnActivate() {
-  if (limitTaken_) Pass();
+  if (!limitTaken_) return;
+  Pass();
+  if (TimesUp && !LevelsController::LiveLevelIsOver()) ReopenMissingOffer();
 }
 
 void Timer::OnFrame() { Pass(); }
@@ -107,13 +110,23 @@ void Timer::Pass() {
     shownTime_ = remaining;
     SetTime(timeText_, remaining);
   }
-  // A completed level cannot run out of time any more.
-  if (remaining <= 0 && !TimesUp && !LevelsController::LiveLevelIsDone()) {
-    TimesUp = true;
-    SetLevelCompleteTime();
-    if (DialogManager* dialogs = DialogManager::instance)
-      dialogs->ActivateScreen(ScreenName::TimesUpRewardedVideo, kTimesUpOfferDelay);
-  }
+  // A completed or failed level cannot run out of time any more.
+  if (LevelsController::LiveLevelIsOver()) return;
+  if (remaining <= 0 && !TimesUp) FireTimesUp();
+}
+
+void Timer::FireTimesUp() {
+  TimesUp = true;
+  ShowEndTimes();
+  offerDueAt_ = Clocks::sinceSceneLoad() + kTimesUpOfferDelay;
+  if (DialogManager* dialogs = DialogManager::instance)
+    dialogs->ActivateScreen(ScreenName::TimesUpRewardedVideo, kTimesUpOfferDelay);
+}
+
+void Timer::ReopenMissingOffer() {
+  // Before its delay has run out, the first asking is still on its way.
+  if (Clocks::sinceSceneLoad() + 1e-4f < offerDueAt_) return;
+  if (DialogManager* dialogs = DialogManager::instance) dialogs->ActivateScreen(ScreenName::TimesUpRewardedVideo, 0.0f);
 }
 
 void Timer::SetTime(Text* timeText, int _time) {
@@ -127,26 +140,54 @@ int Timer::RecordedTime() const {
   return Prefs::ReadInt(StoredKeys::LevelTimeValue(LevelsController::PlayingLevel()));
 }
 
+namespace {
+Text* TextAtOrBelow(SceneObject* place) { return place ? place->FindInChildren<Text>(true) : nullptr; }
+}  // namespace
+
 void Timer::SetLevelCompleteTime() {
   const int elapsed = ElapsedWholeSeconds();
   const int stored = RecordedTime();
-  if (stored > elapsed || stored == 0)
-    Prefs::WriteInt(StoredKeys::LevelTimeValue(LevelsController::PlayingLevel()), elapsed);
-  ShowLevelCompleteTime();
+  const int best = stored > elapsed || stored == 0 ? elapsed : stored;
+  if (best != stored) Prefs::WriteInt(StoredKeys::LevelTimeValue(LevelsController::PlayingLevel()), best);
+  ShowRunTime(elapsed);
+  // Written from here, not read back: a run of 0 s stores 0, which reads as none.
+  for (SceneObject* place : LevelCompletelevelTime)
+    if (Text* text = TextAtOrBelow(place)) SetTime(text, best);
 }
 
 void Timer::ShowLevelCompleteTime() {
   for (SceneObject* place : LevelCompletelevelTime)
-    if (place)
-      if (Text* text = place->FindInChildren<Text>(true)) SetTime(text, RecordedTime());
+    if (Text* text = TextAtOrBelow(place)) ShowLevelCompleteTime(text);
 }
 
-void Timer::ShowLevelCompleteTime(Text* m_text) { SetTime(m_text, RecordedTime()); }
+void Timer::ShowLevelCompleteTime(Text* m_text) {
+  const int recorded = RecordedTime();
+  if (recorded > 0) SetTime(m_text, recorded);
+  else if (m_text) m_text->text = kNoRecordText;
+}
+
+// Once the time is up, the run lasted the whole limit, however long the
+// offer then stayed open.
+int Timer::RunSeconds() const { return TimesUp ? static_cast<int>(LevelTime) : ElapsedWholeSeconds(); }
+
+void Timer::ShowEndTimes() {
+  ShowRunTime(RunSeconds());
+  ShowLevelCompleteTime();
+}
+
+void Timer::ShowRunTime(int elapsed) {
+  for (SceneObject* place : runTimePlaces)
+    if (Text* text = TextAtOrBelow(place)) SetTime(text, elapsed);
+}
 
 void Timer::ResetTime() {
   TimesUp = false;
   // From the next frame on, the countdown reads the full reward.
   LevelTime = Clocks::sinceSceneLoad() + GameConstants::timeReward;
+}
+
+void Timer::GiveUp() {
+  if (LevelsController* levels = LevelsController::Live()) levels->LevelFail();
 }
 
 }  // namespace bw

@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "sound/game_play_sound_manager.h"
 #include "sound/sound_manager.h"
+#include "vehicles/gameplay_hub.h"
 
 namespace bw {
 
@@ -52,10 +53,13 @@ void CraneOperator::Describe(TypeBuilder<CraneOperator>& r) {
 }
 
 void CraneOperator::OnFrame() {
+  // A finished task holds its arms where they are, lever held or not.
+  const GameplayHub* hub = GameplayHub::Live();
+  const bool held = hub && hub->TaskIsFinished();
   bool anyInput = false;
   const float steps = ArmStepsThisFrame();
   for (Crane& crane : craneParts) {
-    const float value = std::clamp(Input::ReadAxis(crane.virtualInputName), -1.0f, 1.0f);
+    const float value = held ? 0.0f : std::clamp(Input::ReadAxis(crane.virtualInputName), -1.0f, 1.0f);
     Operate(crane, value, crane.movementSpeed * steps);
     if (value != 0.0f) anyInput = true;
   }

@@ -41,6 +41,12 @@ class GameplayHub : public Component {
   virtual void ChangeTask() = 0;
   // The level has finished all its tasks: nothing may fail it any more.
   virtual bool LevelIsDone() const = 0;
+  // The current task has reported success, or the level is over: the
+  // machine in use stands still.
+  virtual bool TaskIsFinished() const = 0;
+  // A machine was lost (in the river): fails the level unless its last task
+  // has already reported. Returns whether the level is failed.
+  virtual bool FailLevel() = 0;
 
  protected:
   // The first hub of a scene becomes the live one; a later copy leaves it.

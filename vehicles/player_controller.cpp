@@ -101,12 +101,13 @@ void PlayerController::CarryPressureBrake(int vehicleIndex) const {
   sounds->isPressureBrake = valid && players[static_cast<size_t>(vehicleIndex)].isPressureBrake;
 }
 
-// A finished level holds the machine in use still, whatever pedal is held.
+// A finished task (and so a finished level) holds the machine in use still,
+// whatever pedal is held, until the next task starts.
 void PlayerController::OnLateFrame() {
   const GameplayHub* hub = GameplayHub::Live();
   if (!hub || !m_player()) return;
   if (VehicleController* machine = m_player()->FindComponent<VehicleController>())
-    machine->holdStill = hub->LevelIsDone();
+    machine->holdStill = hub->TaskIsFinished();
 }
 
 }  // namespace bw

@@ -30,11 +30,11 @@ void WaterMovement::OnFrame() {
 void WaterMovement::OnTriggerBegin(Collider* other) {
   const SceneObject* machine = PlayerMachine(other);
   if (!machine) return;
-  // A machine that rolls on into the river after the last task must not
-  // turn the finished level into a failed one.
-  if (const GameplayHub* hub = GameplayHub::Live(); hub && hub->LevelIsDone()) return;
   if (std::find(fallenIn_.begin(), fallenIn_.end(), machine) != fallenIn_.end()) return;
   fallenIn_.push_back(machine);
+  // A machine that slides on into the river after the last task reported
+  // does not turn the finished level into a failed one.
+  if (GameplayHub* hub = GameplayHub::Live(); hub && !hub->FailLevel()) return;
   if (DialogManager* screens = DialogManager::instance) screens->ActivateScreen(ScreenName::LevelFail, 1.0f);
 }
 

@@ -83,11 +83,12 @@ TEST_F(GameplayTest, CompletionStoresUnlockStarsCashAndBestTime) {
   const struct {
     const char* what;
     Stored before, after;
+    const char* bestText;  // this run's time always reads 02:11
   } cases[] = {
-      {"first completion", {-1, -1, -1, -1}, {2, 2, 5000, 131}},
-      {"a replay, slower", {5, 3, 5000, 100}, {5, 2, 10000, 100}},
-      {"a replay, faster", {2, 1, 20000, 200}, {2, 2, 25000, 131}},
-      {"a recorded 0 counts as none", {2, 3, 0, 0}, {2, 2, 5000, 131}},
+      {"first completion", {-1, -1, -1, -1}, {2, 2, 5000, 131}, "02:11"},
+      {"a replay, slower", {5, 3, 5000, 100}, {5, 2, 10000, 100}, "01:40"},
+      {"a replay, faster", {2, 1, 20000, 200}, {2, 2, 25000, 131}, "02:11"},
+      {"a recorded 0 counts as none", {2, 3, 0, 0}, {2, 2, 5000, 131}, "02:11"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,6 +107,8 @@ TEST_F(GameplayTest, CompletionStoresUnlockStarsCashAndBestTime) {
     EXPECT_EQ(Prefs::ReadInt(StoredKeys::StarLevel(1)), c.after.stars);
     EXPECT_EQ(Prefs::ReadInt(StoredKeys::PlayerCash), c.after.cash);
     EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelTimeValue(1)), c.after.time);
+    EXPECT_EQ(TextAt("/Canvas/LevelComplete/RunTime"), "02:11");
+    EXPECT_EQ(TextAt("/Canvas/LevelComplete/Time"), c.bestText);
     engine_.reset();
   }
 }

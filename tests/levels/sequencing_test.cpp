@@ -5,7 +5,9 @@
 #include "game/stored_keys.h"
 #include "levels/level.h"
 #include "platform/core/scene_file.h"
+#include "platform/physics/box_collider.h"
 #include "tests/levels/gameplay_rig.h"
+#include "vehicles/water_movement.h"
 
 namespace bw::test {
 namespace {
@@ -202,6 +204,55 @@ TEST_F(GameplayTest, ALastTaskFollowedByNonTaskEntriesStillShowsTheBlinkPanel) {
 
 // A level with nothing to do is a dead end, and finishing it at once would
 // unlock the next one for free: whatever door asks for it, it is refused.
+// A machine in the river and the last task's report: whichever comes first
+// decides. A fall before the report fails the level for good (a report after
+// it stores nothing); once the last task has reported, a machine sliding on
+// into the river no longer fails it.
+TEST_F(GameplayTest, OfAFallInTheRiverAndTheLastReportTheFirstDecides) {
+  enum class Fall { BeforeTheLastReport, WhileTheReportIsPending, AfterTheLevelIsDone };
+  const struct {
+    const char* what;
+    Fall fall;
+    bool completes;
+  } cases[] = {
+      {"falls while the last task is played", Fall::BeforeTheLastReport, false},
+      {"falls in the report's delay", Fall::WhileTheReportIsPending, true},
+      {"falls behind the end screen's wait", Fall::AfterTheLevelIsDone, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(1);
+    SceneObject* river = SceneObject::Create("River");
+    river->Attach<BoxCollider>()->isTrigger = true;
+    auto* water = river->Attach<WaterMovement>();
+    SceneObject* hull = SceneObject::Create("Hull");
+    hull->setTag("Player");
+    auto* hullCollider = hull->Attach<BoxCollider>();
+    Task("Level1/DrivingTask A")->Report();
+    Frames(1);
+    HideBlink();
+    RunUntil(20.0);
+    FixtureTask* last = Task("Level1/ScoopTask B");
+    last->delay = 1.0f;
+    if (c.fall == Fall::BeforeTheLastReport) water->OnTriggerBegin(hullCollider);
+    last->Report();
+    if (c.fall == Fall::WhileTheReportIsPending) water->OnTriggerBegin(hullCollider);
+    RunUntil(21.5);
+    if (c.fall == Fall::AfterTheLevelIsDone) water->OnTriggerBegin(hullCollider);
+    RunUntil(30.0);
+    EXPECT_EQ(Shown("/Canvas/LevelComplete"), c.completes);
+    EXPECT_EQ(Shown("/Canvas/LevelFail"), !c.completes);
+    EXPECT_EQ(Levels()->LevelIsDone(), c.completes);
+    EXPECT_EQ(Prefs::HasKey(StoredKeys::LevelTimeValue(1)), c.completes);
+    EXPECT_EQ(Prefs::HasKey(StoredKeys::StarLevel(1)), c.completes);
+    EXPECT_EQ(Prefs::HasKey(StoredKeys::LevelsUnlocked), c.completes);
+    EXPECT_EQ(TextAt(c.completes ? "/Canvas/LevelComplete/RunTime" : "/Canvas/LevelFail/RunTime"),
+              c.completes ? "00:21" : "00:20");
+    EXPECT_FALSE(Timer::instance->TimesUp) << "an ended level runs out of no time";
+    engine_.reset();
+  }
+}
+
 TEST_F(GameplayTest, ALevelWithoutTasksIsRefusedNotCompleted) {
   Load(2);
   EXPECT_TRUE(Log::Contains("level 2 (/Hub/Mode0/Levels/Level2) has no task to play; it cannot be started"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "flow/generic_ui_functions.h"
 #include "game/stored_keys.h"
@@ -77,13 +78,12 @@ TEST_F(TimerTest, ShowsTheLimitAndCountsDownInGameTime) {
   EXPECT_EQ(Clock(), "00:59");
 }
 
-TEST_F(TimerTest, TimeUpOpensTheOfferASecondLaterAndRecordsTheTime) {
+TEST_F(TimerTest, TimeUpOpensTheOfferASecondLater) {
   LoadNinetySeconds();
   const double firedAt = RunToTimesUp(100.0);
   EXPECT_GT(firedAt, 89.0);
   EXPECT_LE(firedAt, 89.11) << "fires in the first pass with less than a second left";
   EXPECT_EQ(Clock(), "00:00");
-  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelTimeValue(1)), 89);
   RunUntil(firedAt + 0.9);
   EXPECT_FALSE(OfferShown());
   EXPECT_EQ(Clock(), "00:00") << "never a negative time";
@@ -92,10 +92,113 @@ TEST_F(TimerTest, TimeUpOpensTheOfferASecondLaterAndRecordsTheTime) {
   EXPECT_FALSE(Shown("/Canvas/Gameplay"));
 }
 
-TEST_F(TimerTest, TimeUpKeepsALowerRecordedTime) {
-  LoadNinetySeconds(50);
-  RunToTimesUp(100.0);
-  EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelTimeValue(1)), 50);
+// Running out of time is no completed run: it stores nothing, and the fail
+// screen shows this run's time beside the best of the runs that did complete.
+TEST_F(TimerTest, TimeUpStoresNoTimeAndTheFailScreenShowsThisRunAndTheBest) {
+  const struct {
+    int stored;  // -1: absent
+    const char* best;
+  } cases[] = {{-1, "--:--"}, {0, "--:--"}, {50, "00:50"}, {150, "02:30"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    LoadNinetySeconds(c.stored);
+    const double firedAt = RunToTimesUp(100.0);
+    RunUntil(firedAt + 1.5);
+    ASSERT_TRUE(OfferShown());
+    SceneObject::Create("OfferButtons")->Attach<GenericUIFunctions>()->timeupclose();
+    RunUntil(firedAt + 2.1);
+    EXPECT_TRUE(Shown("/Canvas/LevelFail"));
+    EXPECT_EQ(TextAt("/Canvas/LevelFail/RunTime"), "01:30") << "the run lasted the whole limit";
+    EXPECT_EQ(TextAt("/Canvas/LevelFail/Best"), c.best);
+    EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelTimeValue(1)), c.stored < 0 ? 0 : c.stored);
+    EXPECT_EQ(Prefs::HasKey(StoredKeys::LevelTimeValue(1)), c.stored >= 0);
+    engine_.reset();
+  }
+}
+
+// The player's moves around a time-up, each at a moment measured from the
+// latest time-up. Whatever the order, the clock never stands at 00:00 on the
+// gameplay screen for longer than the offer's delay, and a level that was
+// not completed stores no time.
+TEST_F(TimerTest, AroundATimeUpTheClockNeverStaysAtZeroWithoutTheOffer) {
+  enum class Move { Pause, PauseAsTheOfferOpens, Resume, Watch, GiveUp };
+  struct Step {
+    int timeUp;     // 1: the first time-up, 2: the one after the video
+    double after;   // game seconds after that time-up
+    Move move;
+  };
+  enum class End { Offer, Counting, Failed };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+    End end;
+  } cases[] = {
+      {"a pause before the offer's delay ends", {{1, 0.5, Move::Pause}, {1, 0.5, Move::Resume}}, End::Offer},
+      {"a pause in the frame the offer opens", {{1, 0.0, Move::PauseAsTheOfferOpens}, {1, 1.0, Move::Resume}},
+       End::Offer},
+      {"a pause during the offer", {{1, 1.5, Move::Pause}, {1, 1.5, Move::Resume}}, End::Offer},
+      {"the video", {{1, 1.5, Move::Watch}}, End::Counting},
+      {"a pause right after the video", {{1, 1.5, Move::Watch}, {1, 1.6, Move::Pause}, {1, 1.6, Move::Resume}},
+       End::Counting},
+      {"a second time-up, paused as its offer opens",
+       {{1, 1.5, Move::Watch}, {2, 0.0, Move::PauseAsTheOfferOpens}, {2, 1.0, Move::Resume}}, End::Offer},
+      {"giving up", {{1, 1.5, Move::GiveUp}}, End::Failed},
+      {"a pause right after giving up", {{1, 1.5, Move::GiveUp}, {1, 1.6, Move::Pause}, {1, 1.6, Move::Resume}},
+       End::Failed},
+      {"giving up at the second time-up", {{1, 1.5, Move::Watch}, {2, 1.5, Move::GiveUp}}, End::Failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadNinetySeconds();
+    GenericUIFunctions* buttons = SceneObject::Create("Buttons")->Attach<GenericUIFunctions>();
+    std::vector<double> timeUps;
+    bool wasUp = false;
+    double stuckSince = -1.0;
+    // One frame, watching for time-ups and for a clock left at 00:00.
+    auto frame = [&] {
+      engine().Frame(0.05);
+      const bool up = Timer::instance->TimesUp;
+      if (up && !wasUp) timeUps.push_back(Clocks::sinceSceneLoad());
+      wasUp = up;
+      const bool stuck = Shown("/Canvas/Gameplay") && Clock() == "00:00";
+      if (!stuck) stuckSince = -1.0;
+      else if (stuckSince < 0.0) stuckSince = Clocks::sinceSceneLoad();
+      ASSERT_FALSE(stuck && Clocks::sinceSceneLoad() - stuckSince > Timer::kTimesUpOfferDelay + 0.1)
+          << "00:00 without the offer since " << stuckSince;
+    };
+    for (const Step& step : c.steps) {
+      while (static_cast<int>(timeUps.size()) < step.timeUp ||
+             Clocks::sinceSceneLoad() < timeUps[static_cast<size_t>(step.timeUp - 1)] + step.after) {
+        ASSERT_LT(Clocks::sinceSceneLoad(), 400.0);
+        frame();
+        if (HasFatalFailure()) return;
+      }
+      switch (step.move) {
+        case Move::PauseAsTheOfferOpens:
+          while (!OfferShown() && !HasFatalFailure()) frame();
+          [[fallthrough]];
+        case Move::Pause:
+          buttons->PauseButtonClick();
+          for (int i = 0; i < 20; ++i) frame();  // the pause menu stays a while
+          EXPECT_TRUE(Shown("/Canvas/Pause"));
+          break;
+        case Move::Resume: buttons->ResumeButtonClick(); break;
+        case Move::Watch:
+          buttons->watchvideo();
+          buttons->ResumeButtonClick();
+          break;
+        case Move::GiveUp: buttons->timeupclose(); break;
+      }
+    }
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(OfferShown(), c.end == End::Offer);
+    EXPECT_EQ(Shown("/Canvas/LevelFail"), c.end == End::Failed);
+    if (c.end == End::Counting) {
+      EXPECT_NE(Clock(), "00:00");
+    }
+    EXPECT_FALSE(Prefs::HasKey(StoredKeys::LevelTimeValue(1)));
+    engine_.reset();
+  }
 }
 
 TEST_F(TimerTest, WatchingTheVideoGivesTwoMinutesAndTimeUpCanComeAgain) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "machines/crane_arm_collision.h"
+#include "levels/game_controller.h"
+#include "levels/levels_controller.h"
 #include "machines/crane_operator.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/time.h"
@@ -77,6 +79,39 @@ TEST_F(CraneOperatorTest, RotationStepsFollowTheInputAndAreDroppedAtTheLimits) {
       EXPECT_NEAR(Signed(now[other]), 0.0f, 1e-3f) << c.what;
     }
     SceneObject::Destroy(op->sceneObject());
+  }
+}
+
+// A held lever swings the arm while its task runs; once the task has
+// reported, the arm stays where it is until the next task starts.
+TEST_F(CraneOperatorTest, AFinishedTaskHoldsTheArmsWithTheLeverHeld) {
+  GameController* hub = MakeHub();
+  auto* levels = Make("Levels", hub->sceneObject()->child(0))->Attach<LevelsController>();
+  hub->m_levelController = levels;
+  SceneObject* arm = nullptr;
+  CraneOperator* op = MakeOperator(&arm);
+  op->craneParts = {Control(MovementType::Rotate, {arm}, 2.0f, -90, 90, CoordinateAxis::y)};
+  Frames(1);  // the levels controller takes up its (empty) level first
+  levels->m_level.m_Tasks = {Task1::LifterTask, Task1::LifterTask, Task1::none};
+  levels->m_level.m_TaskObjects = {nullptr, nullptr, nullptr};
+  const struct {
+    const char* what;
+    int taskNo;
+    bool report;
+    float turned;  // degrees in one frame at full deflection
+  } steps[] = {
+      {"the task is played", 0, false, 2.0f},
+      {"its report came in", 0, true, 0.0f},
+      {"the next task is played", 1, false, 2.0f},
+      {"the level is done", 2, false, 0.0f},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    levels->m_level.currentTaskNo = step.taskNo;
+    if (step.report) levels->TaskComplete(60.0f);  // its end stays pending here
+    const float before = Signed(arm->localEuler().y);
+    Step(1.0f);
+    EXPECT_NEAR(Signed(arm->localEuler().y) - before, step.turned, 1e-3f);
   }
 }
 

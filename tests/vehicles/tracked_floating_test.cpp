@@ -261,9 +261,10 @@ TEST_F(WaterTest, AFinishedLevelIsNotFailedByAMachineRollingIntoTheRiver) {
   EXPECT_TRUE(fail->ownActive());
 }
 
-// Once the level is done the machine in use comes to rest, whatever pedal is
-// still held; while the level runs the pedal drives it.
-TEST_F(VehicleTest, AFinishedLevelBrakesTheMachineInUse) {
+// Once the current task has reported (its end pending, the blink panel up)
+// or the level is done, the machine in use comes to rest, whatever pedal is
+// still held; the next task's start hands the pedal back.
+TEST_F(VehicleTest, AFinishedTaskBrakesTheMachineInUse) {
   GameController* hub = MakeHub();
   auto* levels = Make("Levels", hub->sceneObject()->child(0))->Attach<LevelsController>();
   hub->m_levelController = levels;
@@ -271,19 +272,29 @@ TEST_F(VehicleTest, AFinishedLevelBrakesTheMachineInUse) {
   SceneObject* dumper = roster->players[0].VehicleObject;
   auto* machine = dumper->Attach<VehicleController>();
   Frames(1);  // the levels controller takes up its (empty) level first
-  levels->m_level.m_Tasks = {Task1::DrivingTask, Task1::none};
-  levels->m_level.m_TaskObjects = {nullptr, nullptr};
+  levels->m_level.m_Tasks = {Task1::DrivingTask, Task1::DrivingTask, Task1::none};
+  levels->m_level.m_TaskObjects = {nullptr, nullptr, nullptr};
   machine->throttle = 1.0f;  // the pedal, as its driver leaves it
-  for (const int taskNo : {0, 1, 0}) {  // 1: past the last task, the level is done
-    SCOPED_TRACE(taskNo);
-    levels->m_level.currentTaskNo = taskNo;
+  const struct {
+    const char* what;
+    int taskNo;
+    bool report;
+    bool holds;
+  } steps[] = {
+      {"the first task is driven", 0, false, false},   {"its report came in", 0, true, true},
+      {"the next task is driven", 1, false, false},    {"the last report came in", 1, true, true},
+      {"the level is done", 2, false, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    levels->m_level.currentTaskNo = step.taskNo;
+    if (step.report) levels->TaskComplete(60.0f);  // its end stays pending here
     Frames(1);
-    const bool done = taskNo == 1;
-    EXPECT_EQ(machine->holdStill, done);
+    EXPECT_EQ(machine->holdStill, step.holds);
     const VehicleController::Inputs in = machine->applied();
-    EXPECT_EQ(in.throttle, done ? 0.0f : 1.0f);
-    EXPECT_EQ(in.brake, done ? 1.0f : 0.0f);
-    EXPECT_EQ(in.handbrake, done ? 1.0f : 0.0f);
+    EXPECT_EQ(in.throttle, step.holds ? 0.0f : 1.0f);
+    EXPECT_EQ(in.brake, step.holds ? 1.0f : 0.0f);
+    EXPECT_EQ(in.handbrake, step.holds ? 1.0f : 0.0f);
     EXPECT_EQ(machine->throttle, 1.0f) << "the hold is a request, not a second driver";
   }
 }
