@@ -80,7 +80,7 @@ TEST(OutsideFileTest, OnlyRegularFilesWithinTheirLimitAreRead) {
 // Runs `read` in a child process with `megabytes` more address space than
 // now and `seconds` to finish; "" when it returned a refusal holding `says`,
 // else what went wrong. The child keeps the sanitizers' reservations free.
-std::string RefusedWithin(double seconds, size_t megabytes, const std::function<std::string()>& read,
+std::string RefusedWithin(double seconds, [[maybe_unused]] size_t megabytes, const std::function<std::string()>& read,
                           const std::string& says) {
   int out[2];
   if (::pipe(out) != 0) return "no pipe";
