@@ -104,7 +104,7 @@ class OffScreenIndicator : public Widget {
   void Place(Item& item, const Camera& camera, const UiNode& area);
   // `at` moved out of every shown HUD widget, for a piece `half` pixels
   // from its centre to its sides.
-  Vec2 KeepClear(Vec2 at, Vec2 half);
+  Vec2 KeepClear(Vec2 at, Vec2 half, Vec2 areaLo, Vec2 areaHi);
   static void Show(SceneObject* o, bool shown);
   Item* Find(const SceneObject* target);
   const Item* Find(const SceneObject* target) const;
