@@ -223,12 +223,12 @@ bool InsideAny(const std::vector<std::pair<Vec2, Vec2>>& rects, Vec2 p) {
 
 // The nearest place to `at` that overlaps no drawn HUD widget: a pointer
 // pushed out of one lever of a panel must not land on the next one.
-Vec2 OffScreenIndicator::KeepClear(Vec2 at, Vec2 half) {
+Vec2 OffScreenIndicator::KeepClear(Vec2 at, Vec2 half, Vec2 areaLo, Vec2 areaHi) {
   clearOf_.clear();
   for (const SceneObject* hud : keepClearOf) GatherDrawn(hud, half, clearOf_);
   if (!InsideAny(clearOf_, at)) return at;
-  const Vec2 screenLo = half;
-  const Vec2 screenHi = Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) - half;
+  const Vec2 screenLo = areaLo + half;
+  const Vec2 screenHi = areaHi - half;
   Vec2 best = at;
   float bestDistance = 1e30f;
   auto consider = [&](Vec2 p) {
@@ -262,9 +262,11 @@ void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& a
   const Vec3 world = item.target.get()->LocalToWorldPoint(item.mark) + s.targetOffset;
   const Vec3 seen = eye->WorldToLocalDir(world - eye->position());  // x right, y up, z ahead
   const Vec3 screen = camera.WorldToScreen(world);
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  const bool inView = seen.z > camera.nearClipPlane && screen.x >= 0.0f && screen.x <= w && screen.y >= 0.0f &&
-                      screen.y <= h;
+  // The area's rect on screen: the whole screen, or what an ad leaves free.
+  const Vec3 a = area.toScreen * Vec3(area.min, 1.0f), b = area.toScreen * Vec3(area.max, 1.0f);
+  const Vec2 areaLo = glm::min(Vec2(a), Vec2(b)), areaHi = glm::max(Vec2(a), Vec2(b));
+  const bool inView = seen.z > camera.nearClipPlane && screen.x >= areaLo.x && screen.x <= areaHi.x &&
+                      screen.y >= areaLo.y && screen.y <= areaHi.y;
   const float perUnit = std::max(area.pixelsPerUnit(), 1e-4f);
 
   IndicatorView view;
@@ -279,9 +281,10 @@ void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& a
     Vec2 way(seen.x, seen.y);
     if (glm::length(way) < 1e-5f) way = Vec2(0.0f, -1.0f);
     way = glm::normalize(way);
-    const Vec2 centre(w * 0.5f, h * 0.5f);
+    const Vec2 centre = (areaLo + areaHi) * 0.5f;
     const float margin = s.edgeMargin * perUnit;
-    const float halfW = std::max(centre.x - margin, 1.0f), halfH = std::max(centre.y - margin, 1.0f);
+    const float halfW = std::max(centre.x - areaLo.x - margin, 1.0f);
+    const float halfH = std::max(centre.y - areaLo.y - margin, 1.0f);
     const float reach = std::min(std::fabs(way.x) > 1e-6f ? halfW / std::fabs(way.x) : 1e9f,
                                  std::fabs(way.y) > 1e-6f ? halfH / std::fabs(way.y) : 1e9f);
     at = centre + way * reach;
@@ -291,7 +294,10 @@ void OffScreenIndicator::Place(Item& item, const Camera& camera, const UiNode& a
   }
   const float pieceSize = view.arrow ? s.arrowSize : s.markerSize;
   const float reach = (pieceSize * 0.5f + (s.showDistance ? s.labelSize * 1.3f : 0.0f)) * perUnit;
-  at = KeepClear(at, Vec2(reach));
+  // Whole inside the area: a marker on a target at its edge is pulled in.
+  const Vec2 inset(pieceSize * 0.5f * perUnit);
+  at = glm::clamp(at, areaLo + inset, glm::max(areaHi - inset, areaLo + inset));
+  at = KeepClear(at, Vec2(reach), areaLo, areaHi);
   view.screen = at;
   item.view = view;
 

@@ -3,7 +3,8 @@
 // that fills a canvas (directly under it, without a LayoutRect). For each
 // target it holds, every frame it shows either a marker over the target,
 // while the target is in view, or an arrow at the screen's edge pointing the
-// way to it, while it is out of view (behind the camera too). A target that
+// way to it, while it is out of view (behind the camera too). "The screen" is
+// the canvas's rect: on a canvas that keeps clear of ads, what they leave free. A target that
 // is inactive shows nothing until it is active again.
 //
 //   { "type": "OffScreenIndicator",
@@ -104,7 +105,7 @@ class OffScreenIndicator : public Widget {
   void Place(Item& item, const Camera& camera, const UiNode& area);
   // `at` moved out of every shown HUD widget, for a piece `half` pixels
   // from its centre to its sides.
-  Vec2 KeepClear(Vec2 at, Vec2 half);
+  Vec2 KeepClear(Vec2 at, Vec2 half, Vec2 areaLo, Vec2 areaHi);
   static void Show(SceneObject* o, bool shown);
   Item* Find(const SceneObject* target);
   const Item* Find(const SceneObject* target) const;

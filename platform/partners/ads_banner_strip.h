@@ -2,6 +2,8 @@
 // A banner on screen: a carried root built from the kit's banner prefab of
 // its size. Its `body` (a rect) is placed at the requested screen position;
 // `unitLabel` shows which ad unit filled it.
+// The prefabs' bodies carry a ScreenCover: canvases that keep clear of
+// covers (the gameplay HUD) lay out in the rest of the screen.
 #include <string>
 
 #include "platform/core/component.h"

@@ -15,6 +15,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& r) {
   r.field("scaleMode", &Canvas::scaleMode);
   r.field("match", &Canvas::match);
   r.field("drawOrder", &Canvas::drawOrder);
+  r.field("keepClearOfCovers", &Canvas::keepClearOfCovers);
 }
 
 float Canvas::ScaleFor(float width, float height) const {

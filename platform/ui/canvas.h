@@ -5,6 +5,8 @@
 //                       taller screens get extra room at the anchors)
 //   MatchWidthOrHeight  `match` 0 follows the width, 1 the height
 // Canvases draw in drawOrder, then in hierarchy order; later is on top.
+// With `keepClearOfCovers` the canvas's rect leaves out the screen edges
+// that covers hide (screen_cover.h), so top-anchored widgets hang below them.
 #include "platform/ui/widget.h"
 
 namespace bw {
@@ -18,6 +20,7 @@ class Canvas : public Widget {
   CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
   float match = 1.0f;
   int drawOrder = 0;
+  bool keepClearOfCovers = false;
 
   // Screen pixels per reference unit for a screen of `width` x `height`.
   float ScaleFor(float width, float height) const;

@@ -14,6 +14,7 @@
 #include "platform/ui/painted.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/pressable.h"
+#include "platform/ui/screen_cover.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_script_commands.h"
 
@@ -144,7 +145,42 @@ void UiSystem::OnSceneUnloaded() {
   ForgetScriptedPointers();
 }
 
+void UiSystem::AddCover(ScreenCover* cover) {
+  if (std::find(covers_.begin(), covers_.end(), cover) == covers_.end()) covers_.push_back(cover);
+}
+
+void UiSystem::RemoveCover(ScreenCover* cover) {
+  covers_.erase(std::remove(covers_.begin(), covers_.end(), cover), covers_.end());
+}
+
+// Covers are canvases' children like any widget, so where they lie is known
+// only once laid out: when that moves the edges, lay out again at once, so
+// that no frame shows the HUD under a banner that just came or went.
 void UiSystem::Layout() {
+  LayoutCanvases();
+  const CoveredEdges now = MeasureCovers();
+  if (now == covered_) return;
+  covered_ = now;
+  LayoutCanvases();
+}
+
+UiSystem::CoveredEdges UiSystem::MeasureCovers() const {
+  const float h = static_cast<float>(Screen::height());
+  const float touch = 1.0f;  // pixels: a cover this close to an edge hides it
+  CoveredEdges edges;
+  for (const ScreenCover* cover : covers_) {
+    const UiNode* n = cover->node();
+    if (!n || !cover->sceneObject()->activeInTree()) continue;
+    const Vec3 a = n->toScreen * Vec3(n->min, 1.0f), b = n->toScreen * Vec3(n->max, 1.0f);
+    const float lo = std::max(std::min(a.y, b.y), 0.0f), hi = std::min(std::max(a.y, b.y), h);
+    if (hi <= lo) continue;
+    if (hi >= h - touch) edges.top = std::max(edges.top, h - lo);
+    if (lo <= touch) edges.bottom = std::max(edges.bottom, hi);
+  }
+  return edges;
+}
+
+void UiSystem::LayoutCanvases() {
   ++stamp_;
   nodes_.clear();
   canvases_.clear();
@@ -168,12 +204,14 @@ void UiSystem::Layout() {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   for (size_t ci = 0; ci < canvases_.size(); ++ci) {
     SceneObject* o = canvases_[ci].second;
-    const float scale = o->FindComponent<Canvas>()->ScaleFor(w, h);
+    const Canvas* canvas = o->FindComponent<Canvas>();
+    const float scale = canvas->ScaleFor(w, h);
+    const bool clear = canvas->keepClearOfCovers && covered_.top + covered_.bottom < h;
     UiNode node;
     node.object = o;
     node.toScreen = glm::mat3(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1));
-    node.min = Vec2(0.0f);
-    node.max = Vec2(w, h) / scale;
+    node.min = Vec2(0.0f, clear ? covered_.bottom : 0.0f) / scale;
+    node.max = Vec2(w, clear ? h - covered_.top : h) / scale;
     node.canvasIndex = static_cast<int>(ci);
     node.graphic = nullptr;
     for (int i = 0; i < o->componentCount(); ++i)

@@ -21,6 +21,7 @@ namespace bw {
 
 class Canvas;
 class Pressable;
+class ScreenCover;
 
 class TextField;
 
@@ -32,6 +33,16 @@ class UiSystem : public Subsystem, public OverlayPainter {
   static UiSystem* Get();
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
+  void AddCover(ScreenCover* cover);
+  void RemoveCover(ScreenCover* cover);
+
+  // Screen pixels that covers hide at the top and bottom edges, as of the
+  // last layout.
+  struct CoveredEdges {
+    float top = 0.0f, bottom = 0.0f;
+    bool operator==(const CoveredEdges&) const = default;
+  };
+  CoveredEdges coveredEdges() const { return covered_; }
 
   void BeginFrame() override;
   void PaintOverlay(UiDrawList& list) override;
@@ -85,6 +96,8 @@ class UiSystem : public Subsystem, public OverlayPainter {
     PadInput pad;
   };
 
+  void LayoutCanvases();
+  CoveredEdges MeasureCovers() const;
   void LayoutObject(SceneObject* o, int parent, const glm::mat3& parentToScreen, Vec2 pmin, Vec2 pmax, float alpha,
                     const UiClip& clip, int canvas);
   void HandleQueued();
@@ -97,6 +110,8 @@ class UiSystem : public Subsystem, public OverlayPainter {
   std::vector<UiNode> nodes_;
   std::vector<std::pair<int, SceneObject*>> canvases_;
   std::vector<Canvas*> liveCanvases_;  // enabled canvases on active objects, any order
+  std::vector<ScreenCover*> covers_;
+  CoveredEdges covered_;
   uint64_t stamp_ = 0;
   Pointer pointers_[16];
   QueuedEvent queue_[256];
