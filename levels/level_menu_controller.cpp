@@ -4,6 +4,7 @@
 
 #include "flow/scene_controller.h"
 #include "game/stored_keys.h"
+#include "levels/level_row_scroll.h"
 #include "levels/playable_levels.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
@@ -100,16 +101,26 @@ void LevelMenuController::LockView() {
     SetActive(ChildAt(entry, locks_index), i >= levelsUnlocked || !IsPlayable(i + 1));
     SetStars(ChildAt(entry, stars_index), i);
   }
-  // The video unlocks only a level that can be played. That level stays
-  // locked to the eye; its video badge offers the way in.
-  if (levelsUnlocked < entryCount() && IsPlayable(levelsUnlocked + 1))
-    SetActive(ChildAt(contentLevels[static_cast<size_t>(levelsUnlocked)], rewardedVideo_index), true);
-  if (content) {
-    // The last open level stands where the first entry stands at x = 0.
-    Vec3 p = content->localPosition();
-    p.x = static_cast<float>(levelsUnlocked - 1) * -kEntrySpacing;
-    content->setLocalPosition(p);
+  // The video unlocks only a level that can be played; its badge stands in
+  // place of the lock and offers the way in.
+  if (levelsUnlocked < entryCount() && IsPlayable(levelsUnlocked + 1)) {
+    SceneObject* firstLocked = contentLevels[static_cast<size_t>(levelsUnlocked)];
+    SetActive(ChildAt(firstLocked, locks_index), false);
+    SetActive(ChildAt(firstLocked, rewardedVideo_index), true);
   }
+  ScrollToSelected();
+}
+
+void LevelMenuController::ScrollToSelected() {
+  if (!content) return;
+  // The row's viewport knows its width and keeps the ends filled.
+  if (LevelRowScroll* row = content->parent() ? content->parent()->FindComponent<LevelRowScroll>() : nullptr) {
+    row->Reveal(selected - 1);
+    return;
+  }
+  Vec3 p = content->localPosition();
+  p.x = static_cast<float>(selected - 1) * -kEntrySpacing;
+  content->setLocalPosition(p);
 }
 
 void LevelMenuController::SetStars(SceneObject* StarUI, int index) {

@@ -1,8 +1,8 @@
 #pragma once
 // The level selection menu: one entry per level in a row (child i of
 // `content` is level i + 1, entries 276 units apart). Open levels, locks, the
-// first locked level's offer to unlock it with a rewarded video (its lock
-// stays on; choosing it opens the offer), and each level's stars come from
+// first locked level's offer to unlock it with a rewarded video (its badge
+// in place of the lock; choosing it opens the offer), and each level's stars come from
 // the stored settings. The selected open level becomes the scene
 // controller's current level. A level whose tasks are not yet in the
 // gameplay scene stays locked and is never offered.
@@ -62,6 +62,8 @@ class LevelMenuController : public Component {
 
  private:
   void SetStars(SceneObject* StarUI, int index);
+  // Brings the selected level into view, near the middle of the row.
+  void ScrollToSelected();
   int StoredUnlockedCount() const;
   int entryCount() const { return static_cast<int>(contentLevels.size()); }
   // Whether level `levelNo` has its tasks in the gameplay scene (true when that is not known).

@@ -21,7 +21,30 @@ void LevelRowScroll::Describe(TypeBuilder<LevelRowScroll>& r) {
 
 float LevelRowScroll::MinX() const {
   const int entries = content ? content->childCount() : 0;
-  return entries > 1 ? -spacing * static_cast<float>(entries - 1) : 0.0f;
+  if (viewWidth_ <= 0.0f) return entries > 1 ? -spacing * static_cast<float>(entries - 1) : 0.0f;
+  // A row narrower than the viewport stays at its left edge.
+  return std::min(0.0f, viewWidth_ - spacing * static_cast<float>(entries));
+}
+
+void LevelRowScroll::MoveToReveal(int index) {
+  const float centre = spacing * (static_cast<float>(index) + 0.5f);
+  MoveTo(viewWidth_ * 0.5f - centre);
+}
+
+void LevelRowScroll::Reveal(int index) {
+  velocity_ = 0.0f;
+  if (viewWidth_ > 0.0f) MoveToReveal(index);
+  else pendingReveal_ = index;
+}
+
+void LevelRowScroll::OnLayout(const UiNode& n) {
+  viewWidth_ = n.max.x - n.min.x;
+  if (pendingReveal_ >= 0 && viewWidth_ > 0.0f) {
+    MoveToReveal(pendingReveal_);
+    pendingReveal_ = -1;
+  } else {
+    MoveTo(content ? content->localPosition().x : 0.0f);  // a wider window may leave room past the last entry
+  }
 }
 
 void LevelRowScroll::MoveTo(float x) {

@@ -1,8 +1,9 @@
 #pragma once
 // Lets the player drag or swipe the level menu's row sideways. Sits on the
 // row's viewport (a widget behind the entries); the entries' buttons hand
-// their drags over to it. The row keeps between the first entry standing at
-// x = 0 and the last one standing there, and a swipe glides on and slows down.
+// their drags over to it. The row keeps between its first entry at the
+// viewport's left edge and its last entry at the right edge, so no empty
+// panel shows beside either end; a swipe glides on and slows down.
 #include "platform/ui/widget.h"
 
 namespace bw {
@@ -21,6 +22,10 @@ class LevelRowScroll : public Widget {
   bool Drag(const Vec2& pressScreen, const Vec2& screen, float pixelsPerUnit);
   // The press ended; a drag turns into a glide.
   void Release();
+  // Scrolls so entry `index` (from 0) stands near the middle of the viewport,
+  // as far as the row's ends allow. Before the first layout the viewport's
+  // width is not known yet, so the move waits for it.
+  void Reveal(int index);
   bool dragging() const { return dragging_; }
   float velocity() const { return velocity_; }
 
@@ -29,11 +34,13 @@ class LevelRowScroll : public Widget {
   void OnDragMove(const PointerEvent& e) override;
   void OnRelease(const PointerEvent& e) override;
 
+  void OnLayout(const UiNode& node) override;
   void OnFrame() override;
 
  private:
   float MinX() const;
   void MoveTo(float x);
+  void MoveToReveal(int index);
 
   bool dragging_ = false;
   float anchorScreenX_ = 0.0f;  // finger x (pixels) when the drag began
@@ -41,6 +48,8 @@ class LevelRowScroll : public Widget {
   float lastX_ = 0.0f;     // content x at the last drag step
   double lastTime_ = 0.0;  // real time of the last drag step
   float velocity_ = 0.0f;
+  float viewWidth_ = 0.0f;  // row units; 0 until laid out
+  int pendingReveal_ = -1;
 };
 
 }  // namespace bw

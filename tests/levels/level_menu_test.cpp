@@ -85,6 +85,15 @@ class LevelMenuTest : public EngineTest {
     return s;
   }
   static float RowX() { return SceneObject::FindPath("/LevelMenu/Row/Content", true)->localPosition().x; }
+  // The row's viewport width, and where a level's centre stands in it (both
+  // in row units, from the viewport's left edge).
+  static float ViewWidth() {
+    const UiNode* n = SceneObject::FindPath("/LevelMenu/Row", true)->FindComponent<LevelRowScroll>()->node();
+    return n ? n->max.x - n->min.x : 0.0f;
+  }
+  static float CentreInView(int level) { return RowX() + kSpacing * (static_cast<float>(level) - 0.5f); }
+  static constexpr float kSpacing = LevelMenuController::kEntrySpacing;
+  static constexpr float kRowWidth = 12 * kSpacing;
   static bool NextShown() { return SceneObject::FindPath("/LevelMenu/Next", true)->ownActive(); }
   static int Playing() { return SceneController::instance->currentLevel; }
   static int LitStars(int level) {
@@ -101,8 +110,7 @@ class LevelMenuTest : public EngineTest {
 TEST_F(LevelMenuTest, AFreshInstallOpensLevelOneOnly) {
   Open();
   EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 1);
-  EXPECT_EQ(Row(), "o*?llllllllll");
-  EXPECT_FLOAT_EQ(RowX(), 0.0f);
+  EXPECT_EQ(Row(), "o*vllllllllll");
   EXPECT_TRUE(NextShown());
   EXPECT_EQ(Playing(), 1);
   for (int level = 1; level <= 12; ++level) EXPECT_EQ(LitStars(level), 0) << level;
@@ -111,37 +119,54 @@ TEST_F(LevelMenuTest, AFreshInstallOpensLevelOneOnly) {
   EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/FinishEarlier", true)->ownActive());
 }
 
-TEST_F(LevelMenuTest, TheRowStandsOnTheHighestOpenLevel) {
+TEST_F(LevelMenuTest, TheRowOpensOnTheHighestOpenLevel) {
   const struct {
     int unlocked;
-    float x;
     const char* row;
   } cases[] = {
-      {4, -828.0f, "ooo" "o*?lllllll"},
-      {11, -2760.0f, "oooooooooo" "o*?"},
-      {12, -3036.0f, "ooooooooooo" "o*"},  // every level open: no badge
+      {1, "o*vllllllllll"},
+      {4, "ooo" "o*vlllllll"},
+      {7, "oooooo" "o*vllll"},
+      {11, "oooooooooo" "o*v"},
+      {12, "ooooooooooo" "o*"},  // every level open: no badge
   };
   for (const auto& c : cases) {
     Open(c.unlocked);
     EXPECT_EQ(Row(), c.row) << c.unlocked;
-    EXPECT_FLOAT_EQ(RowX(), c.x) << c.unlocked;
     EXPECT_EQ(Playing(), c.unlocked);
+    const float width = ViewWidth(), x = RowX(), centre = CentreInView(c.unlocked);
+    ASSERT_GT(width, 3 * kSpacing);
+    EXPECT_GE(centre, kSpacing / 2) << c.unlocked << ": the level is out of view on the left";
+    EXPECT_LE(centre, width - kSpacing / 2) << c.unlocked << ": the level is out of view on the right";
+    EXPECT_LE(x, 0.0f) << c.unlocked << ": an empty panel before the first level";
+    EXPECT_GE(x, width - kRowWidth - 0.01f) << c.unlocked << ": an empty panel after the last level";
+    // In the middle, unless the row's end stands at the viewport's edge.
+    if (x < 0.0f && x > width - kRowWidth) {
+      EXPECT_NEAR(centre, width / 2, 0.01f) << c.unlocked;
+    }
   }
+  // The ends of the row: level 1 at the left edge, level 12 at the right edge.
+  Open(1);
+  EXPECT_FLOAT_EQ(RowX(), 0.0f);
+  Open(12);
+  EXPECT_FLOAT_EQ(RowX(), ViewWidth() - kRowWidth);
+  Open(7);
+  EXPECT_NEAR(CentreInView(7), ViewWidth() / 2, 0.01f);
 }
 
 TEST_F(LevelMenuTest, SelectingMovesTheHighlightAndOnlyOpenLevelsArePlayed) {
   Open(4);
   menu_->SelectLevel(7);
-  EXPECT_EQ(Row(), "oooo?ll*lllll");
+  EXPECT_EQ(Row(), "oooovll*lllll");
   EXPECT_FALSE(NextShown());
   EXPECT_EQ(Playing(), 4) << "a locked level never becomes the current one";
   menu_->HighlightLevel(2);
-  EXPECT_EQ(Row(), "oo*oo?lllllll");
+  EXPECT_EQ(Row(), "oo*oovlllllll");
   EXPECT_TRUE(NextShown());
   EXPECT_EQ(Playing(), 2);
   for (int stray : {0, -3, 13}) {
     menu_->SelectLevel(stray);
-    EXPECT_EQ(Row(), "oo*oo?lllllll") << stray;
+    EXPECT_EQ(Row(), "oo*oovlllllll") << stray;
     EXPECT_EQ(Playing(), 2) << stray;
   }
 }
@@ -189,7 +214,7 @@ TEST_F(LevelMenuTest, LevelsWithoutTheirTasksAreNeitherStartedNorOffered) {
 
   // The highest open level without tasks passes the selection down.
   Open(3, {}, {3});
-  EXPECT_EQ(Row(), "oo*l?llllllll");
+  EXPECT_EQ(Row(), "oo*lvllllllll");
   EXPECT_EQ(Playing(), 2);
 }
 
@@ -201,8 +226,8 @@ TEST_F(LevelMenuTest, AVideoRewardOpensTheNextLevelOnce) {
             "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL 5");
   menu_->GetReward();
   EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 5);
-  EXPECT_EQ(Row(), "ooooo*?llllll");
-  EXPECT_FLOAT_EQ(RowX(), -1104.0f);
+  EXPECT_EQ(Row(), "ooooo*vllllll");
+  EXPECT_NEAR(CentreInView(5), ViewWidth() / 2, 0.01f) << "the newly opened level comes into view";
   EXPECT_EQ(Playing(), 5);
   EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive()) << "the offer closes";
 
@@ -245,7 +270,7 @@ TEST_F(LevelMenuTest, TheUnlockVideoOpensTheNextLevelOnlyWhenWatchedToTheEnd) {
   ASSERT_TRUE(ads::Testing::CloseShownAd()) << "closed before its countdown ran out";
   Frames(2);
   EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 4);
-  EXPECT_EQ(Row(), "oooo*?lllllll");
+  EXPECT_EQ(Row(), "oooo*vlllllll");
   EXPECT_TRUE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive());
 
   Frames(60);
@@ -255,7 +280,7 @@ TEST_F(LevelMenuTest, TheUnlockVideoOpensTheNextLevelOnlyWhenWatchedToTheEnd) {
   ASSERT_TRUE(ads::Testing::CloseShownAd());
   Frames(2);
   EXPECT_EQ(Prefs::ReadInt(StoredKeys::LevelsUnlocked), 5);
-  EXPECT_EQ(Row(), "ooooo*?llllll");
+  EXPECT_EQ(Row(), "ooooo*vllllll");
   EXPECT_EQ(Playing(), 5);
   EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/UnlockOffer", true)->ownActive());
 }
@@ -269,11 +294,11 @@ TEST_F(LevelMenuTest, WithEveryLevelOpenARewardStoresNothing) {
 
 TEST_F(LevelMenuTest, ADamagedUnlockCountStillOpensLevelOne) {
   Open(0);
-  EXPECT_EQ(Row(), "o*?llllllllll");
+  EXPECT_EQ(Row(), "o*vllllllllll");
   EXPECT_EQ(Playing(), 1);
   Open(40);
   EXPECT_EQ(Row(), "ooooooooooo" "o*");
-  EXPECT_FLOAT_EQ(RowX(), -3036.0f) << "the row never leaves its last entry behind";
+  EXPECT_FLOAT_EQ(RowX(), ViewWidth() - kRowWidth) << "the row never leaves its last entry behind";
 }
 
 class LevelRowTest : public LevelMenuTest {
@@ -299,23 +324,23 @@ class LevelRowTest : public LevelMenuTest {
 
 TEST_F(LevelRowTest, ATapSelectsADragScrollsAndASwipeGlides) {
   Open(4);
-  ASSERT_FLOAT_EQ(RowX(), -828.0f);
+  const float start = RowX();
   // A tap on an open level's card selects it.
   const Vec2 card = Centre("/LevelMenu/Row/Content/Level3/Button");
   ASSERT_GT(card.x, 0.0f);
   UiSystem::Get()->PointerDown(0, card);
   UiSystem::Get()->PointerUp(0, card);
-  EXPECT_EQ(Row(), "ooo*o?lllllll");
+  EXPECT_EQ(Row(), "ooo*ovlllllll");
   Frames(1);
 
   // A drag that starts on a locked card moves the row with the finger and
   // clicks nothing; a finger that stops before lifting leaves the row there.
   const float ppu = SceneObject::FindPath("/LevelMenu/Row", true)->FindComponent<LevelRowScroll>()->node()->pixelsPerUnit();
-  Swipe(Centre("/LevelMenu/Row/Content/Level6/Lock"), 300.0f, 30, 10);
+  Swipe(Centre("/LevelMenu/Row/Content/Level6/Lock"), -300.0f, 30, 10);
   Frames(30);
-  EXPECT_NEAR(RowX(), -828.0f + 300.0f / ppu - 24.0f, 30.0f) << "follows the finger after the threshold";
+  EXPECT_NEAR(RowX(), start - 300.0f / ppu + 24.0f, 30.0f) << "follows the finger after the threshold";
   EXPECT_FALSE(SceneObject::FindPath("/LevelMenu/FinishEarlier", true)->ownActive()) << "the drag clicked nothing";
-  EXPECT_EQ(Row(), "ooo*o?lllllll");
+  EXPECT_EQ(Row(), "ooo*ovlllllll");
 
   // Dragged past the first entry, the row stops at x = 0.
   Swipe(Centre("/LevelMenu/Row"), 2000.0f, 20);
@@ -330,7 +355,7 @@ TEST_F(LevelRowTest, ATapSelectsADragScrollsAndASwipeGlides) {
   const float stopped = RowX();
   Frames(10);
   EXPECT_FLOAT_EQ(RowX(), stopped);
-  EXPECT_GE(stopped, -3036.0f);
+  EXPECT_GE(stopped, ViewWidth() - kRowWidth - 0.01f) << "no empty panel after the last level";
 }
 
 }  // namespace
