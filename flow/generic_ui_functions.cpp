@@ -50,10 +50,12 @@ void GenericUIFunctions::RateUs() {
   Prefs::WriteInt(StoredKeys::RateUs, 1);
 }
 
-void GenericUIFunctions::Home() {
+void GenericUIFunctions::GoHome() {
   Clocks::setTimeScale(1.0f);
   if (SceneController* scenes = Scenes()) scenes->GotoMainMenu();
 }
+
+void GenericUIFunctions::Home() { GoHome(); }
 
 void GenericUIFunctions::Restart() {
   Clocks::setTimeScale(1.0f);
@@ -109,7 +111,9 @@ void GenericUIFunctions::GotoNextLevel() {
   AnalyticsInitialization::LogLevelEvent(SceneController::LiveLevel(), "Started");
 }
 
-void GenericUIFunctions::timeupclose() {
+void GenericUIFunctions::timeupclose() { DeclineTimeUpOffer(); }
+
+void GenericUIFunctions::DeclineTimeUpOffer() {
   if (LevelClock* clock = LevelClock::Live()) clock->GiveUp();
   Open(ScreenName::LevelFail, 0.5f);
   AnalyticsInitialization::LogLevelEvent(SceneController::LiveLevel(), "Failed");

@@ -29,6 +29,10 @@ class GenericUIFunctions : public Component {
   // music source; used as the reward action of the time-up video.
   static void PauseGame();
   static void ResumeGame();
+  // Home without a component: the game running again, then the main menu.
+  static void GoHome();
+  // timeupclose without a component: giving up at the time-up offer.
+  static void DeclineTimeUpOffer();
 };
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include "flow/dialog_manager.h"
 #include "flow/exit_screen_controller.h"
 #include "flow/generic_ui_functions.h"
+#include "flow/in_game_back_key.h"
 #include "flow/objective_manager.h"
 #include "flow/rate_us_screen_controller.h"
 #include "flow/scene_controller.h"
@@ -232,6 +233,66 @@ TEST_F(MenuActionsTest, BackKeyClosesAnOpenDialogBeforeItQuits) {
     EXPECT_TRUE(Screen("MainMenu")->ownActive());
     EXPECT_FALSE(Screen("Settings")->ownActive());
     EXPECT_FALSE(Screen("Exit")->ownActive());
+  }
+}
+
+// Back in the gameplay scene does what the shown screen's own button does.
+TEST_F(MenuActionsTest, BackKeyInGameFollowsTheShownScreen) {
+  enum class Then { Paused, Playing, Home, Declined, Stays };
+  const struct {
+    ScreenName shown;
+    Then then;
+  } cases[] = {
+      {ScreenName::Gameplay, Then::Paused},
+      {ScreenName::Pause, Then::Playing},
+      {ScreenName::LevelComplete, Then::Home},
+      {ScreenName::GameComplete, Then::Home},
+      {ScreenName::LevelFail, Then::Home},
+      {ScreenName::TimesUpRewardedVideo, Then::Declined},
+      {ScreenName::Objective, Then::Stays},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = *EnumInfoOf<ScreenName>().NameOf(static_cast<int>(c.shown));
+    SCOPED_TRACE(shown);
+    BootWithScreens(kWithController, {ScreenName::Gameplay, ScreenName::Pause, ScreenName::Objective,
+                                         ScreenName::LevelComplete, ScreenName::GameComplete, ScreenName::LevelFail,
+                                         ScreenName::TimesUpRewardedVideo});
+    MakeWith<InGameBackKey>("BackKey");
+    dialogs_->OpenScreen(c.shown);
+    engine().Frame(kFrame);
+    // The screens that come with the game stopped.
+    const bool stopped = c.shown != ScreenName::Gameplay;
+    Clocks::setTimeScale(stopped ? 0.0f : 1.0f);
+    const int scene = engine().activeScene();
+    Input::SetVirtualKey(InGameBackKey::kBackKey, true);
+    engine().Frame(kFrame);
+    Input::SetVirtualKey(InGameBackKey::kBackKey, false);
+    engine().Frame(kFrame);
+    switch (c.then) {
+      case Then::Paused:
+        EXPECT_TRUE(Screen("Pause")->ownActive());
+        EXPECT_EQ(Clocks::timeScale(), 0.0f);
+        break;
+      case Then::Playing:
+        EXPECT_TRUE(Screen("Gameplay")->ownActive());
+        EXPECT_EQ(Clocks::timeScale(), 1.0f);
+        break;
+      case Then::Home:
+        EXPECT_EQ(engine().activeScene(), SceneController::instance->mainMenuSceneNumber());
+        EXPECT_EQ(Clocks::timeScale(), 1.0f);
+        break;
+      case Then::Declined:
+        EXPECT_EQ(EventLines("KelvarroLevel1Failed"), 1);
+        Clocks::setTimeScale(1.0f);
+        RunFor(0.6);
+        EXPECT_TRUE(Screen("LevelFail")->ownActive());
+        break;
+      case Then::Stays:
+        EXPECT_EQ(engine().activeScene(), scene);
+        EXPECT_TRUE(Screen(shown.c_str())->ownActive());
+        EXPECT_EQ(Clocks::timeScale(), 0.0f);
+        break;
+    }
   }
 }
 
