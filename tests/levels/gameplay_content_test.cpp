@@ -6,9 +6,12 @@
 
 #include "flow/dialog_manager.h"
 #include "game/scene_lookup.h"
+#include "game/stored_keys.h"
+#include "levels/game_complete_summary.h"
 #include "levels/game_controller.h"
 #include "levels/levels_controller.h"
 #include "levels/timer.h"
+#include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "platform/hud/off_screen_indicator.h"
 #include "platform/ui/text.h"
@@ -242,6 +245,51 @@ TEST_F(GameplayContentTest, ABlinkCutShortPlaysWholeTheNextTime) {
   while (Shown("/Canvas/Gameplay/Blink") && Clocks::sinceSceneLoad() < shownAt + 5.0) Frames(1);
   EXPECT_NEAR(Clocks::sinceSceneLoad() - shownAt, 2.4, 0.05);
   EXPECT_EQ(levels_->m_level.currentTaskNo, 2);
+}
+
+// The screen after level 12 celebrates only a finished valley; otherwise it
+// names the levels without stars, and the words stay inside the banner.
+TEST_F(GameplayContentTest, GameCompleteNamesTheLevelsStillToFinish) {
+  const struct {
+    std::vector<int> starred;
+    const char* title;
+  } cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "ALL LEVELS DONE!"},
+      {{7, 8, 10, 11, 12}, "Levels 1-6 and 9 are still to finish"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Level 12 is still to finish"},
+      {{2, 4, 6, 8, 10, 12}, "Levels 1, 3, 5, 7, 9 and 11 are still to finish"},
+      {{}, "Levels 1-12 are still to finish"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    Open(12);
+    // A level stored with 0 stars (played, never finished) is as unfinished as one never played.
+    for (int level = 1; level <= 12; ++level) Prefs::WriteInt(StoredKeys::StarLevel(level), 0);
+    for (int level : c.starred) Prefs::WriteInt(StoredKeys::StarLevel(level), 1 + level % 3);
+    DialogManager::instance->OpenScreen(ScreenName::GameComplete);
+    Frames(2);
+    ASSERT_TRUE(Shown("/Canvas/GameComplete"));
+    const Text* title = SceneObject::FindPath("/Canvas/GameComplete/Card/Banner/Title", true)->FindComponent<Text>();
+    EXPECT_EQ(title->text, c.title);
+    float lineHeight = 0.0f;
+    const Vec2 end = const_cast<Text*>(title)->EndPosition(lineHeight);
+    EXPECT_LE(end.x, title->node()->max.x + 0.5f) << "runs out of the banner";
+    EXPECT_GE(end.y - lineHeight * 0.5f, title->node()->min.y - 0.5f) << "runs out of the banner";
+  }
+}
+
+TEST(GameCompleteSummaryTest, TitleRunsAndSingleLevels) {
+  const struct {
+    std::vector<int> unfinished;
+    const char* title;
+  } cases[] = {
+      {{}, "ALL LEVELS DONE!"},
+      {{9}, "Level 9 is still to finish"},
+      {{3, 4}, "Levels 3-4 are still to finish"},
+      {{1, 3}, "Levels 1 and 3 are still to finish"},
+      {{1, 2, 3, 5, 6, 8, 12}, "Levels 1-3, 5-6, 8 and 12 are still to finish"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GameCompleteSummary::TitleFor(c.unfinished), c.title);
 }
 
 }  // namespace
