@@ -222,7 +222,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
   // Only a plain windowed play uses the player's own data folder: a test,
   // a recording or the game playing itself must not change their progress.
   const bool notPlayersOwn = !out.script.empty() || out.engine.settings.count("record") || out.engine.headless ||
-                             out.engine.Setting("autoplay", "0") != "0";
+                             out.SelfPlay();
   out.freshDataDir = notPlayersOwn && !out.Given("--data-dir");
   if (out.engine.settings.count("window") && !IsWindowSize(out.engine.settings["window"])) {
     error = "--window needs WIDTHxHEIGHT, not '" + out.engine.settings["window"] + "'";

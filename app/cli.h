@@ -26,6 +26,8 @@ struct LaunchOptions {
       if (g == flag) return true;
     return false;
   }
+  // The game plays its level by itself (--autoplay, --set autoplay=1 or keys).
+  bool SelfPlay() const { return engine.Setting("autoplay", "0") != "0"; }
 };
 
 // Parses argv. On a bad flag returns false with `error` set.

@@ -166,7 +166,7 @@ void TellUnsavedProgress(Engine& engine, bool dialog) {
 const char* RunKind(const LaunchOptions& options) {
   if (!options.script.empty()) return "a scripted";
   if (options.engine.settings.count("record")) return "a recorded";
-  if (options.engine.Setting("autoplay", "0") != "0") return "a self-play";
+  if (options.SelfPlay()) return "a self-play";
   return "a headless";
 }
 
@@ -294,7 +294,7 @@ bool GameRun::Start() {
   StoredKeys::DeclareMergeRules(engine.prefs());
   if (!engine.LoadProject() || engine.contentRefused()) return Fail(1);
   // The game plays itself in the gameplay scene, where it starts unless told otherwise.
-  autoplay_ = !options.engine.Setting("autoplay").empty() && options.engine.Setting("autoplay") != "0";
+  autoplay_ = options.SelfPlay();
   if (autoplay_ && options.scene.empty()) options.scene = "gameplay";
   const int start = StartSceneIndex(options.scene);
   if (start < 0 || start >= static_cast<int>(engine.buildList().size())) {
